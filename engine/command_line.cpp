@@ -1,0 +1,49 @@
+#include "engine/command_line.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace brenvik::engine {
+namespace {
+
+// Longest piece taken when no end mark follows it.
+constexpr std::size_t kMaxUnendedPiece = 254;
+
+// Removes leading and trailing blanks; the text may be longer than a Text holds.
+void TrimInPlace(std::u32string& s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && s[b] == kBlank) ++b;
+    while (e > b && s[e - 1] == kBlank) --e;
+    s = s.substr(b, e - b);
+}
+
+}  // namespace
+
+void ParseCommandLine(Engine& e, bool typed) {
+    e.vars.clearAll();
+    if (e.clearListSlots) e.clearListSlots();
+    std::u32string rest(typed ? e.state.commandLineText.view() : e.programCommandLine.view());
+    for (int slot = 1; slot <= 9; ++slot) {
+        if (slot > 1 && rest.empty()) break;
+        char32_t endMark = kBlank;
+        if (!rest.empty() && rest[0] == U'"') {
+            rest.erase(0, 1);
+            endMark = U'"';
+        }
+        const std::size_t end = rest.find(endMark);
+        if (end == std::u32string::npos) {
+            const std::size_t n = std::min(rest.size(), kMaxUnendedPiece);
+            e.vars.assign(slot, Text(std::u32string_view(rest).substr(0, n)));
+            rest.erase(0, n);
+        } else {
+            e.vars.assign(slot, Text(std::u32string_view(rest).substr(0, end)));
+            rest.erase(0, end + 1);
+        }
+        TrimInPlace(rest);
+    }
+}
+
+}  // namespace brenvik::engine

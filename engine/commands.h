@@ -1,0 +1,78 @@
+// The commands the run loop dispatches, and the table that maps each to its handler.
+#pragma once
+
+#include "engine/text.h"
+
+namespace brenvik::engine {
+
+class Engine;
+
+// One entry per command of the dispatch table. ORDER COMMANDS: the run loop's keyword groups
+// name these.
+enum class Command : int {
+    kBeep,
+    kChd,
+    kClipboard,
+    kCopy,
+    kDel,
+    kDialog,
+    kElse,
+    kEnd,
+    kDde,
+    kExit,
+    kGosub,
+    kGoto,
+    kIf,
+    kInfo,
+    kIniFile,
+    kList,
+    kMkd,
+    kPrint,
+    kRegistry,
+    kRem,
+    kRepeat,
+    kRun,
+    kRunH,
+    kRunM,
+    kRunZ,
+    kPlay,
+    kShift,
+    kTitle,
+    kUntil,
+    kWait,
+    kWindow,
+    kWarn,
+    kCount,
+};
+
+inline constexpr int kCommandCount = static_cast<int>(Command::kCount);
+
+// A command reads its parameters from engine.scan with GetParam and reports through
+// engine.state (errorCode, okFlag).
+using CommandFn = void (*)(Engine&);
+
+// The handlers of the commands the engine itself provides; null for those a higher layer
+// installs with Engine::setCommand.
+CommandFn BuiltinCommand(Command c);
+
+// Handlers of the engine's own commands, one file each.
+void CmdNothing(Engine& e);  // REM and END
+void CmdInfo(Engine& e);
+void CmdWarn(Engine& e);
+void CmdTitle(Engine& e);
+void CmdShift(Engine& e);
+void CmdAssignment(Engine& e);
+void CmdIf(Engine& e);
+void CmdElse(Engine& e);
+void CmdGoto(Engine& e);
+void CmdGosub(Engine& e);
+void CmdExit(Engine& e);
+void CmdRepeat(Engine& e);
+void CmdUntil(Engine& e);
+void CmdWait(Engine& e);
+
+// How the nesting scans of IF and ELSE see a line.
+enum class LineClass { kOther, kIf, kElse, kEnd };
+LineClass ClassifyLine(const Text& line);
+
+}  // namespace brenvik::engine

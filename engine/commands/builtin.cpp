@@ -1,0 +1,28 @@
+// The handlers of the commands that the engine provides itself.
+#include "engine/commands.h"
+
+namespace brenvik::engine {
+
+void CmdNothing(Engine&) {}
+
+CommandFn BuiltinCommand(Command c) {
+    switch (c) {
+        case Command::kElse: return CmdElse;
+        case Command::kEnd: return CmdNothing;
+        case Command::kExit: return CmdExit;
+        case Command::kGosub: return CmdGosub;
+        case Command::kGoto: return CmdGoto;
+        case Command::kIf: return CmdIf;
+        case Command::kInfo: return CmdInfo;
+        case Command::kRem: return CmdNothing;
+        case Command::kRepeat: return CmdRepeat;
+        case Command::kShift: return CmdShift;
+        case Command::kTitle: return CmdTitle;
+        case Command::kUntil: return CmdUntil;
+        case Command::kWait: return CmdWait;
+        case Command::kWarn: return CmdWarn;
+        default: return nullptr;
+    }
+}
+
+}  // namespace brenvik::engine

@@ -1,0 +1,71 @@
+#include "engine/params.h"
+
+#include "engine/engine.h"
+#include "engine/error_codes.h"
+
+namespace brenvik::engine {
+
+void SubstituteVariable(Engine& e) {
+    LineScan& s = e.scan;
+    const int pos = s.scanPos;
+    if (pos >= s.length()) return;  // a "%" at the end of the line stays
+    const int slot = VarSlot(s.at(pos + 1));
+    if (slot == 0) return;
+    s.lineText.erase(pos - 1, 2);
+    if (e.vars.isSet(slot)) {
+        const Text& value = e.vars.get(slot);
+        s.lineText.insert(pos - 1, value.view());
+        s.scanPos = pos + value.size() - 1;
+    } else {
+        s.scanPos = pos - 1;
+    }
+}
+
+void EvaluateCall(Engine& e) {
+    if (e.evalFunction != nullptr) {
+        e.evalFunction(e);
+    } else {
+        e.state.errorCode = kInvalidFunction;
+    }
+}
+
+Text GetParam(Engine& e) {
+    LineScan& s = e.scan;
+    bool quoted = false;
+    while (s.at(s.scanPos) == kBlank && s.scanPos < s.length()) ++s.scanPos;
+    const int start = s.scanPos;
+    Text param;
+    if (!s.beyond(s.scanPos) && s.at(s.scanPos) != U',') {
+        while (true) {
+            const char32_t c = s.at(s.scanPos);
+            if (c == U'"') {
+                quoted = true;
+                do {
+                    ++s.scanPos;
+                } while (s.scanPos < s.length() && s.at(s.scanPos) != U'"');
+            } else if (c == U'%') {
+                SubstituteVariable(e);
+            } else if (c == U'@') {
+                EvaluateCall(e);
+            }
+            ++s.scanPos;
+            if (s.beyond(s.scanPos) || s.at(s.scanPos) == U',') break;
+        }
+        // Edits behind the start never happen, but a cut line may end before the scan does.
+        const int first = std::min(start, s.length() + 1);
+        const int last = std::min(s.scanPos - 1, s.length());
+        param = TrimBlanks(s.lineText.view().substr(static_cast<std::size_t>(first - 1),
+                                                    static_cast<std::size_t>(std::max(0, last - first + 1))));
+        if (quoted) {
+            Text unquoted;
+            for (char32_t ch : param) {
+                if (ch != U'"') unquoted.push_back(ch);
+            }
+            param = unquoted;
+        }
+    }
+    if (!s.beyond(s.scanPos) && s.at(s.scanPos) == U',') ++s.scanPos;
+    return param;
+}
+
+}  // namespace brenvik::engine

@@ -1,0 +1,179 @@
+#include "engine/run_loop.h"
+
+#include <array>
+
+#include "engine/command_line.h"
+#include "engine/engine.h"
+#include "engine/error_codes.h"
+#include "engine/keyword.h"
+#include "engine/message_boxes.h"
+#include "platform/event_pump.h"
+
+namespace brenvik::engine {
+namespace {
+
+struct KeywordEntry {
+    int position;
+    Command command;
+};
+
+struct KeywordGroup {
+    std::string_view keywords;
+    std::array<KeywordEntry, 11> entries;  // unused entries have position 0
+};
+
+// ORDER COMMANDS: one group per range of first characters, see GroupOf.
+constexpr KeywordGroup kGroups[] = {
+    {"BEEPCHDCLIPBOARDCOPY",
+     {{{1, Command::kBeep}, {5, Command::kChd}, {8, Command::kClipboard}, {17, Command::kCopy}}}},
+    {"DELDIALOGELSENDDEXIT",
+     {{{1, Command::kDel},
+       {4, Command::kDialog},
+       {10, Command::kElse},
+       {13, Command::kEnd},
+       {15, Command::kDde},
+       {17, Command::kExit}}}},
+    {"GOSUBGOTOIFINFOINIFILE",
+     {{{1, Command::kGosub},
+       {6, Command::kGoto},
+       {10, Command::kIf},
+       {12, Command::kInfo},
+       {16, Command::kIniFile}}}},
+    {"LISTMKD", {{{1, Command::kList}, {5, Command::kMkd}}}},
+    {"PRINTREGISTRYREMREPEATRUNRUNHRUNMRUNZPLAY",
+     {{{1, Command::kPrint},
+       {6, Command::kRegistry},
+       {14, Command::kRem},
+       {17, Command::kRepeat},
+       {23, Command::kRun},
+       {26, Command::kRunH},
+       {30, Command::kRunM},
+       {34, Command::kRunZ},
+       {38, Command::kPlay}}}},
+    {"SHIFTITLEUNTILWAITWINDOWARN",
+     {{{1, Command::kShift},
+       {5, Command::kTitle},
+       {10, Command::kUntil},
+       {15, Command::kWait},
+       {19, Command::kWindow},
+       {24, Command::kWarn}}}},
+};
+
+// The group of a command word by the code of its first character: up to C, D..F, G..J, K..M,
+// N..R, and S or above.
+int GroupOf(char32_t first) {
+    if (first <= U'C') return 0;
+    if (first <= U'F') return 1;
+    if (first <= U'J') return 2;
+    if (first <= U'M') return 3;
+    if (first <= U'R') return 4;
+    return 5;
+}
+
+// The file-name part of a path: what follows its last "\", "/" or ":".
+Text FileNamePart(const Text& path) {
+    int start = 0;
+    for (int i = 0; i < path.size(); ++i) {
+        if (path[i] == U'\\' || path[i] == U'/' || path[i] == U':') start = i + 1;
+    }
+    return path.substr(start, path.size() - start);
+}
+
+// Runs the command of the current line (ScanPos stands after the command word).
+void Dispatch(Engine& e) {
+    const Text& word = e.scan.commandWord;
+    if (word[0] == U'%') {
+        CmdAssignment(e);
+        return;
+    }
+    Command command;
+    CommandFn fn = nullptr;
+    if (LookupCommand(word.view(), command)) fn = e.command(command);
+    if (fn == nullptr) {
+        e.state.errorCode = kInvalidCommand;
+        return;
+    }
+    fn(e);
+}
+
+// Reads the command word of scan.lineText; false when the line is one the loop skips.
+bool ReadCommandWord(LineScan& s) {
+    if (s.lineText.empty() || s.lineText[0] == U':') return false;
+    s.scanPos = 1;
+    while (s.at(s.scanPos) == kBlank && s.scanPos < s.length()) ++s.scanPos;
+    if (s.scanPos == s.length()) return false;
+    const int start = s.scanPos;
+    ++s.scanPos;
+    while (!s.beyond(s.scanPos) && s.at(s.scanPos) != kBlank) ++s.scanPos;
+    s.commandWord = s.lineText.substr(start - 1, s.scanPos - start);
+    s.commandWord.upper();
+    return true;
+}
+
+}  // namespace
+
+bool LookupCommand(std::u32string_view word, Command& command) {
+    if (word.empty()) return false;
+    const KeywordGroup& group = kGroups[GroupOf(word[0])];
+    const int position = KeywordLookup(word, group.keywords);
+    if (position == 0) return false;
+    for (const KeywordEntry& entry : group.entries) {
+        if (entry.position == position) {
+            command = entry.command;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ResetForFreshStart(Engine& e) {
+    RunState& st = e.state;
+    st.stopRequested = false;
+    st.title = FileNamePart(e.scriptFileName);
+    st.title.truncate(kMaxTitle);
+    if (st.dialogOpen && e.closeDialog) e.closeDialog();
+    st.currentLine = 0;
+    ParseCommandLine(e, st.interactive);
+    st.okFlag = true;
+    st.iniFileName = Text::FromLatin1("VELTRA.INI");
+    st.repeatDepth = 0;
+    st.gosubDepth = 0;
+    st.waitModule = 0;
+    st.ddeLinkOpen = false;
+    st.runStarted = true;
+}
+
+void RunLoop(Engine& e, bool fresh) {
+    RunState& st = e.state;
+    const ScriptSource& src = e.source();
+    st.runEnded = false;
+    st.waiting = false;
+    st.eventWait = false;
+    if (src.lineCount() == 0) {
+        ShowWarning(e, "Script file is empty");
+        st.runEnded = true;
+        st.errorCode = kNoError;
+        return;
+    }
+    if (fresh) ResetForFreshStart(e);
+    st.errorCode = kNoError;
+    while (true) {
+        e.platform.events->processPending();
+        const int count = src.lineCount();
+        // The text may have changed while the run was stopped; a line beyond its end ends it.
+        if (st.currentLine < 0 || st.currentLine >= count) {
+            st.runEnded = true;
+            break;
+        }
+        src.readLine(st.currentLine, e.scan.lineText);
+        if (ReadCommandWord(e.scan)) Dispatch(e);
+        ++st.currentLine;
+        if (st.currentLine >= src.lineCount() || st.errorCode > 0) st.runEnded = true;
+        if (st.runEnded || st.stopRequested || st.singleStep || st.currentLine == st.breakLine ||
+            st.waiting) {
+            break;
+        }
+    }
+}
+
+}  // namespace brenvik::engine

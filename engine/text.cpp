@@ -1,0 +1,79 @@
+#include "engine/text.h"
+
+namespace brenvik::engine {
+
+Text TrimBlanks(std::u32string_view s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && s[b] == kBlank) ++b;
+    while (e > b && s[e - 1] == kBlank) --e;
+    return Text(s.substr(b, e - b));
+}
+
+Text IntToText(std::int32_t n) {
+    char32_t digits[12];
+    int len = 0;
+    // Work on the magnitude as unsigned so that the most negative value has one too.
+    std::uint32_t m = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+    do {
+        digits[len++] = U'0' + m % 10;
+        m /= 10;
+    } while (m != 0);
+    Text t;
+    if (n < 0) t.push_back(U'-');
+    while (len > 0) t.push_back(digits[--len]);
+    return t;
+}
+
+bool ParseIntegerText(std::u32string_view s, std::int32_t& value) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == kBlank) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == U'+' || s[i] == U'-')) {
+        negative = s[i] == U'-';
+        ++i;
+    }
+    if (i >= s.size()) return false;
+    if (s[i] == U'$') {
+        ++i;
+        if (i >= s.size()) return false;
+        std::uint64_t pattern = 0;
+        for (; i < s.size(); ++i) {
+            const char32_t c = s[i];
+            int d;
+            if (c >= U'0' && c <= U'9') {
+                d = static_cast<int>(c - U'0');
+            } else if (c >= U'A' && c <= U'F') {
+                d = static_cast<int>(c - U'A') + 10;
+            } else if (c >= U'a' && c <= U'f') {
+                d = static_cast<int>(c - U'a') + 10;
+            } else {
+                return false;
+            }
+            pattern = pattern * 16 + static_cast<std::uint64_t>(d);
+            if (pattern > 0xFFFFFFFFull) return false;
+        }
+        const auto bits = static_cast<std::uint32_t>(pattern);
+        value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+        return true;
+    }
+    std::int64_t magnitude = 0;
+    for (; i < s.size(); ++i) {
+        const char32_t c = s[i];
+        if (c < U'0' || c > U'9') return false;
+        magnitude = magnitude * 10 + static_cast<std::int64_t>(c - U'0');
+        if (magnitude > 2147483648LL) return false;
+    }
+    const std::int64_t v = negative ? -magnitude : magnitude;
+    if (v > 2147483647LL) return false;
+    value = static_cast<std::int32_t>(v);
+    return true;
+}
+
+std::int32_t TextToInt(std::u32string_view s) {
+    if (s.empty()) return 0;
+    std::int32_t v;
+    return ParseIntegerText(s, v) ? v : kNotANumber;
+}
+
+}  // namespace brenvik::engine

@@ -1,0 +1,126 @@
+// The language's one value type: a text of at most 255 characters.
+//
+// A character is a Unicode code point; codes 0..255 are Latin-1, so single-byte rules (character
+// codes, upper-casing of a..z only) hold as written. A Text lives in place, without heap memory:
+// copying one copies only the characters in use, and every operation that would grow it past 255
+// characters cuts the end off instead of failing.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+namespace brenvik::engine {
+
+// Longest text the language holds; longer results are cut, never rejected.
+inline constexpr int kMaxText = 255;
+
+// The blank of the language: the space character only (a tab is an ordinary character).
+inline constexpr char32_t kBlank = U' ';
+
+// Upper case of one character: only the letters a..z change.
+constexpr char32_t UpperChar(char32_t c) {
+    return (c >= U'a' && c <= U'z') ? c - 32 : c;
+}
+
+class Text {
+public:
+    Text() : len_(0) {}
+    Text(std::u32string_view s) : len_(0) { assign(s); }  // NOLINT: implicit by design
+    Text(const Text& other) : len_(other.len_) { std::copy_n(other.buf_, len_, buf_); }
+    Text& operator=(const Text& other) {
+        len_ = other.len_;
+        std::copy_n(other.buf_, len_, buf_);
+        return *this;
+    }
+
+    // A text of the bytes of s, each taken as a Latin-1 character (for ASCII literals).
+    static Text FromLatin1(std::string_view s) {
+        Text t;
+        t.len_ = static_cast<std::uint8_t>(std::min<std::size_t>(s.size(), kMaxText));
+        for (int i = 0; i < t.len_; ++i) t.buf_[i] = static_cast<unsigned char>(s[i]);
+        return t;
+    }
+
+    int size() const { return len_; }
+    bool empty() const { return len_ == 0; }
+    const char32_t* data() const { return buf_; }
+    char32_t* data() { return buf_; }
+    const char32_t* begin() const { return buf_; }
+    const char32_t* end() const { return buf_ + len_; }
+    char32_t operator[](int i) const { return buf_[i]; }
+    char32_t& operator[](int i) { return buf_[i]; }
+    std::u32string_view view() const { return {buf_, len_}; }
+    operator std::u32string_view() const { return view(); }  // NOLINT: implicit by design
+
+    void clear() { len_ = 0; }
+    void assign(std::u32string_view s) {
+        len_ = static_cast<std::uint8_t>(std::min<std::size_t>(s.size(), kMaxText));
+        std::copy_n(s.data(), len_, buf_);
+    }
+    void push_back(char32_t c) {
+        if (len_ < kMaxText) buf_[len_++] = c;
+    }
+    void append(std::u32string_view s) {
+        const int n = static_cast<int>(std::min<std::size_t>(s.size(), kMaxText - len_));
+        std::copy_n(s.data(), n, buf_ + len_);
+        len_ = static_cast<std::uint8_t>(len_ + n);
+    }
+    // Keeps the first n characters (n no more than the length).
+    void truncate(int n) {
+        if (n < len_) len_ = static_cast<std::uint8_t>(std::max(n, 0));
+    }
+    // Removes n characters from the 0-based position pos on.
+    void erase(int pos, int n) {
+        if (pos < 0 || pos >= len_ || n <= 0) return;
+        n = std::min(n, len_ - pos);
+        std::copy(buf_ + pos + n, buf_ + len_, buf_ + pos);
+        len_ = static_cast<std::uint8_t>(len_ - n);
+    }
+    // Inserts s before the 0-based position pos; whatever would pass the 255th character is lost,
+    // first of the text after pos, then of s itself.
+    void insert(int pos, std::u32string_view s) {
+        if (pos < 0 || pos > len_) return;
+        const int ins = static_cast<int>(std::min<std::size_t>(s.size(), kMaxText - pos));
+        const int keep = std::min(len_ - pos, kMaxText - pos - ins);
+        std::copy_backward(buf_ + pos, buf_ + pos + keep, buf_ + pos + ins + keep);
+        std::copy_n(s.data(), ins, buf_ + pos);
+        len_ = static_cast<std::uint8_t>(pos + ins + keep);
+    }
+    Text substr(int pos, int n) const {
+        Text t;
+        if (pos < 0 || pos >= len_ || n <= 0) return t;
+        t.len_ = static_cast<std::uint8_t>(std::min(n, len_ - pos));
+        std::copy_n(buf_ + pos, t.len_, t.buf_);
+        return t;
+    }
+    void upper() {
+        for (int i = 0; i < len_; ++i) buf_[i] = UpperChar(buf_[i]);
+    }
+
+    friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
+    friend bool operator==(const Text& a, std::u32string_view b) { return a.view() == b; }
+
+private:
+    char32_t buf_[kMaxText];
+    std::uint8_t len_;
+};
+
+// The text without leading and trailing blanks (code 32 only).
+Text TrimBlanks(std::u32string_view s);
+
+// Decimal text of a signed 32-bit integer, "-" for negative values, no padding.
+Text IntToText(std::int32_t n);
+
+// The value of an integer text, or nothing: leading blanks, an optional sign, then decimal digits
+// or "$" and hexadecimal digits (a 32-bit pattern), nothing after the digits, and a value that
+// fits a signed 32-bit integer. The empty text is not an integer text.
+bool ParseIntegerText(std::u32string_view s, std::int32_t& value);
+
+// 0 for the empty text, the value of an integer text, and -32767 for every other text.
+std::int32_t TextToInt(std::u32string_view s);
+
+// The value of the text -32767 that TextToInt gives for a text that is not a number.
+inline constexpr std::int32_t kNotANumber = -32767;
+
+}  // namespace brenvik::engine

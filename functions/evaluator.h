@@ -1,0 +1,38 @@
+// The @ function evaluator: a call "@NAME(arguments)" is replaced, in the line itself, by the text
+// of its result before the command sees its parameter.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/text.h"
+#include "functions/catalogue.h"
+
+namespace brenvik::engine {
+class Engine;
+}
+
+namespace brenvik::functions {
+
+using engine::Engine;
+using engine::Text;
+
+// A function reads its arguments with ReadArg / ReadIntArg, in order, and returns its result.
+using FunctionFn = Text (*)(Engine&);
+
+// Evaluates the call whose "@" stands at scan.scanPos and leaves scanPos on the last character of
+// the inserted result (one before the call's place for an empty result). Errors 7 and 8.
+void EvalFunction(Engine& e);
+
+// The next argument of the call being evaluated: variables and nested calls replaced, cut to 255
+// characters, trailing blanks removed, and every double quote removed from a quoted argument.
+// Leaves scanPos on the "," or ")" that ended it, or beyond the line.
+Text ReadArg(Engine& e);
+
+// ReadArg read as an integer text: 0 for the empty text, -32767 for a text that is not a number.
+// okFlag tells whether the value is other than -32767.
+std::int32_t ReadIntArg(Engine& e);
+
+// The handler of a function, or null while the function is not available.
+FunctionFn HandlerFor(Function f);
+
+}  // namespace brenvik::functions

@@ -16,6 +16,7 @@ namespace brenvik::platform {
 class Clock;
 class EventPump;
 class MessageBox;
+class NumberLocale;
 class ProcessMonitor;
 class Timer;
 }  // namespace brenvik::platform
@@ -30,6 +31,7 @@ struct Platform {
     platform::Timer* timer = nullptr;
     platform::Clock* clock = nullptr;
     platform::ProcessMonitor* processes = nullptr;
+    platform::NumberLocale* numberLocale = nullptr;
 };
 
 // Evaluates the @ call at engine.scan.scanPos (installed by the functions layer).

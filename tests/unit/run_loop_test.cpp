@@ -1,0 +1,122 @@
+#include "engine/run_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/error_codes.h"
+#include "tests/support/engine_fixture.h"
+
+namespace brenvik::engine {
+namespace {
+
+using testing::EngineFixture;
+
+void Load(EngineFixture& f, std::string_view utf8) {
+    f.script.setText(DecodeExternal(utf8));
+}
+
+TEST(RunLoop, BoxesTakeTheirCaptionFromTheScriptNameUntilTitleChangesIt) {
+    EngineFixture f;
+    Load(f, "INFO one\nTITLE " + std::string(100, 't') + "\nWARN two\n");
+    f.engine.scriptFileName = TextFromUtf8("C:\\scripts\\sub/demo.vlt");
+    RunLoop(f.engine, true);
+    ASSERT_EQ(f.messageBox.shown.size(), 2u);
+    EXPECT_EQ(f.messageBox.shown[0].caption, "demo.vlt");
+    EXPECT_EQ(f.messageBox.shown[0].style, 64);
+    EXPECT_EQ(f.messageBox.shown[1].caption, std::string(63, 't'));
+    EXPECT_EQ(f.messageBox.shown[1].style, 48);
+    EXPECT_TRUE(f.engine.state.runEnded);
+    EXPECT_EQ(f.engine.state.errorCode, 0);
+}
+
+TEST(RunLoop, InfoReportsTheAnswerInTheSuccessFlag) {
+    EngineFixture f;
+    Load(f, "INFO a\n");
+    f.messageBox.answers.push_back(platform::kIdCancel);
+    RunLoop(f.engine, true);
+    EXPECT_FALSE(f.engine.state.okFlag);
+}
+
+TEST(RunLoop, AnEmptyScriptWarnsOnceAndEndsNormally) {
+    EngineFixture f;
+    f.engine.state.errorCode = 12;
+    RunLoop(f.engine, true);
+    ASSERT_EQ(f.messageBox.shown.size(), 1u);
+    EXPECT_EQ(f.messageBox.shown[0].text, "Script file is empty");
+    EXPECT_EQ(f.messageBox.shown[0].caption, "Brenvik");
+    EXPECT_EQ(f.messageBox.shown[0].style, 48);
+    EXPECT_TRUE(f.engine.state.runEnded);
+    EXPECT_EQ(f.engine.state.errorCode, 0);
+}
+
+TEST(RunLoop, AFreshStartForgetsEveryVariableAndKeepsTheErrorUntilThen) {
+    EngineFixture f;
+    f.engine.programCommandLine = TextFromUtf8("demo.vlt first");
+    Load(f, "%Z = old\nBADWORD\n");
+    RunLoop(f.engine, true);
+    EXPECT_EQ(f.engine.state.errorCode, kInvalidCommand);
+    EXPECT_EQ(f.engine.state.currentLine, 2);  // the failing line + 1
+    EXPECT_EQ(f.Var(U'Z'), "old");
+    EXPECT_EQ(f.Var(U'2'), "first");
+
+    f.engine.programCommandLine = TextFromUtf8("demo.vlt");
+    Load(f, "INFO %Z.\n");
+    RunLoop(f.engine, true);
+    EXPECT_EQ(f.engine.state.errorCode, 0);
+    EXPECT_FALSE(f.engine.vars.isSet(VarSlot(U'Z')));
+    EXPECT_FALSE(f.engine.vars.isSet(VarSlot(U'2')));
+    EXPECT_EQ(f.messageBox.shown.back().text, ".");
+}
+
+TEST(RunLoop, ServesEventsBeforeEveryLineAndStopsAfterTheLineThatRuns) {
+    EngineFixture f;
+    Load(f, "%A = 1\n%A = 2\n%A = 3\n%A = 4\n");
+    f.events.onPump = [&](long call) {
+        if (call == 2) f.engine.state.stopRequested = true;  // Stop chosen between lines
+    };
+    RunLoop(f.engine, true);
+    EXPECT_EQ(f.Var(U'A'), "2");
+    EXPECT_EQ(f.engine.state.currentLine, 2);
+    EXPECT_FALSE(f.engine.state.runEnded);
+}
+
+TEST(RunLoop, SingleStepRunsOneLineEvenAJump) {
+    EngineFixture f;
+    Load(f, "GOTO L\n%A = skipped\n:L\n%A = reached\n");
+    f.engine.state.singleStep = true;
+    RunLoop(f.engine, true);
+    EXPECT_EQ(f.engine.state.currentLine, 3);  // after the label line
+    RunLoop(f.engine, false);
+    EXPECT_EQ(f.Var(U'A'), "reached");
+    EXPECT_TRUE(f.engine.state.runEnded);
+}
+
+TEST(RunLoop, BreakpointStopsBeforeItsLineButNeverOnTheFirst) {
+    EngineFixture f;
+    Load(f, "%A = 1\n%A = 2\n%A = 3\n");
+    f.engine.state.breakLine = 2;
+    RunLoop(f.engine, true);
+    EXPECT_EQ(f.Var(U'A'), "2");
+    EXPECT_EQ(f.engine.state.currentLine, 2);
+    RunLoop(f.engine, false);  // Continue runs the breakpoint line
+    EXPECT_EQ(f.Var(U'A'), "3");
+
+    f.engine.state.breakLine = 0;
+    RunLoop(f.engine, true);
+    EXPECT_TRUE(f.engine.state.runEnded);
+}
+
+TEST(RunLoop, AScriptShortenedWhileStoppedEndsTheRun) {
+    EngineFixture f;
+    Load(f, "%A = 1\n%A = 2\n%A = 3\n");
+    f.engine.state.singleStep = true;
+    RunLoop(f.engine, true);
+    RunLoop(f.engine, false);
+    Load(f, "%A = x\n");
+    f.engine.state.singleStep = false;
+    RunLoop(f.engine, false);
+    EXPECT_TRUE(f.engine.state.runEnded);
+    EXPECT_EQ(f.engine.state.errorCode, 0);
+}
+
+}  // namespace
+}  // namespace brenvik::engine

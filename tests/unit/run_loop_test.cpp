@@ -120,3 +120,29 @@ TEST(RunLoop, AScriptShortenedWhileStoppedEndsTheRun) {
 
 }  // namespace
 }  // namespace brenvik::engine
+
+namespace brenvik::engine {
+namespace {
+
+TEST(RunLoop, ACommandWithoutAHandlerFailsAsInvalid) {
+    testing::EngineFixture f;
+    f.engine.setCommand(Command::kBeep, nullptr);
+    f.script.setText(U"INFO before\nBEEP\nINFO never\n");
+    RunLoop(f.engine, true);
+    EXPECT_EQ(f.engine.state.errorCode, kInvalidCommand);
+    EXPECT_EQ(f.engine.state.currentLine, 2);
+    EXPECT_EQ(f.messageBox.shown.size(), 1u);
+}
+
+TEST(RunLoop, AnInstalledCommandRunsWithScanPosAfterItsWord) {
+    testing::EngineFixture f;
+    static Text seen;
+    f.engine.setCommand(Command::kBeep, [](Engine& e) { seen = GetParam(e); });
+    f.script.setText(U"  beepchd   first, second\n");
+    RunLoop(f.engine, true);
+    EXPECT_EQ(f.engine.state.errorCode, 0);
+    EXPECT_EQ(seen, U"first");
+}
+
+}  // namespace
+}  // namespace brenvik::engine

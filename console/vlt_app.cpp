@@ -2,18 +2,24 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include "console/terminal_message_box.h"
+#include "console/terminal_run_view.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
-#include "engine/run_loop.h"
+#include "engine/run_control.h"
 #include "engine/text_codec.h"
 #include "engine/text_script.h"
 #include "functions/install.h"
-#include "platform/event_pump.h"
 #include "platform/linux/posix_clock.h"
+#include "platform/linux/posix_event_loop.h"
+#include "platform/linux/posix_process_monitor.h"
 
 namespace brenvik::console {
 namespace {
@@ -26,6 +32,11 @@ constexpr const char* kUsage =
     "  --version  show the version\n";
 
 bool ReadFile(const std::string& path, std::string& bytes, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = std::strerror(EISDIR);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         why = std::strerror(errno);
@@ -40,11 +51,6 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string& why) {
     bytes = buf.str();
     return true;
 }
-
-class NoEvents final : public platform::EventPump {
-public:
-    void processPending() override {}
-};
 
 }  // namespace
 
@@ -94,31 +100,38 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
 
     engine::TextScript script = engine::TextScript::FromBytes(bytes);
     TerminalMessageBox messageBox(in, out, err);
-    NoEvents events;
+    platform::PosixEventLoop loop;
     platform::PosixClock clock;
+    platform::PosixProcessMonitor processes;
     engine::Platform services;
     services.messageBox = &messageBox;
-    services.events = &events;
+    services.events = &loop.events();
+    services.timer = &loop.timer();
     services.clock = &clock;
+    services.processes = &processes;
     engine::Engine e(services, script);
     functions::Install(e);
-    e.state.interactive = false;
     e.scriptFileName = engine::TextFromUtf8(path);
     e.programCommandLine = engine::TextFromUtf8(JoinCommandLine(words));
 
-    engine::RunLoop(e, true);
+    // The run ends the program through the view, after the error report when it fails.
+    TerminalRunView view(err, path, [&loop] { loop.quit(); });
+    engine::RunControl control(e, view);
 
-    const int code = e.state.errorCode;
-    if (code > 0) {
-        const int n = code <= engine::kLastRealError ? e.state.currentLine - 1 : e.state.currentLine;
-        engine::Text line;
-        if (n >= 0 && n < script.lineCount()) script.readLine(n, line);
-        std::fprintf(err, "%s:%d: %.*s\n%s\n", path.c_str(), n + 1,
-                     static_cast<int>(engine::ErrorMessage(code).size()),
-                     engine::ErrorMessage(code).data(),
-                     engine::EncodeUtf8(engine::TrimBlanks(line.view()).view()).c_str());
-    }
-    return code;
+    // Ctrl+C is Stop, whether the script runs or waits. Under a supervisor (no terminal on
+    // standard input) SIGTERM is Stop as well. Should a stop not take effect (a line blocked
+    // on input), the next signal ends vlt at once.
+    const auto stop = [&control] { control.stopItemClick(); };
+    loop.watchSignal(SIGINT, stop);
+    const int inFd = fileno(in);
+    if (inFd < 0 || isatty(inFd) == 0) loop.watchSignal(SIGTERM, stop);
+    loop.exitOnRepeatedSignal(engine::kStoppedByUser);
+
+    // Nothing has to come up before the first line: the first tick is due at once.
+    control.startUnattended(0);
+    loop.run();
+    std::fflush(out);
+    return e.state.errorCode;
 }
 
 }  // namespace brenvik::console

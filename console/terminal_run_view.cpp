@@ -1,0 +1,14 @@
+#include "console/terminal_run_view.h"
+
+namespace brenvik::console {
+
+void TerminalRunView::showError(std::string_view lineNumber, std::string_view command,
+                                std::string_view message) {
+    std::fprintf(err_, "%s:%.*s: %.*s\n%.*s\n", scriptPath_.c_str(),
+                 static_cast<int>(lineNumber.size()), lineNumber.data(),
+                 static_cast<int>(message.size()), message.data(), static_cast<int>(command.size()),
+                 command.data());
+    std::fflush(err_);
+}
+
+}  // namespace brenvik::console

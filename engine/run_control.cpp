@@ -1,0 +1,209 @@
+#include "engine/run_control.h"
+
+#include <string>
+
+#include "engine/command_line.h"
+#include "engine/engine.h"
+#include "engine/error_codes.h"
+#include "engine/run_loop.h"
+#include "engine/run_view.h"
+#include "engine/text.h"
+#include "engine/text_codec.h"
+#include "platform/process_monitor.h"
+#include "platform/timer.h"
+
+namespace brenvik::engine {
+namespace {
+
+constexpr std::string_view kCommandLineCaption = "Command Line";
+constexpr std::string_view kCommandLinePrompt = "Enter command parameters";
+
+// Characters a line break counts in the editor's selection offsets (carriage return, line feed).
+constexpr int kLineBreakLength = 2;
+
+using Window = RunView::Window;
+
+}  // namespace
+
+RunControl::RunControl(Engine& e, RunView& view) : e_(e), view_(view) {
+    e_.platform.timer->setTickHandler([this] { startItemClick(StartSender::kTimerTick); });
+}
+
+RunControl::~RunControl() {
+    e_.platform.timer->setTickHandler(nullptr);
+}
+
+void RunControl::startScript(bool fresh) {
+    RunState& st = e_.state;
+    platform::Timer& timer = *e_.platform.timer;
+    const bool interactive = st.interactive;
+
+    st.singleStep = view_.singleStepChecked();
+    if (!st.waiting) {
+        view_.setEditorReadOnly(true);
+        view_.setStartEnabled(false);
+        view_.setContinueEnabled(false);
+        view_.setStopEnabled(true);
+        if (interactive && view_.minimizeOnRunChecked() && !st.singleStep) {
+            view_.rememberWindowState(Window::kMain);
+            view_.minimizeWindow(Window::kMain);
+            view_.rememberWindowState(Window::kScript);
+            view_.minimizeWindow(Window::kScript);
+            view_.hideWindow(Window::kScript);
+            if (view_.watchVarsChecked()) {
+                view_.rememberWindowState(Window::kWatch);
+                view_.minimizeWindow(Window::kWatch);
+                view_.hideWindow(Window::kWatch);
+            }
+        }
+    }
+    if (!interactive) view_.hideWindow(Window::kMain);
+
+    // The loop runs no line for an empty script, nor when the line to continue with lies beyond
+    // the end of a text that was shortened while the run was stopped.
+    const int count = e_.source().lineCount();
+    const bool runsALine = count > 0 && (fresh || (st.currentLine >= 0 && st.currentLine < count));
+    RunLoop(e_, fresh);
+
+    if (st.stopRequested && st.errorCode == kNoError) st.errorCode = kStoppedByUser;
+    if (st.currentLine == st.breakLine && st.errorCode == kNoError && runsALine) {
+        st.errorCode = kBreakpointReached;
+        st.stopRequested = true;
+    }
+
+    // The line to show: the one that failed, or the one that runs next.
+    const bool failed = st.errorCode >= 1 && st.errorCode <= kLastRealError;
+    const int n = failed ? st.currentLine - 1 : st.currentLine;
+    if (st.errorCode > 0 || st.singleStep || st.stopRequested) selectLine(n);
+
+    if (view_.watchVarsChecked()) view_.refreshWatch();
+
+    if (st.runEnded || st.stopRequested || st.singleStep) {
+        view_.setEditorReadOnly(false);
+        view_.setStartEnabled(true);
+        // Closing the dialog may end a WAIT EVENT of the last line through its close event; the
+        // suspension is dropped just below all the same.
+        if (st.runEnded && st.dialogOpen && e_.closeDialog) e_.closeDialog();
+        st.waiting = false;
+        if (!st.runEnded) view_.setContinueEnabled(true);
+    }
+
+    if (!st.waiting) {
+        timer.disable();
+        view_.setStopEnabled(false);
+        if (interactive && view_.minimizeOnRunChecked()) {
+            view_.restoreWindowState(Window::kMain);
+            view_.restoreWindowState(Window::kScript);
+            view_.showWindow(Window::kScript);
+            if (view_.watchVarsChecked()) {
+                view_.restoreWindowState(Window::kWatch);
+                view_.showWindow(Window::kWatch);
+            }
+        }
+    }
+
+    if (st.errorCode > 0) {
+        showErrorDialog(n);
+        st.stopRequested = false;
+    }
+
+    if (!interactive && !st.waiting) view_.endProgram();
+}
+
+void RunControl::startItemClick(StartSender sender) {
+    switch (sender) {
+        case StartSender::kStart:
+            startScript(true);
+            break;
+        case StartSender::kContinue:
+            startScript(false);
+            break;
+        case StartSender::kTimerTick:
+            timerTick();
+            break;
+    }
+}
+
+void RunControl::timerTick() {
+    RunState& st = e_.state;
+    if (st.waitModule > kHighestNonHandle) {
+        // The program that RUN ... WAIT started still runs: keep ticking.
+        if (e_.platform.processes != nullptr && e_.platform.processes->isRunning(st.waitModule)) {
+            return;
+        }
+        st.waitModule = 0;
+    }
+    e_.platform.timer->disable();
+    if (st.stopRequested) return;
+    if (st.eventWait) {
+        // WAIT EVENT timed out.
+        st.eventName = Text::FromLatin1("TIMER");
+        st.eventWait = false;
+    }
+    st.waiting = true;  // marks the call as a resumption
+    startScript(!st.runStarted);
+}
+
+void RunControl::stopItemClick() {
+    RunState& st = e_.state;
+    st.stopRequested = true;
+    if (st.waiting) {
+        // The resumed pass runs the line after the suspending command, then sees the request.
+        e_.platform.timer->disable();
+        startScript(false);
+    }
+    // Otherwise the run loop sees the request after the line that is about to run.
+}
+
+void RunControl::resumeAfterEvent() {
+    RunState& st = e_.state;
+    if (!st.eventWait) return;
+    st.eventWait = false;
+    e_.platform.timer->arm(kEventResumeMs);
+    st.waiting = true;
+}
+
+void RunControl::cmdLineItemClick() {
+    RunState& st = e_.state;
+    std::string value = EncodeUtf8(st.commandLineText.view());
+    if (!view_.inputBox(kCommandLineCaption, kCommandLinePrompt, value)) return;
+    st.commandLineText = TextFromUtf8(value);
+    ParseCommandLine(e_, true);
+    if (view_.watchVarsChecked()) view_.refreshWatch();
+}
+
+void RunControl::startUnattended(int intervalMs) {
+    RunState& st = e_.state;
+    st.interactive = false;
+    st.runStarted = false;
+    e_.platform.timer->arm(intervalMs);
+    st.waiting = true;
+}
+
+void RunControl::selectLine(int n) {
+    const ScriptSource& src = e_.source();
+    const int count = src.lineCount();
+    Text line;
+    int offset = 0;
+    for (int i = 0; i < n && i < count; ++i) {
+        src.readLine(i, line);
+        offset += line.size() + kLineBreakLength;
+    }
+    int length = 0;
+    if (n >= 0 && n < count) {
+        src.readLine(n, line);
+        length = line.size();
+    }
+    view_.selectRange(offset, length);
+}
+
+void RunControl::showErrorDialog(int n) {
+    const ScriptSource& src = e_.source();
+    Text line;
+    if (n >= 0 && n < src.lineCount()) src.readLine(n, line);
+    const std::string number = EncodeUtf8(IntToText(n + 1).view());
+    const std::string command = EncodeUtf8(TrimBlanks(line.view()).view());
+    view_.showError(number, command, ErrorMessage(e_.state.errorCode));
+}
+
+}  // namespace brenvik::engine

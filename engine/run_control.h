@@ -1,0 +1,69 @@
+// Run control: starts, continues and stops runs, suspends a run that waits and resumes it on the
+// timer's tick, reports errors, breakpoints and stops, and switches the host's windows and menus
+// between the idle and the running state through a RunView.
+//
+// Everything runs on the interpreter's thread. A run never blocks: a command that has to wait
+// arms the timer, sets Waiting and lets the run loop return; the tick resumes it.
+#pragma once
+
+#include <cstdint>
+
+namespace brenvik::engine {
+
+class Engine;
+class RunView;
+
+// Timer intervals of the run control and of the commands that suspend a run.
+inline constexpr int kUnattendedStartMs = 100;  // before the first line of an unattended run
+inline constexpr int kEventResumeMs = 100;      // a dialog event ends a WAIT EVENT
+inline constexpr int kProcessPollMs = 500;      // RUN ... WAIT asks whether the program still runs
+
+// A WaitModule at or below this is no program handle: the tick does not ask about it.
+inline constexpr std::uint32_t kHighestNonHandle = 32;
+
+// Who asked to start: Start (the Start item or the Run button) begins a fresh run; Continue
+// (the Continue item or button) goes on where the run stopped; the timer's tick resumes a
+// suspended run, or begins an unattended one.
+enum class StartSender { kStart, kContinue, kTimerTick };
+
+class RunControl {
+  public:
+    // Installs itself as the tick handler of the engine's timer.
+    RunControl(Engine& e, RunView& view);
+    ~RunControl();
+    RunControl(const RunControl&) = delete;
+    RunControl& operator=(const RunControl&) = delete;
+
+    // Runs or continues the script (a fresh run when fresh), then reports and switches the
+    // windows back unless the run is suspended.
+    void startScript(bool fresh);
+
+    // Start, Continue and the timer's tick.
+    void startItemClick(StartSender sender);
+
+    // Stop: a suspended run runs its next line and stops; a running one stops after the line
+    // that is about to run.
+    void stopItemClick();
+
+    // Called by a script-dialog event after it has stored its name in EventName: ends a WAIT
+    // EVENT by arming the timer with a short interval. Otherwise the name waits for @EVENT.
+    void resumeAfterEvent();
+
+    // Command Line: asks for the parameter text and fills %1..%9 from it.
+    void cmdLineItemClick();
+
+    // Prepares a run of the script named on the command line: not interactive, not started,
+    // suspended until the first tick, which starts the run afresh. The environment waits 100 ms
+    // so that its windows come up first; a host with nothing to bring up may pass 0.
+    void startUnattended(int intervalMs = kUnattendedStartMs);
+
+  private:
+    void timerTick();
+    void selectLine(int n);
+    void showErrorDialog(int n);
+
+    Engine& e_;
+    RunView& view_;
+};
+
+}  // namespace brenvik::engine

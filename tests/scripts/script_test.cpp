@@ -1,0 +1,179 @@
+// Runs every .vlt file of this folder as a test: the script states what it expects in REM lines,
+// which do nothing when the script runs.
+//
+//   REM args: a "b c"           the words after the script's name on the command line
+//   REM expect: TEXT            the next INFO box shows TEXT
+//   REM expect warning: TEXT    the next box of another kind (WARN, the program's warnings)
+//   REM expect error N at line L   the run ends with error N, reported for line L (1-based)
+//   REM expect var %X = TEXT    after the run, %X holds TEXT
+//   REM expect var %X unset     after the run, %X is unset
+//
+// Without an expected error the run must end normally. Boxes not expected are failures too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/error_codes.h"
+#include "engine/run_control.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/fake_run_view.h"
+
+namespace brenvik::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct VarExpectation {
+    char32_t name;
+    bool set;
+    std::string text;
+};
+
+struct Expectations {
+    std::string args;
+    std::vector<std::string> boxes;  // "info: TEXT" or "warning: TEXT"
+    int errorCode = 0;
+    int errorLine = 0;
+    std::vector<VarExpectation> vars;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    return buf.str();
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+Expectations ParseExpectations(const std::string& source) {
+    Expectations ex;
+    std::istringstream lines(source);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string_view l = line;
+        while (!l.empty() && l.front() == ' ') l.remove_prefix(1);
+        if (!StartsWith(l, "REM ")) continue;
+        l.remove_prefix(4);
+        if (StartsWith(l, "args: ")) {
+            ex.args = l.substr(6);
+        } else if (StartsWith(l, "expect: ")) {
+            ex.boxes.push_back("info: " + std::string(l.substr(8)));
+        } else if (StartsWith(l, "expect warning: ")) {
+            ex.boxes.push_back("warning: " + std::string(l.substr(16)));
+        } else if (StartsWith(l, "expect error ")) {
+            std::istringstream in{std::string(l.substr(13))};
+            std::string at, lineWord;
+            in >> ex.errorCode >> at >> lineWord >> ex.errorLine;
+        } else if (StartsWith(l, "expect var %") && l.size() > 12) {
+            VarExpectation v{static_cast<char32_t>(l[12]), true, {}};
+            std::string_view rest = l.substr(13);
+            if (StartsWith(rest, " unset")) {
+                v.set = false;
+            } else if (StartsWith(rest, " = ")) {
+                v.text = rest.substr(3);
+            } else if (rest == " =") {
+                v.text.clear();
+            }
+            ex.vars.push_back(v);
+        }
+    }
+    return ex;
+}
+
+std::string Describe(const std::vector<std::string>& boxes) {
+    std::string s;
+    for (const auto& b : boxes) s += "    " + b + "\n";
+    return s.empty() ? "    (none)\n" : s;
+}
+
+// The error code whose message the error dialog showed (-1 for a message of no code).
+int CodeOfMessage(const std::string& message) {
+    for (int code = 1; code <= 254; ++code) {
+        if (engine::ErrorMessage(code) == message) return code;
+    }
+    return -1;
+}
+
+class ScriptTest : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(ScriptTest, Runs) {
+    const fs::path path = GetParam();
+    const std::string source = ReadAll(path);
+    const Expectations ex = ParseExpectations(source);
+
+    EngineFixture f;
+    FakeRunView view;
+    f.script = engine::TextScript::FromBytes(source);
+    f.engine.scriptFileName = engine::TextFromUtf8(path.filename().string());
+    f.engine.programCommandLine =
+        engine::TextFromUtf8(path.filename().string() + (ex.args.empty() ? "" : " " + ex.args));
+    engine::RunControl control(f.engine, view);
+    control.startUnattended();
+    // Deliver ticks in virtual time until the run is over; a run that still waits after a day of
+    // virtual time is stuck.
+    for (int i = 0; i < 100000 && !view.quitPosted && f.timer.enabled(); ++i) f.timer.tickNow();
+
+    std::vector<std::string> shown;
+    for (const auto& b : f.messageBox.shown) {
+        const bool info = (b.style & 0xF0) == platform::kMbIconInformation;
+        shown.push_back((info ? "info: " : "warning: ") + b.text);
+    }
+    EXPECT_EQ(shown, ex.boxes) << "expected boxes:\n"
+                               << Describe(ex.boxes) << "shown:\n"
+                               << Describe(shown);
+
+    int code = 0;
+    int line = 0;
+    if (!view.errors.empty()) {
+        code = CodeOfMessage(view.errors.back().message);
+        line = std::stoi(view.errors.back().lineNumber);
+    }
+    EXPECT_EQ(code, ex.errorCode) << "error shown: "
+                                  << (view.errors.empty() ? "none" : view.errors.back().message)
+                                  << " at line " << line;
+    if (ex.errorCode != 0) {
+        EXPECT_EQ(line, ex.errorLine) << "line of error " << code;
+    }
+    EXPECT_GT(view.quitPosted, 0) << "the run did not end";
+
+    for (const VarExpectation& v : ex.vars) {
+        const int slot = engine::VarSlot(v.name);
+        ASSERT_NE(slot, 0) << "not a variable: " << static_cast<char>(v.name);
+        EXPECT_EQ(f.engine.vars.isSet(slot), v.set) << "%" << static_cast<char>(v.name);
+        if (v.set) {
+            EXPECT_EQ(f.Var(v.name), v.text) << "%" << static_cast<char>(v.name);
+        }
+    }
+}
+
+std::vector<fs::path> ScriptFiles() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(BRENVIK_SCRIPT_DIR)) {
+        if (entry.path().extension() == ".vlt") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string TestName(const ::testing::TestParamInfo<fs::path>& info) {
+    std::string name = info.param.stem().string();
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, ::testing::ValuesIn(ScriptFiles()), TestName);
+
+}  // namespace
+}  // namespace brenvik::testing

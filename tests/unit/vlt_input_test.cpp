@@ -1,0 +1,138 @@
+// vlt on whatever a user may hand it: every input ends normally or with a language error, never
+// with a crash or a hang, and vlt's own failures use their exit statuses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "console/vlt_app.h"
+
+namespace brenvik::console {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadBack(std::FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string s;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        s.append(buf, n);
+    std::fclose(f);
+    return s;
+}
+
+Outcome Vlt(const std::vector<std::string>& args) {
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = RunVlt(args, in, out, err);
+    std::fclose(in);
+    return {status, ReadBack(out), ReadBack(err)};
+}
+
+class VltInput : public ::testing::Test {
+  protected:
+    fs::path dir =
+        fs::temp_directory_path() /
+        ("vlt_input_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+};
+
+TEST_F(VltInput, AnEmptyFileSaysSoAndEndsNormally) {
+    const Outcome o = Vlt({Write("empty.vlt", "")});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "Script file is empty\n");
+    EXPECT_EQ(o.out, "");
+}
+
+TEST_F(VltInput, AVeryLongLineIsCutTo255Characters) {
+    const Outcome o = Vlt({Write("long.vlt", "INFO " + std::string(99995, 'a'))});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, std::string(250, 'a') + "\n");
+}
+
+TEST_F(VltInput, NulBytesAreOrdinaryCharacters) {
+    // A line of one NUL is skipped like any one-character line; two of them are a command word
+    // that names no command.
+    const Outcome o = Vlt({Write("nul.vlt", std::string("INFO a\0b\n\0\nINFO c\n\0\0\n", 21))});
+    EXPECT_EQ(o.out, std::string("a\0b\n", 4) + "c\n");
+    EXPECT_EQ(o.status, 1);
+}
+
+TEST_F(VltInput, InvalidUtf8IsReadAsWindows1252) {
+    const Outcome o = Vlt({Write("latin.vlt", "INFO caf\xe9 \x80\n")});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "caf\xc3\xa9 \xe2\x82\xac\n");
+}
+
+TEST_F(VltInput, BinaryGarbageEndsWithALanguageError) {
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 20; ++round) {
+        std::string bytes(4096, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(rng());
+        const Outcome o = Vlt({Write("binary.vlt", bytes)});
+        EXPECT_GE(o.status, 0);
+        EXPECT_LE(o.status, 21) << o.err;
+    }
+}
+
+TEST_F(VltInput, AnErrorIsReportedWithFileLineMessageAndTheLineAsWritten) {
+    const std::string path = Write("bad.vlt", "INFO ok\n   GOTO   nowhere  \n");
+    const Outcome o = Vlt({path});
+    EXPECT_EQ(o.status, 12);
+    EXPECT_EQ(o.out, "ok\n");
+    EXPECT_EQ(o.err, path + ":2: Label not found\nGOTO   nowhere\n");
+}
+
+TEST_F(VltInput, TheCommandLineFillsTheVariables) {
+    const std::string path = Write("args.vlt", "INFO [%2][%3][%4]\n");
+    const Outcome o = Vlt({path, "one", "two words", ""});
+    EXPECT_EQ(o.out, "[one][two words][]\n");
+}
+
+TEST(VltUsage, OwnFailuresUseSysexitsStatuses) {
+    EXPECT_EQ(Vlt({}).status, kExitUsage);
+    EXPECT_NE(Vlt({}).err.find("usage: vlt SCRIPT"), std::string::npos);
+    EXPECT_EQ(Vlt({"--bogus"}).status, kExitUsage);
+    const Outcome help = Vlt({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: vlt SCRIPT"), std::string::npos);
+    const Outcome version = Vlt({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("vlt (Brenvik) ", 0), 0u);
+    const Outcome missing = Vlt({"/nonexistent/dir/script.vlt"});
+    EXPECT_EQ(missing.status, kExitNoInput);
+    EXPECT_NE(missing.err.find("cannot read script '/nonexistent/dir/script.vlt'"),
+              std::string::npos);
+    const Outcome directory = Vlt({"/"});
+    EXPECT_EQ(directory.status, kExitNoInput);
+}
+
+TEST(JoinCommandLine, QuotesArgumentsWithBlanksAndEmptyOnes) {
+    EXPECT_EQ(JoinCommandLine({"s.vlt", "a", "b c", ""}), "s.vlt a \"b c\" \"\"");
+    EXPECT_EQ(JoinCommandLine({}), "");
+}
+
+}  // namespace
+}  // namespace brenvik::console

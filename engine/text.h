@@ -18,6 +18,11 @@ inline constexpr int kMaxText = 255;
 // The blank of the language: the space character only (a tab is an ordinary character).
 inline constexpr char32_t kBlank = U' ';
 
+// Moves n characters from from to to (the ranges may overlap). Out of line on purpose: inlined,
+// the compiler knows that a text holds at most 255 characters and copies with "rep movs", whose
+// start-up costs more than the library's copy of a whole short text.
+void MoveChars(char32_t* to, const char32_t* from, int n);
+
 // Upper case of one character: only the letters a..z change.
 constexpr char32_t UpperChar(char32_t c) {
     return (c >= U'a' && c <= U'z') ? c - 32 : c;
@@ -27,10 +32,10 @@ class Text {
 public:
     Text() : len_(0) {}
     Text(std::u32string_view s) : len_(0) { assign(s); }  // NOLINT: implicit by design
-    Text(const Text& other) : len_(other.len_) { std::copy_n(other.buf_, len_, buf_); }
+    Text(const Text& other) : len_(other.len_) { MoveChars(buf_, other.buf_, len_); }
     Text& operator=(const Text& other) {
         len_ = other.len_;
-        std::copy_n(other.buf_, len_, buf_);
+        MoveChars(buf_, other.buf_, len_);
         return *this;
     }
 
@@ -56,14 +61,14 @@ public:
     void clear() { len_ = 0; }
     void assign(std::u32string_view s) {
         len_ = static_cast<std::uint8_t>(std::min<std::size_t>(s.size(), kMaxText));
-        std::copy_n(s.data(), len_, buf_);
+        MoveChars(buf_, s.data(), len_);
     }
     void push_back(char32_t c) {
         if (len_ < kMaxText) buf_[len_++] = c;
     }
     void append(std::u32string_view s) {
         const int n = static_cast<int>(std::min<std::size_t>(s.size(), kMaxText - len_));
-        std::copy_n(s.data(), n, buf_ + len_);
+        MoveChars(buf_ + len_, s.data(), n);
         len_ = static_cast<std::uint8_t>(len_ + n);
     }
     // Keeps the first n characters (n no more than the length).
@@ -74,7 +79,7 @@ public:
     void erase(int pos, int n) {
         if (pos < 0 || pos >= len_ || n <= 0) return;
         n = std::min(n, len_ - pos);
-        std::copy(buf_ + pos + n, buf_ + len_, buf_ + pos);
+        MoveChars(buf_ + pos, buf_ + pos + n, len_ - pos - n);
         len_ = static_cast<std::uint8_t>(len_ - n);
     }
     // Inserts s before the 0-based position pos; whatever would pass the 255th character is lost,
@@ -83,15 +88,15 @@ public:
         if (pos < 0 || pos > len_) return;
         const int ins = static_cast<int>(std::min<std::size_t>(s.size(), kMaxText - pos));
         const int keep = std::min(len_ - pos, kMaxText - pos - ins);
-        std::copy_backward(buf_ + pos, buf_ + pos + keep, buf_ + pos + ins + keep);
-        std::copy_n(s.data(), ins, buf_ + pos);
+        MoveChars(buf_ + pos + ins, buf_ + pos, keep);
+        MoveChars(buf_ + pos, s.data(), ins);
         len_ = static_cast<std::uint8_t>(pos + ins + keep);
     }
     Text substr(int pos, int n) const {
         Text t;
         if (pos < 0 || pos >= len_ || n <= 0) return t;
         t.len_ = static_cast<std::uint8_t>(std::min(n, len_ - pos));
-        std::copy_n(buf_ + pos, t.len_, t.buf_);
+        MoveChars(t.buf_, buf_ + pos, t.len_);
         return t;
     }
     void upper() {

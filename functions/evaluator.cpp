@@ -1,5 +1,8 @@
 #include "functions/evaluator.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/params.h"
@@ -9,12 +12,23 @@ namespace {
 
 using engine::LineScan;
 
-// Replaces the call from position start through scanPos by result (both 1-based).
-void Substitute(LineScan& s, int start, const Text& result) {
-    const int last = std::min(s.scanPos, s.length());
-    s.lineText.erase(start - 1, last - start + 1);
-    s.lineText.insert(start - 1, result.view());
-    s.scanPos = start + result.size() - 1;
+// Replaces the call from position start through scanPos (both 1-based) by result, moving the
+// rest of the line at most once. Whatever would pass the 255th character is lost, first of the
+// text after the call, then of the result.
+void Substitute(LineScan& s, int start, std::u32string_view result) {
+    const int from = start - 1;
+    const int callLength = std::max(0, std::min(s.scanPos, s.length()) - from);
+    const int resultLength = static_cast<int>(result.size());
+    const int common = std::min(callLength, resultLength);
+    char32_t* line = s.lineText.data();
+    for (int i = 0; i < common; ++i)
+        line[from + i] = result[static_cast<std::size_t>(i)];
+    if (resultLength < callLength) {
+        s.lineText.erase(from + resultLength, callLength - resultLength);
+    } else if (resultLength > callLength) {
+        s.lineText.insert(from + callLength, result.substr(static_cast<std::size_t>(callLength)));
+    }
+    s.scanPos = start + resultLength - 1;
 }
 
 }  // namespace
@@ -22,66 +36,83 @@ void Substitute(LineScan& s, int start, const Text& result) {
 void EvalFunction(Engine& e) {
     LineScan& s = e.scan;
     const int start = s.scanPos;
+    const int length = s.length();
     // name -> "@" characters "(": the first "(" after the character that follows the "@".
-    s.scanPos = start + 2;
-    while (s.at(s.scanPos) != U'(' && s.scanPos < s.length()) ++s.scanPos;
-    if (s.at(s.scanPos) != U'(' || s.scanPos >= s.length()) {
+    int pos = start + 2;
+    while (s.at(pos) != U'(' && pos < length)
+        ++pos;
+    if (s.at(pos) != U'(' || pos >= length) {
         e.state.errorCode = engine::kFunctionSyntax;
-        s.scanPos = std::max(s.scanPos, s.length());
+        s.scanPos = std::max(pos, length);
         return;
     }
-    s.commandWord = s.lineText.substr(start, s.scanPos - start - 1);
-    s.commandWord.upper();
+    s.scanPos = pos;
+    // The upper-cased name, from the character after the "@" up to the "(".
+    char32_t name[engine::kMaxText];
+    const int nameLength = pos - start - 1;
+    for (int i = 0; i < nameLength; ++i)
+        name[i] = engine::UpperChar(s.lineText[start + i]);
     Function function;
     FunctionFn fn = nullptr;
-    if (LookupFunction(s.commandWord.view(), function)) fn = HandlerFor(function);
-    Text result;
-    if (fn == nullptr) {
-        e.state.errorCode = engine::kInvalidFunction;
-    } else {
-        result = fn(e);
+    if (LookupFunction({name, static_cast<std::size_t>(nameLength)}, function)) {
+        fn = HandlerFor(function);
     }
-    Substitute(s, start, result);
+    if (fn == nullptr) {
+        // No argument is read: the call's name and "(" give way to the empty text.
+        e.state.errorCode = engine::kInvalidFunction;
+        Substitute(s, start, {});
+        return;
+    }
+    const Text result = fn(e);
+    Substitute(s, start, result.view());
 }
 
 Text ReadArg(Engine& e) {
     LineScan& s = e.scan;
-    ++s.scanPos;
-    while (s.at(s.scanPos) == engine::kBlank && s.scanPos < s.length()) ++s.scanPos;
-    if (s.scanPos >= s.length() || s.at(s.scanPos) == U',' || s.at(s.scanPos) == U')') {
-        return {};
+    Text arg;
+    int pos = s.scanPos + 1;
+    while (s.at(pos) == engine::kBlank && pos < s.length())
+        ++pos;
+    if (pos >= s.length() || s.at(pos) == U',' || s.at(pos) == U')') {
+        s.scanPos = pos;
+        return arg;
     }
-    const int start = s.scanPos;
+    const int start = pos;
     bool quoted = false;
+    // pos stays within the line at the top of each round; a substitution or a nested call edits
+    // the line and leaves scanPos where the scan goes on.
     while (true) {
-        const char32_t c = s.at(s.scanPos);
+        const char32_t c = s.lineText[pos - 1];
         if (c == U'"') {
             quoted = true;
             do {
-                ++s.scanPos;
-            } while (s.scanPos < s.length() && s.at(s.scanPos) != U'"');
+                ++pos;
+            } while (pos < s.length() && s.lineText[pos - 1] != U'"');
         } else if (c == U'%') {
+            s.scanPos = pos;
             engine::SubstituteVariable(e);
+            pos = s.scanPos;
         } else if (c == U'@') {
+            s.scanPos = pos;
             EvalFunction(e);
+            pos = s.scanPos;
         }
-        ++s.scanPos;
-        if (s.beyond(s.scanPos)) break;
-        const char32_t next = s.at(s.scanPos);
+        ++pos;
+        if (pos > s.length()) break;
+        const char32_t next = s.lineText[pos - 1];
         if (next == U',' || next == U')') break;
     }
+    s.scanPos = pos;
+    // The characters from start to the one before pos, as the edits left them (a cut line may
+    // end before the scan does), without trailing blanks; a quoted argument then loses every
+    // double quote.
     const int first = std::min(start, s.length() + 1);
-    const int last = std::min(s.scanPos - 1, s.length());
-    Text arg = s.lineText.substr(first - 1, last - first + 1);
-    int end = arg.size();
-    while (end > 0 && arg[end - 1] == engine::kBlank) --end;
-    arg.truncate(end);
-    if (quoted) {
-        Text unquoted;
-        for (char32_t ch : arg) {
-            if (ch != U'"') unquoted.push_back(ch);
-        }
-        return unquoted;
+    int last = std::min(pos - 1, s.length());
+    while (last >= first && s.lineText[last - 1] == engine::kBlank)
+        --last;
+    for (int p = first; p <= last; ++p) {
+        const char32_t c = s.lineText[p - 1];
+        if (!quoted || c != U'"') arg.push_back(c);
     }
     return arg;
 }

@@ -1,4 +1,4 @@
-// Which handler runs each function of the catalogue.
+// Which handler runs each function of the catalogue. A function without a handler is error 7.
 #include "functions/evaluator.h"
 #include "functions/families.h"
 
@@ -6,7 +6,68 @@ namespace brenvik::functions {
 
 FunctionFn HandlerFor(Function f) {
     switch (f) {
-        default: return nullptr;
+        case Function::kAsc:
+            return FnAsc;
+        case Function::kChr:
+            return FnChr;
+        case Function::kCr:
+            return FnCr;
+        case Function::kTab:
+            return FnTab;
+        case Function::kLen:
+            return FnLen;
+        case Function::kUpper:
+            return FnUpper;
+        case Function::kPos:
+            return FnPos;
+        case Function::kSubstr:
+            return FnSubstr;
+        case Function::kEqual:
+            return FnEqual;
+        case Function::kGreater:
+            return FnGreater;
+        case Function::kNot:
+            return FnNot;
+        case Function::kNull:
+            return FnNot;
+        case Function::kZero:
+            return FnZero;
+        case Function::kOk:
+            return FnOk;
+        case Function::kName:
+            return FnName;
+        case Function::kExt:
+            return FnExt;
+
+        case Function::kSum:
+            return FnSum;
+        case Function::kDiff:
+            return FnDiff;
+        case Function::kProd:
+            return FnProd;
+        case Function::kDiv:
+            return FnDiv;
+        case Function::kSucc:
+            return FnSucc;
+        case Function::kPred:
+            return FnPred;
+        case Function::kFAdd:
+            return FnFAdd;
+        case Function::kFSub:
+            return FnFSub;
+        case Function::kFMul:
+            return FnFMul;
+        case Function::kFDiv:
+            return FnFDiv;
+        case Function::kFLn:
+            return FnFLn;
+        case Function::kFExp:
+            return FnFExp;
+        case Function::kFormat:
+            return FnFormat;
+
+        default:
+            return nullptr;
     }
 }
 

@@ -1,0 +1,90 @@
+// @SUM, @DIFF, @PROD, @DIV, @SUCC, @PRED: signed 32-bit arithmetic on integer texts.
+//
+// Every argument is read before any is judged; okFlag tells whether all were integer texts (the
+// empty text is not one) and the operation succeeded. Sums, differences and products wrap around
+// modulo 2^32; a quotient truncates toward zero, and division by 0 or -2147483648 / -1 fails.
+#include <cstdint>
+#include <limits>
+
+#include "engine/engine.h"
+#include "functions/families.h"
+
+namespace brenvik::functions {
+namespace {
+
+using std::int32_t;
+using std::uint32_t;
+
+// The operation's result, or false when it has none.
+using BinaryOp = bool (*)(int32_t a, int32_t b, int32_t& result);
+
+int32_t Wrap(uint32_t bits) {
+    return static_cast<int32_t>(bits);
+}
+
+Text Finish(Engine& e, bool ok, int32_t value) {
+    e.state.okFlag = ok;
+    return ok ? engine::IntToText(value) : Text();
+}
+
+Text Binary(Engine& e, BinaryOp op) {
+    const Text first = ReadArg(e);
+    const Text second = ReadArg(e);
+    int32_t a;
+    int32_t b;
+    int32_t result = 0;
+    const bool ok = engine::ParseIntegerText(first.view(), a) &&
+                    engine::ParseIntegerText(second.view(), b) && op(a, b, result);
+    return Finish(e, ok, result);
+}
+
+Text Step(Engine& e, uint32_t delta) {
+    const Text arg = ReadArg(e);
+    int32_t a;
+    const bool ok = engine::ParseIntegerText(arg.view(), a);
+    return Finish(e, ok, ok ? Wrap(static_cast<uint32_t>(a) + delta) : 0);
+}
+
+bool Add(int32_t a, int32_t b, int32_t& r) {
+    r = Wrap(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    return true;
+}
+
+bool Subtract(int32_t a, int32_t b, int32_t& r) {
+    r = Wrap(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+    return true;
+}
+
+bool Multiply(int32_t a, int32_t b, int32_t& r) {
+    r = Wrap(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+    return true;
+}
+
+bool Divide(int32_t a, int32_t b, int32_t& r) {
+    if (b == 0 || (a == std::numeric_limits<int32_t>::min() && b == -1)) return false;
+    r = a / b;
+    return true;
+}
+
+}  // namespace
+
+Text FnSum(Engine& e) {
+    return Binary(e, Add);
+}
+Text FnDiff(Engine& e) {
+    return Binary(e, Subtract);
+}
+Text FnProd(Engine& e) {
+    return Binary(e, Multiply);
+}
+Text FnDiv(Engine& e) {
+    return Binary(e, Divide);
+}
+Text FnSucc(Engine& e) {
+    return Step(e, 1u);
+}
+Text FnPred(Engine& e) {
+    return Step(e, 0u - 1u);
+}
+
+}  // namespace brenvik::functions

@@ -1,0 +1,22 @@
+// @ASC(text): the code of the text's first character. @CHR(n): the character of code n's low
+// 8 bits.
+#include "engine/engine.h"
+#include "functions/families.h"
+
+namespace brenvik::functions {
+
+// A character above 255 gives its full code point; the empty text gives 0.
+Text FnAsc(Engine& e) {
+    const Text arg = ReadArg(e);
+    return engine::IntToText(arg.empty() ? 0 : static_cast<std::int32_t>(arg[0]));
+}
+
+// A text that is not a number reads as -32767 and gives code 1, with okFlag left false.
+Text FnChr(Engine& e) {
+    const std::int32_t n = ReadIntArg(e);
+    Text t;
+    t.push_back(static_cast<char32_t>(static_cast<std::uint32_t>(n) & 0xFFu));
+    return t;
+}
+
+}  // namespace brenvik::functions

@@ -1,0 +1,10 @@
+// @NOT(text) and @NULL(text): "1" when the text is empty.
+#include "functions/families.h"
+
+namespace brenvik::functions {
+
+Text FnNot(Engine& e) {
+    return Truth(ReadArg(e).empty());
+}
+
+}  // namespace brenvik::functions

@@ -110,9 +110,15 @@ Text ReadArg(Engine& e) {
     int last = std::min(pos - 1, s.length());
     while (last >= first && s.lineText[last - 1] == engine::kBlank)
         --last;
-    for (int p = first; p <= last; ++p) {
-        const char32_t c = s.lineText[p - 1];
-        if (!quoted || c != U'"') arg.push_back(c);
+    if (last < first) return arg;
+    const std::u32string_view chars = s.lineText.view().substr(
+        static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+    if (!quoted) {
+        arg.assign(chars);
+        return arg;
+    }
+    for (char32_t c : chars) {
+        if (c != U'"') arg.push_back(c);
     }
     return arg;
 }

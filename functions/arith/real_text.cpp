@@ -27,9 +27,10 @@ engine::Text LocalizeNumber(const engine::Engine& e, std::string_view printed) {
         --core;
     const std::size_t width = core < printed.size() ? printed.size() : 0;
 
-    std::u32string separator;
-    if (e.platform.numberLocale != nullptr) separator = e.platform.numberLocale->decimalSeparator();
-    if (separator.empty()) separator = U".";
+    const std::u32string own = e.platform.numberLocale != nullptr
+                                   ? e.platform.numberLocale->decimalSeparator()
+                                   : std::u32string();
+    const std::u32string_view separator = own.empty() ? std::u32string_view(U".") : own;
 
     engine::Text out;
     for (std::size_t i = 0; i < core; ++i) {

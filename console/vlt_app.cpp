@@ -18,6 +18,7 @@
 #include "engine/text_script.h"
 #include "functions/install.h"
 #include "platform/linux/posix_clock.h"
+#include "platform/linux/posix_number_locale.h"
 #include "platform/linux/posix_event_loop.h"
 #include "platform/linux/posix_process_monitor.h"
 
@@ -109,6 +110,8 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.timer = &loop.timer();
     services.clock = &clock;
     services.processes = &processes;
+    platform::PosixNumberLocale numberLocale;
+    services.numberLocale = &numberLocale;
     engine::Engine e(services, script);
     functions::Install(e);
     e.scriptFileName = engine::TextFromUtf8(path);

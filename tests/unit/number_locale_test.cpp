@@ -7,10 +7,13 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <locale>
 #include <map>
 #include <optional>
 #include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +54,30 @@ bool LocaleInstalled(const char* name) {
     if (loc == static_cast<locale_t>(nullptr)) return false;
     freelocale(loc);
     return true;
+}
+
+// Where a German locale can be had: the system's, or one compiled for the tests with localedef
+// into a folder of their own (LOCPATH), since a fresh machine has none installed. Empty when
+// neither works.
+std::optional<std::string> GermanLocalePath() {
+    static const std::optional<std::string> path = []() -> std::optional<std::string> {
+        if (LocaleInstalled("de_DE.UTF-8")) return std::string();
+        const std::string dir = "/tmp/brenvik-test-locales-" + std::to_string(getpid());
+        // localedef exits non-zero for mere warnings; what counts is whether the locale loads.
+        const std::string cmd = "mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir +
+                                "/de_DE.UTF-8 >/dev/null 2>&1";
+        [[maybe_unused]] const int status = std::system(cmd.c_str());
+        // The folder goes when the test process ends.
+        static const struct Remove {
+            std::string dir;
+            ~Remove() { std::filesystem::remove_all(dir); }
+        } remove{dir};
+        ScopedEnv env;
+        env.set("LOCPATH", dir.c_str());
+        if (!LocaleInstalled("de_DE.UTF-8")) return std::nullopt;
+        return dir;
+    }();
+    return path;
 }
 
 std::string PrintHalf() {
@@ -94,9 +121,12 @@ TEST(NumberLocale, EnvironmentLcAllCWinsOverLcNumeric) {
 }
 
 TEST(NumberLocale, GermanLocaleGivesACommaAndLeavesTheGlobalLocaleAlone) {
-    if (!LocaleInstalled("de_DE.UTF-8")) {
-        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed on this machine (locale -a)";
+    const std::optional<std::string> locpath = GermanLocalePath();
+    if (!locpath) {
+        GTEST_SKIP() << "no de_DE.UTF-8 locale: none installed, and localedef could not make one";
     }
+    ScopedEnv where;
+    if (!locpath->empty()) where.set("LOCPATH", locpath->c_str());
     const std::string globalBefore = std::setlocale(LC_ALL, nullptr);
     const std::string cppBefore = std::locale().name();
     {
@@ -109,6 +139,33 @@ TEST(NumberLocale, GermanLocaleGivesACommaAndLeavesTheGlobalLocaleAlone) {
     EXPECT_EQ(std::setlocale(LC_ALL, nullptr), globalBefore);
     EXPECT_EQ(std::locale().name(), cppBefore);
     EXPECT_EQ(PrintHalf(), "0.5");
+}
+
+// The whole way from the environment to a script's result: vlt under a German locale prints
+// real numbers with a comma, and still reads them with a point.
+TEST(NumberLocale, VltPrintsRealsWithTheUsersSeparator) {
+    const std::optional<std::string> locpath = GermanLocalePath();
+    if (!locpath) {
+        GTEST_SKIP() << "no de_DE.UTF-8 locale: none installed, and localedef could not make one";
+    }
+    const std::string script = "/tmp/brenvik-locale-test-" + std::to_string(getpid()) + ".vlt";
+    {
+        std::FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("INFO [@FDIV(1,4)]\nINFO @FORMAT(2.5,.2)\nINFO @SUM(1,2)\n", f);
+        std::fclose(f);
+    }
+    std::string cmd = "env -u LC_NUMERIC -u LANG LC_ALL=de_DE.UTF-8 ";
+    if (!locpath->empty()) cmd += "LOCPATH=" + *locpath + " ";
+    cmd += std::string(VLT_PATH) + " " + script;
+    std::FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    EXPECT_EQ(pclose(p), 0);
+    std::remove(script.c_str());
+    EXPECT_EQ(out, "[0,25          ]\n2,50\n3\n");
 }
 
 }  // namespace

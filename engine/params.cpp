@@ -11,12 +11,12 @@ void SubstituteVariable(Engine& e) {
     if (pos >= s.length()) return;  // a "%" at the end of the line stays
     const int slot = VarSlot(s.at(pos + 1));
     if (slot == 0) return;
-    s.lineText.erase(pos - 1, 2);
     if (e.vars.isSet(slot)) {
         const Text& value = e.vars.get(slot);
-        s.lineText.insert(pos - 1, value.view());
+        s.lineText.replace(pos - 1, 2, value.view());
         s.scanPos = pos + value.size() - 1;
     } else {
+        s.lineText.erase(pos - 1, 2);
         s.scanPos = pos - 1;
     }
 }

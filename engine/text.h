@@ -92,6 +92,20 @@ public:
         MoveChars(buf_ + pos, s.data(), ins);
         len_ = static_cast<std::uint8_t>(pos + ins + keep);
     }
+    // erase(pos, n) followed by insert(pos, s), moving the rest of the text only once. s must not
+    // lie inside this text.
+    void replace(int pos, int n, std::u32string_view s) {
+        if (pos < 0 || pos >= len_ || n <= 0) {
+            insert(pos, s);
+            return;
+        }
+        n = std::min(n, len_ - pos);
+        const int ins = static_cast<int>(std::min<std::size_t>(s.size(), kMaxText - pos));
+        const int keep = std::min(len_ - pos - n, kMaxText - pos - ins);
+        if (ins != n) MoveChars(buf_ + pos + ins, buf_ + pos + n, keep);
+        MoveChars(buf_ + pos, s.data(), ins);
+        len_ = static_cast<std::uint8_t>(pos + ins + keep);
+    }
     Text substr(int pos, int n) const {
         Text t;
         if (pos < 0 || pos >= len_ || n <= 0) return t;

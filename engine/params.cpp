@@ -54,14 +54,17 @@ Text GetParam(Engine& e) {
         // Edits behind the start never happen, but a cut line may end before the scan does.
         const int first = std::min(start, s.length() + 1);
         const int last = std::min(s.scanPos - 1, s.length());
-        param = TrimBlanks(s.lineText.view().substr(static_cast<std::size_t>(first - 1),
-                                                    static_cast<std::size_t>(std::max(0, last - first + 1))));
-        if (quoted) {
-            Text unquoted;
-            for (char32_t ch : param) {
-                if (ch != U'"') unquoted.push_back(ch);
+        int b = first;
+        int end = std::max(first - 1, last);
+        while (b <= end && s.lineText[b - 1] == kBlank) ++b;
+        while (end >= b && s.lineText[end - 1] == kBlank) --end;
+        if (!quoted) {
+            param.assign(s.lineText.view().substr(static_cast<std::size_t>(b - 1),
+                                                  static_cast<std::size_t>(end - b + 1)));
+        } else {
+            for (int p = b; p <= end; ++p) {
+                if (s.lineText[p - 1] != U'"') param.push_back(s.lineText[p - 1]);
             }
-            param = unquoted;
         }
     }
     if (!s.beyond(s.scanPos) && s.at(s.scanPos) == U',') ++s.scanPos;

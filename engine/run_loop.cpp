@@ -105,7 +105,8 @@ bool ReadCommandWord(LineScan& s) {
     const int start = s.scanPos;
     ++s.scanPos;
     while (!s.beyond(s.scanPos) && s.at(s.scanPos) != kBlank) ++s.scanPos;
-    s.commandWord = s.lineText.substr(start - 1, s.scanPos - start);
+    s.commandWord.assign(s.lineText.view().substr(static_cast<std::size_t>(start - 1),
+                                                  static_cast<std::size_t>(s.scanPos - start)));
     s.commandWord.upper();
     return true;
 }

@@ -114,7 +114,8 @@ public:
         return t;
     }
     void upper() {
-        for (int i = 0; i < len_; ++i) buf_[i] = UpperChar(buf_[i]);
+        const int n = len_;  // a local: stores into buf_ would make the compiler reload len_
+        for (int i = 0; i < n; ++i) buf_[i] = UpperChar(buf_[i]);
     }
 
     friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }

@@ -112,11 +112,42 @@ int GroupOf(char32_t first) {
     return 7;
 }
 
+// Whether every entry's name first occurs in its group's packed text at the entry's position, so
+// that a name equal to an entry's name selects that entry.
+constexpr bool NamesStandAtTheirPositions() {
+    for (const NameGroup& group : kGroups) {
+        for (const NameEntry& entry : group.entries) {
+            if (entry.position != 0 &&
+                group.names.find(entry.name) + 1 != static_cast<std::size_t>(entry.position)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(NamesStandAtTheirPositions());
+
+bool IsName(std::u32string_view name, std::string_view entryName) {
+    if (name.size() != entryName.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != static_cast<unsigned char>(entryName[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool LookupFunction(std::u32string_view name, Function& function) {
     if (name.empty()) return false;
     const NameGroup& group = kGroups[GroupOf(name[0])];
+    // A name written in full is found among the entries without searching the packed text; the
+    // search would find the same entry (NamesStandAtTheirPositions).
+    for (const NameEntry& entry : group.entries) {
+        if (entry.position != 0 && IsName(name, entry.name)) {
+            function = entry.function;
+            return true;
+        }
+    }
     const int position = engine::KeywordLookup(name, group.names);
     if (position == 0) return false;
     for (const NameEntry& entry : group.entries) {

@@ -17,18 +17,17 @@ Text TrimBlanks(std::u32string_view s) {
 }
 
 Text IntToText(std::int32_t n) {
-    char32_t digits[12];
-    int len = 0;
+    // Filled from the end: a sign and at most ten digits.
+    char32_t chars[11];
+    int first = 11;
     // Work on the magnitude as unsigned so that the most negative value has one too.
     std::uint32_t m = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
     do {
-        digits[len++] = U'0' + m % 10;
+        chars[--first] = U'0' + m % 10;
         m /= 10;
     } while (m != 0);
-    Text t;
-    if (n < 0) t.push_back(U'-');
-    while (len > 0) t.push_back(digits[--len]);
-    return t;
+    if (n < 0) chars[--first] = U'-';
+    return Text(std::u32string_view(chars + first, static_cast<std::size_t>(11 - first)));
 }
 
 bool ParseIntegerText(std::u32string_view s, std::int32_t& value) {

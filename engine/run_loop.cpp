@@ -15,6 +15,7 @@ namespace {
 struct KeywordEntry {
     int position;
     Command command;
+    std::string_view name;
 };
 
 struct KeywordGroup {
@@ -25,38 +26,41 @@ struct KeywordGroup {
 // ORDER COMMANDS: one group per range of first characters, see GroupOf.
 constexpr KeywordGroup kGroups[] = {
     {"BEEPCHDCLIPBOARDCOPY",
-     {{{1, Command::kBeep}, {5, Command::kChd}, {8, Command::kClipboard}, {17, Command::kCopy}}}},
+     {{{1, Command::kBeep, "BEEP"},
+       {5, Command::kChd, "CHD"},
+       {8, Command::kClipboard, "CLIPBOARD"},
+       {17, Command::kCopy, "COPY"}}}},
     {"DELDIALOGELSENDDEXIT",
-     {{{1, Command::kDel},
-       {4, Command::kDialog},
-       {10, Command::kElse},
-       {13, Command::kEnd},
-       {15, Command::kDde},
-       {17, Command::kExit}}}},
+     {{{1, Command::kDel, "DEL"},
+       {4, Command::kDialog, "DIALOG"},
+       {10, Command::kElse, "ELSE"},
+       {13, Command::kEnd, "END"},
+       {15, Command::kDde, "DDE"},
+       {17, Command::kExit, "EXIT"}}}},
     {"GOSUBGOTOIFINFOINIFILE",
-     {{{1, Command::kGosub},
-       {6, Command::kGoto},
-       {10, Command::kIf},
-       {12, Command::kInfo},
-       {16, Command::kIniFile}}}},
-    {"LISTMKD", {{{1, Command::kList}, {5, Command::kMkd}}}},
+     {{{1, Command::kGosub, "GOSUB"},
+       {6, Command::kGoto, "GOTO"},
+       {10, Command::kIf, "IF"},
+       {12, Command::kInfo, "INFO"},
+       {16, Command::kIniFile, "INIFILE"}}}},
+    {"LISTMKD", {{{1, Command::kList, "LIST"}, {5, Command::kMkd, "MKD"}}}},
     {"PRINTREGISTRYREMREPEATRUNRUNHRUNMRUNZPLAY",
-     {{{1, Command::kPrint},
-       {6, Command::kRegistry},
-       {14, Command::kRem},
-       {17, Command::kRepeat},
-       {23, Command::kRun},
-       {26, Command::kRunH},
-       {30, Command::kRunM},
-       {34, Command::kRunZ},
-       {38, Command::kPlay}}}},
+     {{{1, Command::kPrint, "PRINT"},
+       {6, Command::kRegistry, "REGISTRY"},
+       {14, Command::kRem, "REM"},
+       {17, Command::kRepeat, "REPEAT"},
+       {23, Command::kRun, "RUN"},
+       {26, Command::kRunH, "RUNH"},
+       {30, Command::kRunM, "RUNM"},
+       {34, Command::kRunZ, "RUNZ"},
+       {38, Command::kPlay, "PLAY"}}}},
     {"SHIFTITLEUNTILWAITWINDOWARN",
-     {{{1, Command::kShift},
-       {5, Command::kTitle},
-       {10, Command::kUntil},
-       {15, Command::kWait},
-       {19, Command::kWindow},
-       {24, Command::kWarn}}}},
+     {{{1, Command::kShift, "SHIFT"},
+       {5, Command::kTitle, "TITLE"},
+       {10, Command::kUntil, "UNTIL"},
+       {15, Command::kWait, "WAIT"},
+       {19, Command::kWindow, "WINDOW"},
+       {24, Command::kWarn, "WARN"}}}},
 };
 
 // The group of a command word by the code of its first character: up to C, D..F, G..J, K..M,
@@ -68,6 +72,29 @@ int GroupOf(char32_t first) {
     if (first <= U'M') return 3;
     if (first <= U'R') return 4;
     return 5;
+}
+
+// Whether every command's name first occurs in its group's keyword text at the command's
+// position, so that a word equal to a command's name selects that command.
+constexpr bool NamesStandAtTheirPositions() {
+    for (const KeywordGroup& group : kGroups) {
+        for (const KeywordEntry& entry : group.entries) {
+            if (entry.position != 0 &&
+                group.keywords.find(entry.name) + 1 != static_cast<std::size_t>(entry.position)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(NamesStandAtTheirPositions());
+
+bool IsName(std::u32string_view word, std::string_view name) {
+    if (word.size() != name.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != static_cast<unsigned char>(name[i])) return false;
+    }
+    return true;
 }
 
 // The file-name part of a path: what follows its last "\", "/" or ":".
@@ -116,6 +143,14 @@ bool ReadCommandWord(LineScan& s) {
 bool LookupCommand(std::u32string_view word, Command& command) {
     if (word.empty()) return false;
     const KeywordGroup& group = kGroups[GroupOf(word[0])];
+    // A word written in full is found among the entries without searching the keyword text; the
+    // search would find the same entry (NamesStandAtTheirPositions).
+    for (const KeywordEntry& entry : group.entries) {
+        if (entry.position != 0 && IsName(word, entry.name)) {
+            command = entry.command;
+            return true;
+        }
+    }
     const int position = KeywordLookup(word, group.keywords);
     if (position == 0) return false;
     for (const KeywordEntry& entry : group.entries) {

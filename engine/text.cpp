@@ -4,8 +4,8 @@
 
 namespace brenvik::engine {
 
-void MoveChars(char32_t* to, const char32_t* from, int n) {
-    if (n > 0) std::memmove(to, from, sizeof(char32_t) * static_cast<std::size_t>(n));
+void MoveManyChars(char32_t* to, const char32_t* from, int n) {
+    std::memmove(to, from, sizeof(char32_t) * static_cast<std::size_t>(n));
 }
 
 Text TrimBlanks(std::u32string_view s) {

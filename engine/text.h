@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace brenvik::engine {
@@ -18,10 +19,34 @@ inline constexpr int kMaxText = 255;
 // The blank of the language: the space character only (a tab is an ordinary character).
 inline constexpr char32_t kBlank = U' ';
 
-// Moves n characters from from to to (the ranges may overlap). Out of line on purpose: inlined,
+// Moves more than eight characters (the ranges may overlap). Out of line on purpose: inlined,
 // the compiler knows that a text holds at most 255 characters and copies with "rep movs", whose
 // start-up costs more than the library's copy of a whole short text.
-void MoveChars(char32_t* to, const char32_t* from, int n);
+void MoveManyChars(char32_t* to, const char32_t* from, int n);
+
+// Moves n characters from from to to (the ranges may overlap). Most moves are of a few
+// characters (a variable's value, a function's result, the rest of a short line); those are done
+// here with every load before the first store.
+inline void MoveChars(char32_t* to, const char32_t* from, int n) {
+    if (n <= 0) return;
+    if (n > 8) {
+        MoveManyChars(to, from, n);
+    } else if (n >= 4) {
+        char32_t head[4];
+        char32_t tail[4];
+        std::memcpy(head, from, sizeof head);
+        std::memcpy(tail, from + n - 4, sizeof tail);
+        std::memcpy(to, head, sizeof head);
+        std::memcpy(to + n - 4, tail, sizeof tail);
+    } else {
+        const char32_t first = from[0];
+        const char32_t middle = from[n / 2];
+        const char32_t last = from[n - 1];
+        to[0] = first;
+        to[n / 2] = middle;
+        to[n - 1] = last;
+    }
+}
 
 // Upper case of one character: only the letters a..z change.
 constexpr char32_t UpperChar(char32_t c) {

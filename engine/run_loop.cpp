@@ -125,16 +125,21 @@ void Dispatch(Engine& e) {
 
 // Reads the command word of scan.lineText; false when the line is one the loop skips.
 bool ReadCommandWord(LineScan& s) {
-    if (s.lineText.empty() || s.lineText[0] == U':') return false;
-    s.scanPos = 1;
-    while (s.at(s.scanPos) == kBlank && s.scanPos < s.length()) ++s.scanPos;
-    if (s.scanPos == s.length()) return false;
-    const int start = s.scanPos;
-    ++s.scanPos;
-    while (!s.beyond(s.scanPos) && s.at(s.scanPos) != kBlank) ++s.scanPos;
-    s.commandWord.assign(s.lineText.view().substr(static_cast<std::size_t>(start - 1),
-                                                  static_cast<std::size_t>(s.scanPos - start)));
-    s.commandWord.upper();
+    const Text& line = s.lineText;
+    const int length = line.size();
+    if (length == 0 || line[0] == U':') return false;
+    int pos = 1;
+    while (line[pos - 1] == kBlank && pos < length) ++pos;
+    s.scanPos = pos;
+    if (pos == length) return false;
+    const int start = pos;
+    ++pos;
+    while (pos <= length && line[pos - 1] != kBlank) ++pos;
+    s.scanPos = pos;
+    // Upper-cased while copied: a word is a few characters, and a copy followed by a separate
+    // pass would read back characters still on their way to memory.
+    s.commandWord.clear();
+    for (int p = start; p < pos; ++p) s.commandWord.push_back(UpperChar(line[p - 1]));
     return true;
 }
 

@@ -47,7 +47,7 @@ int DecodeOne(std::string_view bytes, std::size_t i, char32_t& cp) {
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
-    char32_t cp;
+    char32_t cp = 0;
     for (std::size_t i = 0; i < bytes.size();) {
         const int n = DecodeOne(bytes, i, cp);
         if (n == 0) return false;
@@ -70,7 +70,7 @@ std::u32string DecodeExternal(std::string_view bytes) {
     if (!IsValidUtf8(bytes)) return DecodeWindows1252(bytes);
     std::u32string out;
     out.reserve(bytes.size());
-    char32_t cp;
+    char32_t cp = 0;
     for (std::size_t i = 0; i < bytes.size();) {
         i += static_cast<std::size_t>(DecodeOne(bytes, i, cp));
         out.push_back(cp);

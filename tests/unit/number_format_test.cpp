@@ -208,7 +208,8 @@ TEST(FormatGeneralTest, CanonicalTextsRoundTrip) {
     // Every multiple of 0.001 in a range, written out by hand: "-0.005", "12.34", "7".
     for (int n = -20000; n <= 20000; ++n) {
         const int magnitude = n < 0 ? -n : n;
-        std::string text = (n < 0 ? "-" : "") + std::to_string(magnitude / 1000);
+        std::string text = std::to_string(magnitude / 1000);
+        if (n < 0) text.insert(text.begin(), '-');
         if (magnitude % 1000 != 0) {
             std::string frac = std::to_string(1000 + magnitude % 1000).substr(1);
             while (frac.back() == '0')

@@ -5,26 +5,17 @@
 #include "engine/command_line.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
-#include "engine/keyword.h"
+#include "engine/keyword_table.h"
 #include "engine/message_boxes.h"
 #include "platform/event_pump.h"
 
 namespace brenvik::engine {
 namespace {
 
-struct KeywordEntry {
-    int position;
-    Command command;
-    std::string_view name;
-};
-
-struct KeywordGroup {
-    std::string_view keywords;
-    std::array<KeywordEntry, 11> entries;  // unused entries have position 0
-};
+using CommandGroup = KeywordGroup<Command, 11>;
 
 // ORDER COMMANDS: one group per range of first characters, see GroupOf.
-constexpr KeywordGroup kGroups[] = {
+constexpr CommandGroup kGroups[] = {
     {"BEEPCHDCLIPBOARDCOPY",
      {{{1, Command::kBeep, "BEEP"},
        {5, Command::kChd, "CHD"},
@@ -74,28 +65,7 @@ int GroupOf(char32_t first) {
     return 5;
 }
 
-// Whether every command's name first occurs in its group's keyword text at the command's
-// position, so that a word equal to a command's name selects that command.
-constexpr bool NamesStandAtTheirPositions() {
-    for (const KeywordGroup& group : kGroups) {
-        for (const KeywordEntry& entry : group.entries) {
-            if (entry.position != 0 &&
-                group.keywords.find(entry.name) + 1 != static_cast<std::size_t>(entry.position)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-static_assert(NamesStandAtTheirPositions());
-
-bool IsName(std::u32string_view word, std::string_view name) {
-    if (word.size() != name.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (word[i] != static_cast<unsigned char>(name[i])) return false;
-    }
-    return true;
-}
+static_assert(NamesStandAtTheirPositions(kGroups));
 
 // The file-name part of a path: what follows its last "\", "/" or ":".
 Text FileNamePart(const Text& path) {
@@ -129,42 +99,27 @@ bool ReadCommandWord(LineScan& s) {
     const int length = line.size();
     if (length == 0 || line[0] == U':') return false;
     int pos = 1;
-    while (line[pos - 1] == kBlank && pos < length) ++pos;
+    while (line[pos - 1] == kBlank && pos < length)
+        ++pos;
     s.scanPos = pos;
     if (pos == length) return false;
     const int start = pos;
     ++pos;
-    while (pos <= length && line[pos - 1] != kBlank) ++pos;
+    while (pos <= length && line[pos - 1] != kBlank)
+        ++pos;
     s.scanPos = pos;
     // Upper-cased while copied: a word is a few characters, and a copy followed by a separate
     // pass would read back characters still on their way to memory.
     s.commandWord.clear();
-    for (int p = start; p < pos; ++p) s.commandWord.push_back(UpperChar(line[p - 1]));
+    for (int p = start; p < pos; ++p)
+        s.commandWord.push_back(UpperChar(line[p - 1]));
     return true;
 }
 
 }  // namespace
 
 bool LookupCommand(std::u32string_view word, Command& command) {
-    if (word.empty()) return false;
-    const KeywordGroup& group = kGroups[GroupOf(word[0])];
-    // A word written in full is found among the entries without searching the keyword text; the
-    // search would find the same entry (NamesStandAtTheirPositions).
-    for (const KeywordEntry& entry : group.entries) {
-        if (entry.position != 0 && IsName(word, entry.name)) {
-            command = entry.command;
-            return true;
-        }
-    }
-    const int position = KeywordLookup(word, group.keywords);
-    if (position == 0) return false;
-    for (const KeywordEntry& entry : group.entries) {
-        if (entry.position == position) {
-            command = entry.command;
-            return true;
-        }
-    }
-    return false;
+    return !word.empty() && kGroups[GroupOf(word[0])].find(word, command);
 }
 
 void ResetForFreshStart(Engine& e) {

@@ -2,21 +2,12 @@
 
 #include <array>
 
-#include "engine/keyword.h"
+#include "engine/keyword_table.h"
 
 namespace brenvik::functions {
 namespace {
 
-struct NameEntry {
-    int position;
-    Function function;
-    std::string_view name;
-};
-
-struct NameGroup {
-    std::string_view names;
-    std::array<NameEntry, 14> entries;  // unused entries have position 0
-};
+using NameGroup = engine::KeywordGroup<Function, 14>;
 
 using F = Function;
 
@@ -112,57 +103,18 @@ int GroupOf(char32_t first) {
     return 7;
 }
 
-// Whether every entry's name first occurs in its group's packed text at the entry's position, so
-// that a name equal to an entry's name selects that entry.
-constexpr bool NamesStandAtTheirPositions() {
-    for (const NameGroup& group : kGroups) {
-        for (const NameEntry& entry : group.entries) {
-            if (entry.position != 0 &&
-                group.names.find(entry.name) + 1 != static_cast<std::size_t>(entry.position)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-static_assert(NamesStandAtTheirPositions());
-
-bool IsName(std::u32string_view name, std::string_view entryName) {
-    if (name.size() != entryName.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] != static_cast<unsigned char>(entryName[i])) return false;
-    }
-    return true;
-}
+static_assert(engine::NamesStandAtTheirPositions(kGroups));
 
 }  // namespace
 
 bool LookupFunction(std::u32string_view name, Function& function) {
-    if (name.empty()) return false;
-    const NameGroup& group = kGroups[GroupOf(name[0])];
-    // A name written in full is found among the entries without searching the packed text; the
-    // search would find the same entry (NamesStandAtTheirPositions).
-    for (const NameEntry& entry : group.entries) {
-        if (entry.position != 0 && IsName(name, entry.name)) {
-            function = entry.function;
-            return true;
-        }
-    }
-    const int position = engine::KeywordLookup(name, group.names);
-    if (position == 0) return false;
-    for (const NameEntry& entry : group.entries) {
-        if (entry.position == position) {
-            function = entry.function;
-            return true;
-        }
-    }
-    return false;
+    return !name.empty() && kGroups[GroupOf(name[0])].find(name, function);
 }
 
 std::string_view FunctionName(Function f) {
     for (const NameGroup& group : kGroups) {
-        for (const NameEntry& entry : group.entries) {
-            if (entry.position != 0 && entry.function == f) return entry.name;
+        for (const auto& entry : group.entries) {
+            if (entry.position != 0 && entry.id == f) return entry.name;
         }
     }
     return {};

@@ -61,7 +61,8 @@ void CmdInfo(Engine& e);
 void CmdWarn(Engine& e);
 void CmdTitle(Engine& e);
 void CmdShift(Engine& e);
-void CmdAssignment(Engine& e);
+// %X = value, for the variable slot of the command word (0 when it names none).
+void CmdAssignment(Engine& e, int slot);
 void CmdIf(Engine& e);
 void CmdElse(Engine& e);
 void CmdGoto(Engine& e);

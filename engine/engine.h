@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/commands.h"
+#include "engine/decoded_lines.h"
 #include "engine/label_index.h"
 #include "engine/run_state.h"
 #include "engine/script_source.h"
@@ -38,7 +39,7 @@ struct Platform {
 using FunctionEvaluatorFn = void (*)(Engine&);
 
 class Engine {
-public:
+  public:
     Engine(const Platform& platform, const ScriptSource& source);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -69,10 +70,15 @@ public:
     // The first label line named label (already upper-cased), or -1.
     int findLabelLine(std::u32string_view label) { return labels_.find(*source_, label); }
 
-private:
+    // Line i decoded (its text stands in scan.lineText); syncDecodedLines first, once per pass.
+    void syncDecodedLines() { decoded_.sync(*source_); }
+    DecodedLine& decodedLine(int i) { return decoded_.get(i, scan.lineText); }
+
+  private:
     const ScriptSource* source_;
     std::array<CommandFn, kCommandCount> commands_{};
     LabelIndex labels_;
+    DecodedLines decoded_;
 };
 
 }  // namespace brenvik::engine

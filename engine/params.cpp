@@ -30,12 +30,20 @@ void EvaluateCall(Engine& e) {
 }
 
 Text GetParam(Engine& e) {
+    Text param;
+    GetParam(e, param);
+    return param;
+}
+
+void GetParam(Engine& e, Text& param) {
     LineScan& s = e.scan;
     bool quoted = false;
-    while (s.at(s.scanPos) == kBlank && s.scanPos < s.length()) ++s.scanPos;
+    while (s.at(s.scanPos) == kBlank && s.scanPos < s.length())
+        ++s.scanPos;
     const int start = s.scanPos;
-    Text param;
-    if (!s.beyond(s.scanPos) && s.at(s.scanPos) != U',') {
+    if (s.beyond(s.scanPos) || s.at(s.scanPos) == U',') {
+        param.clear();
+    } else {
         while (true) {
             const char32_t c = s.at(s.scanPos);
             if (c == U'"') {
@@ -56,19 +64,21 @@ Text GetParam(Engine& e) {
         const int last = std::min(s.scanPos - 1, s.length());
         int b = first;
         int end = std::max(first - 1, last);
-        while (b <= end && s.lineText[b - 1] == kBlank) ++b;
-        while (end >= b && s.lineText[end - 1] == kBlank) --end;
+        while (b <= end && s.lineText[b - 1] == kBlank)
+            ++b;
+        while (end >= b && s.lineText[end - 1] == kBlank)
+            --end;
         if (!quoted) {
             param.assign(s.lineText.view().substr(static_cast<std::size_t>(b - 1),
                                                   static_cast<std::size_t>(end - b + 1)));
         } else {
+            param.clear();
             for (int p = b; p <= end; ++p) {
                 if (s.lineText[p - 1] != U'"') param.push_back(s.lineText[p - 1]);
             }
         }
     }
     if (!s.beyond(s.scanPos) && s.at(s.scanPos) == U',') ++s.scanPos;
-    return param;
 }
 
 }  // namespace brenvik::engine

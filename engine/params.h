@@ -15,6 +15,9 @@ class Engine;
 // parameter it returns the empty text.
 Text GetParam(Engine& e);
 
+// The same, written into out, which is touched only once the line has been scanned.
+void GetParam(Engine& e, Text& out);
+
 // With scanPos on a "%": replaces a variable by its text and leaves scanPos so that the next
 // advance lands on the first character after it. Any other "%" stays.
 void SubstituteVariable(Engine& e);

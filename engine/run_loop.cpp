@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/command_line.h"
+#include "engine/decoded_lines.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/keyword_table.h"
@@ -76,44 +77,27 @@ Text FileNamePart(const Text& path) {
     return path.substr(start, path.size() - start);
 }
 
-// Runs the command of the current line (ScanPos stands after the command word).
-void Dispatch(Engine& e) {
-    const Text& word = e.scan.commandWord;
-    if (word[0] == U'%') {
-        CmdAssignment(e);
-        return;
+// Runs a decoded line whose text stands in scan.lineText.
+void Dispatch(Engine& e, DecodedLine& d) {
+    switch (d.kind) {
+        case DecodedLine::Kind::kUnknown:
+        case DecodedLine::Kind::kSkip:
+            return;
+        case DecodedLine::Kind::kAssignment:
+            e.scan.scanPos = d.scanPos;
+            CmdAssignment(e, d.id);
+            return;
+        case DecodedLine::Kind::kCommand:
+            if (CommandFn fn = e.command(static_cast<Command>(d.id))) {
+                e.scan.scanPos = d.scanPos;
+                fn(e);
+                return;
+            }
+            break;
+        case DecodedLine::Kind::kInvalid:
+            break;
     }
-    Command command;
-    CommandFn fn = nullptr;
-    if (LookupCommand(word.view(), command)) fn = e.command(command);
-    if (fn == nullptr) {
-        e.state.errorCode = kInvalidCommand;
-        return;
-    }
-    fn(e);
-}
-
-// Reads the command word of scan.lineText; false when the line is one the loop skips.
-bool ReadCommandWord(LineScan& s) {
-    const Text& line = s.lineText;
-    const int length = line.size();
-    if (length == 0 || line[0] == U':') return false;
-    int pos = 1;
-    while (line[pos - 1] == kBlank && pos < length)
-        ++pos;
-    s.scanPos = pos;
-    if (pos == length) return false;
-    const int start = pos;
-    ++pos;
-    while (pos <= length && line[pos - 1] != kBlank)
-        ++pos;
-    s.scanPos = pos;
-    // Upper-cased while copied: a word is a few characters, and a copy followed by a separate
-    // pass would read back characters still on their way to memory.
-    s.commandWord.clear();
-    for (int p = start; p < pos; ++p)
-        s.commandWord.push_back(UpperChar(line[p - 1]));
-    return true;
+    e.state.errorCode = kInvalidCommand;
 }
 
 }  // namespace
@@ -153,18 +137,23 @@ void RunLoop(Engine& e, bool fresh) {
     }
     if (fresh) ResetForFreshStart(e);
     st.errorCode = kNoError;
+    e.syncDecodedLines();
+    // The text cannot change while a pass runs; it may have changed while the run was stopped,
+    // and a line beyond its end then ends the run.
+    const int count = src.lineCount();
     while (true) {
         e.platform.events->processPending();
-        const int count = src.lineCount();
-        // The text may have changed while the run was stopped; a line beyond its end ends it.
         if (st.currentLine < 0 || st.currentLine >= count) {
             st.runEnded = true;
             break;
         }
         src.readLine(st.currentLine, e.scan.lineText);
-        if (ReadCommandWord(e.scan)) Dispatch(e);
+        DecodedLine& decoded = e.decodedLine(st.currentLine);
+        e.scan.decoded = &decoded;
+        Dispatch(e, decoded);
+        e.scan.decoded = nullptr;
         ++st.currentLine;
-        if (st.currentLine >= src.lineCount() || st.errorCode > 0) st.runEnded = true;
+        if (st.currentLine >= count || st.errorCode > 0) st.runEnded = true;
         if (st.runEnded || st.stopRequested || st.singleStep || st.currentLine == st.breakLine ||
             st.waiting) {
             break;

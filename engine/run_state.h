@@ -38,20 +38,25 @@ struct RunState {
     std::array<int, kMaxNesting + 1> repeatStack{};  // entries 1..7 used
     int gosubDepth = 0;
     std::array<GosubEntry, kMaxNesting + 1> gosubStack{};  // entries 1..7 used
-    Text eventName;  // at most kMaxEventName characters
-    Text title;      // at most kMaxTitle characters
+    Text eventName;                                        // at most kMaxEventName characters
+    Text title;                                            // at most kMaxTitle characters
     Text iniFileName;
     Text commandLineText;  // the parameter text typed in the environment
     bool ddeLinkOpen = false;
 };
 
 // The line being executed, shared by the parameter evaluator, the control-flow commands and the
-// function evaluator. Positions are 1-based as the scanning rules are written; pos() gives the
-// character at a position, or 0 when the position lies outside the line.
+// function evaluator; scanPos starts after the command word. Positions are 1-based as the scanning
+// rules are written; pos() gives the character at a position, or 0 when the position lies outside
+// the line.
+struct DecodedLine;
+
 struct LineScan {
     Text lineText;
     int scanPos = 1;
-    Text commandWord;
+    // What the run loop knows of the line being run, where a command may keep what depends on
+    // the line's text alone; null outside the run loop.
+    DecodedLine* decoded = nullptr;
 
     int length() const { return lineText.size(); }
     char32_t at(int pos) const {

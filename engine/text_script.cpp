@@ -16,11 +16,12 @@ void TextScript::setText(std::u32string_view text) {
     chars_.clear();
     starts_.clear();
     lengths_.clear();
-    ++revision_;
+    revision_ = NextScriptRevision();
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t end = i;
-        while (end < text.size() && text[end] != U'\n' && text[end] != U'\r') ++end;
+        while (end < text.size() && text[end] != U'\n' && text[end] != U'\r')
+            ++end;
         const std::size_t len = std::min<std::size_t>(end - i, kMaxText);
         starts_.push_back(static_cast<std::uint32_t>(chars_.size()));
         lengths_.push_back(static_cast<std::uint8_t>(len));

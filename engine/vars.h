@@ -26,23 +26,29 @@ constexpr char32_t VarName(int slot) {
 // Each slot is unset or holds a text (possibly empty); both substitute as nothing, but only set
 // slots are listed by the watch window.
 class Vars {
-public:
+  public:
     bool isSet(int slot) const { return set_[static_cast<std::size_t>(slot - 1)]; }
     const Text& get(int slot) const { return texts_[static_cast<std::size_t>(slot - 1)]; }
     void assign(int slot, const Text& value) {
         texts_[static_cast<std::size_t>(slot - 1)] = value;
         set_[static_cast<std::size_t>(slot - 1)] = true;
     }
+    // Makes the slot set and returns its text for the caller to fill.
+    Text& assignInPlace(int slot) {
+        set_[static_cast<std::size_t>(slot - 1)] = true;
+        return texts_[static_cast<std::size_t>(slot - 1)];
+    }
     void unset(int slot) {
         texts_[static_cast<std::size_t>(slot - 1)].clear();
         set_[static_cast<std::size_t>(slot - 1)] = false;
     }
     void clearAll() {
-        for (auto& t : texts_) t.clear();
+        for (auto& t : texts_)
+            t.clear();
         set_.reset();
     }
 
-private:
+  private:
     std::array<Text, kVarCount> texts_;
     std::bitset<kVarCount> set_;
 };

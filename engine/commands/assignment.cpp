@@ -7,21 +7,24 @@
 
 namespace brenvik::engine {
 
-void CmdAssignment(Engine& e) {
+void CmdAssignment(Engine& e, int slot) {
     LineScan& s = e.scan;
-    const int slot = s.commandWord.size() >= 2 ? VarSlot(s.commandWord[1]) : 0;
     if (slot == 0) {
         e.state.errorCode = kInvalidVariable;
         return;
     }
-    while (s.at(s.scanPos) == kBlank && s.scanPos < s.length()) ++s.scanPos;
+    while (s.at(s.scanPos) == kBlank && s.scanPos < s.length())
+        ++s.scanPos;
     if (s.beyond(s.scanPos) || s.at(s.scanPos) != U'=') {
         e.state.errorCode = kEqualsExpected;
         return;
     }
     ++s.scanPos;
-    while (s.at(s.scanPos) == kBlank && s.scanPos < s.length()) ++s.scanPos;
-    e.vars.assign(slot, GetParam(e));
+    while (s.at(s.scanPos) == kBlank && s.scanPos < s.length())
+        ++s.scanPos;
+    // The value goes straight into the slot; the parameter reads the slot's old text, if the line
+    // names it, before anything is written.
+    GetParam(e, e.vars.assignInPlace(slot));
 }
 
 }  // namespace brenvik::engine

@@ -146,3 +146,30 @@ TEST(RunLoop, AnInstalledCommandRunsWithScanPosAfterItsWord) {
 
 }  // namespace
 }  // namespace brenvik::engine
+
+namespace brenvik::engine {
+namespace {
+
+// Lines are read apart once and kept; a new text must be read apart again, also when a source
+// object is given another's text.
+TEST(RunLoop, ANewTextIsReadAfresh) {
+    testing::EngineFixture f;
+    f.script.setText(U"INFO a\n%A = 1\n");
+    RunLoop(f.engine, true);
+    f.script.setText(U"WARN b\nINFO x%A\n");
+    RunLoop(f.engine, true);
+    engine::TextScript other;  // given as many texts as f.script had
+    other.setText(U"REM one\n");
+    other.setText(U"%B = 2\nBAD\n");
+    f.script = other;
+    RunLoop(f.engine, true);
+    ASSERT_EQ(f.messageBox.shown.size(), 3u);
+    EXPECT_EQ(f.messageBox.shown[1].style, 48);
+    EXPECT_EQ(f.messageBox.shown[1].text, "b");
+    EXPECT_EQ(f.messageBox.shown[2].text, "x");  // a fresh start forgot %A
+    EXPECT_EQ(f.engine.state.errorCode, kInvalidCommand);
+    EXPECT_EQ(f.Var(U'B'), "2");
+}
+
+}  // namespace
+}  // namespace brenvik::engine

@@ -1,0 +1,63 @@
+// What the run loop reads off a line before it runs it: whether the line is skipped, assigns a
+// variable, or names a command, and where its parameters begin. That depends on the line's text
+// alone, so it is worked out the first time a line runs and kept until the script's text changes;
+// a loop that runs a line a million times reads its command word once.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/commands.h"
+#include "engine/text.h"
+
+namespace brenvik::engine {
+
+class ScriptSource;
+
+struct DecodedLine {
+    enum class Kind : std::uint8_t {
+        kUnknown,     // not decoded yet
+        kSkip,        // empty, a label, blanks, or blanks and one character
+        kAssignment,  // the command word begins with "%"
+        kCommand,     // a command of the dispatch table
+        kInvalid,     // a command word that names no command (error 1)
+    };
+    Kind kind = Kind::kUnknown;
+    // The variable slot of an assignment (0: the word names no variable, error 5) or the Command.
+    std::uint8_t id = 0;
+    // The position (1-based) after the command word, where the parameters begin.
+    std::int16_t scanPos = 1;
+    // For GOTO and GOSUB with a label written as plain text (no variable, call or quote): the
+    // label's line once it has been found; -1 until then.
+    std::int32_t jumpTarget = -1;
+};
+
+// Reads the command word of a line: "blanks word blank parameters". The word is upper-cased
+// (a..z only) and found in its group's keyword text.
+DecodedLine DecodeLine(const Text& line);
+
+class DecodedLines {
+  public:
+    // Forgets what was decoded when source is another script or its text has changed. The run
+    // loop calls it once per pass: the text cannot change while a pass runs.
+    void sync(const ScriptSource& source);
+
+    // The decoded form of line i of the synced source, whose text is line.
+    DecodedLine& get(int i, const Text& line) {
+        if (static_cast<std::size_t>(i) >= lines_.size()) {
+            scratch_ = DecodeLine(line);
+            return scratch_;
+        }
+        DecodedLine& d = lines_[static_cast<std::size_t>(i)];
+        if (d.kind == DecodedLine::Kind::kUnknown) d = DecodeLine(line);
+        return d;
+    }
+
+  private:
+    const ScriptSource* source_ = nullptr;
+    std::uint64_t revision_ = 0;
+    std::vector<DecodedLine> lines_;
+    DecodedLine scratch_;
+};
+
+}  // namespace brenvik::engine

@@ -107,8 +107,59 @@ static_assert(engine::NamesStandAtTheirPositions(kGroups));
 
 }  // namespace
 
+namespace {
+
+// Every function's full name in a small hash table, so that a name written in full, as most are,
+// is found with one probe. A name that shares its slot with an earlier one, and every other word
+// (an abbreviation, a run-on word, an unknown name), takes the search of its group, which gives
+// the same answer for a full name (NamesStandAtTheirPositions).
+class FullNames {
+  public:
+    FullNames() {
+        for (const NameGroup& group : kGroups) {
+            for (const auto& entry : group.entries) {
+                if (entry.position == 0) continue;
+                Slot& slot = slots_[Hash(entry.name)];
+                if (slot.name.empty()) slot = {entry.name, entry.id};
+            }
+        }
+    }
+
+    bool find(std::u32string_view name, Function& function) const {
+        const Slot& slot = slots_[Hash(name)];
+        if (slot.name.size() != name.size()) return false;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (name[i] != static_cast<unsigned char>(slot.name[i])) return false;
+        }
+        function = slot.id;
+        return true;
+    }
+
+  private:
+    struct Slot {
+        std::string_view name;
+        Function id{};
+    };
+
+    // Mixes the length, the first two and the last character: enough to tell the names apart.
+    template <typename S>
+    static std::size_t Hash(const S& name) {
+        const std::size_t n = name.size();
+        if (n == 0) return 0;
+        const auto c = [&](std::size_t i) { return static_cast<std::size_t>(name[i]) & 0xFF; };
+        return (n * 97 + c(0) * 31 + c(n > 1 ? 1 : 0) * 7 + c(n - 1)) % kSlots;
+    }
+
+    static constexpr std::size_t kSlots = 512;
+    std::array<Slot, kSlots> slots_{};
+};
+
+}  // namespace
+
 bool LookupFunction(std::u32string_view name, Function& function) {
-    return !name.empty() && kGroups[GroupOf(name[0])].find(name, function);
+    static const FullNames fullNames;
+    if (name.empty()) return false;
+    return fullNames.find(name, function) || kGroups[GroupOf(name[0])].find(name, function);
 }
 
 std::string_view FunctionName(Function f) {

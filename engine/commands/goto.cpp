@@ -1,12 +1,34 @@
 // GOTO label / GOSUB label / EXIT: jumps to label lines and subroutines.
 #include "engine/commands.h"
+#include "engine/decoded_lines.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/params.h"
 
 namespace brenvik::engine {
 
+namespace {
+
+// Whether the first parameter is plain text: no variable, call or quote before the first comma,
+// so that it reads the same every time the line runs.
+bool FirstParamIsPlain(const LineScan& s) {
+    for (int p = s.scanPos; p <= s.length(); ++p) {
+        const char32_t c = s.lineText[p - 1];
+        if (c == U',') break;
+        if (c == U'%' || c == U'@' || c == U'"') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void CmdGoto(Engine& e) {
+    DecodedLine* decoded = e.scan.decoded;
+    if (decoded != nullptr && decoded->jumpTarget >= 0) {
+        e.state.currentLine = decoded->jumpTarget;
+        return;
+    }
+    const bool plain = decoded != nullptr && FirstParamIsPlain(e.scan);
     Text label = GetParam(e);
     label.upper();
     const int line = e.findLabelLine(label.view());
@@ -14,6 +36,7 @@ void CmdGoto(Engine& e) {
         e.state.errorCode = kLabelNotFound;
         return;
     }
+    if (plain) decoded->jumpTarget = line;
     e.state.currentLine = line;
 }
 

@@ -125,11 +125,14 @@ class FullNames {
         }
     }
 
+    // name as written, in any case.
     bool find(std::u32string_view name, Function& function) const {
         const Slot& slot = slots_[Hash(name)];
         if (slot.name.size() != name.size()) return false;
         for (std::size_t i = 0; i < name.size(); ++i) {
-            if (name[i] != static_cast<unsigned char>(slot.name[i])) return false;
+            if (engine::UpperChar(name[i]) != static_cast<unsigned char>(slot.name[i])) {
+                return false;
+            }
         }
         function = slot.id;
         return true;
@@ -146,7 +149,9 @@ class FullNames {
     static std::size_t Hash(const S& name) {
         const std::size_t n = name.size();
         if (n == 0) return 0;
-        const auto c = [&](std::size_t i) { return static_cast<std::size_t>(name[i]) & 0xFF; };
+        const auto c = [&](std::size_t i) {
+            return static_cast<std::size_t>(engine::UpperChar(name[i])) & 0xFF;
+        };
         return (n * 97 + c(0) * 31 + c(n > 1 ? 1 : 0) * 7 + c(n - 1)) % kSlots;
     }
 
@@ -159,7 +164,10 @@ class FullNames {
 bool LookupFunction(std::u32string_view name, Function& function) {
     static const FullNames fullNames;
     if (name.empty()) return false;
-    return fullNames.find(name, function) || kGroups[GroupOf(name[0])].find(name, function);
+    if (fullNames.find(name, function)) return true;
+    engine::Text word(name);  // a name is never longer than a line
+    word.upper();
+    return kGroups[GroupOf(word[0])].find(word.view(), function);
 }
 
 std::string_view FunctionName(Function f) {

@@ -29,8 +29,9 @@ enum class Function : int {
 
 inline constexpr int kFunctionCount = static_cast<int>(Function::kCount_);
 
-// The function an upper-cased name selects, or false: the name's first character picks one of
-// eight packed name texts, and the position of the name's first occurrence in it the function.
+// The function a name selects, or false: the upper-cased name's first character picks one of
+// eight packed name texts, and the position of its first occurrence in it the function. The
+// name is compared without regard to the case of a..z.
 bool LookupFunction(std::u32string_view name, Function& function);
 
 // The function's name as scripts write it, without the "@" ("SUBSTR").

@@ -37,26 +37,22 @@ void EvalFunction(Engine& e) {
     LineScan& s = e.scan;
     const int start = s.scanPos;
     const int length = s.length();
+    const char32_t* line = s.lineText.data();
     // name -> "@" characters "(": the first "(" after the character that follows the "@".
     int pos = start + 2;
-    while (s.at(pos) != U'(' && pos < length)
+    while (pos < length && line[pos - 1] != U'(')
         ++pos;
-    if (s.at(pos) != U'(' || pos >= length) {
+    if (pos >= length) {
         e.state.errorCode = engine::kFunctionSyntax;
         s.scanPos = std::max(pos, length);
         return;
     }
     s.scanPos = pos;
-    // The upper-cased name, from the character after the "@" up to the "(".
-    char32_t name[engine::kMaxText];
-    const int nameLength = pos - start - 1;
-    for (int i = 0; i < nameLength; ++i)
-        name[i] = engine::UpperChar(s.lineText[start + i]);
+    // The name runs from the character after the "@" up to the "(".
+    const std::u32string_view name(line + start, static_cast<std::size_t>(pos - start - 1));
     Function function;
     FunctionFn fn = nullptr;
-    if (LookupFunction({name, static_cast<std::size_t>(nameLength)}, function)) {
-        fn = HandlerFor(function);
-    }
+    if (LookupFunction(name, function)) fn = HandlerFor(function);
     if (fn == nullptr) {
         // No argument is read: the call's name and "(" give way to the empty text.
         e.state.errorCode = engine::kInvalidFunction;

@@ -161,13 +161,22 @@ class FullNames {
 
 }  // namespace
 
-bool LookupFunction(std::u32string_view name, Function& function) {
-    static const FullNames fullNames;
-    if (name.empty()) return false;
-    if (fullNames.find(name, function)) return true;
+namespace {
+
+const FullNames kFullNames;
+
+// Abbreviations, run-on words and unknown names: the search of the name's group.
+[[gnu::noinline]] bool SearchGroup(std::u32string_view name, Function& function) {
     engine::Text word(name);  // a name is never longer than a line
     word.upper();
     return kGroups[GroupOf(word[0])].find(word.view(), function);
+}
+
+}  // namespace
+
+bool LookupFunction(std::u32string_view name, Function& function) {
+    if (name.empty()) return false;
+    return kFullNames.find(name, function) || SearchGroup(name, function);
 }
 
 std::string_view FunctionName(Function f) {

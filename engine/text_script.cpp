@@ -36,7 +36,7 @@ void TextScript::setText(std::u32string_view text) {
 
 void TextScript::readLine(int i, Text& out) const {
     const auto k = static_cast<std::size_t>(i);
-    out.assign(std::u32string_view(chars_).substr(starts_[k], lengths_[k]));
+    out.assign(std::u32string_view(chars_.data() + starts_[k], lengths_[k]));
 }
 
 }  // namespace brenvik::engine

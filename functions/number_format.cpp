@@ -306,8 +306,8 @@ std::string FormatGeneral(double value) {
 }
 
 std::optional<std::string> FormatFixed(double value, std::string_view layout) {
-    // The layout sits inside "%-...f" and the specification only keeps its first characters; a
-    // specification cut before its 'f' produces an empty text.
+    // The layout sits inside "%-...f" and the format string keeps only its first characters; a
+    // format string cut before its 'f' produces an empty text.
     std::string spec = "%-";
     spec.append(layout);
     spec.push_back('f');

@@ -28,7 +28,7 @@ std::string FormatGeneral(double value);
 // Fixed format of @FORMAT. `layout` is the middle of a printf-like "%-<layout>f" specification:
 // "W", "W.D", ".D" or empty, W being a minimum width and D the number of decimals. Returns
 // nullopt on failure (unsupported layout, or a value that is not finite) and an empty text when
-// the specification is cut short before its final 'f'.
+// the format string is cut short before its final 'f'.
 std::optional<std::string> FormatFixed(double value, std::string_view layout);
 
 }  // namespace brenvik::functions

@@ -38,30 +38,37 @@ Text GetParam(Engine& e) {
 void GetParam(Engine& e, Text& param) {
     LineScan& s = e.scan;
     bool quoted = false;
-    while (s.at(s.scanPos) == kBlank && s.scanPos < s.length())
-        ++s.scanPos;
-    const int start = s.scanPos;
-    if (s.beyond(s.scanPos) || s.at(s.scanPos) == U',') {
+    // The scan works on a local position; a substitution or a call edits the line and moves
+    // scanPos, which is taken back afterwards.
+    int pos = s.scanPos;
+    while (s.at(pos) == kBlank && pos < s.length())
+        ++pos;
+    const int start = pos;
+    if (s.beyond(pos) || s.at(pos) == U',') {
         param.clear();
     } else {
         while (true) {
-            const char32_t c = s.at(s.scanPos);
+            const char32_t c = s.lineText[pos - 1];
             if (c == U'"') {
                 quoted = true;
                 do {
-                    ++s.scanPos;
-                } while (s.scanPos < s.length() && s.at(s.scanPos) != U'"');
+                    ++pos;
+                } while (pos < s.length() && s.lineText[pos - 1] != U'"');
             } else if (c == U'%') {
+                s.scanPos = pos;
                 SubstituteVariable(e);
+                pos = s.scanPos;
             } else if (c == U'@') {
+                s.scanPos = pos;
                 EvaluateCall(e);
+                pos = s.scanPos;
             }
-            ++s.scanPos;
-            if (s.beyond(s.scanPos) || s.at(s.scanPos) == U',') break;
+            ++pos;
+            if (s.beyond(pos) || s.lineText[pos - 1] == U',') break;
         }
         // Edits behind the start never happen, but a cut line may end before the scan does.
         const int first = std::min(start, s.length() + 1);
-        const int last = std::min(s.scanPos - 1, s.length());
+        const int last = std::min(pos - 1, s.length());
         int b = first;
         int end = std::max(first - 1, last);
         while (b <= end && s.lineText[b - 1] == kBlank)
@@ -78,7 +85,8 @@ void GetParam(Engine& e, Text& param) {
             }
         }
     }
-    if (!s.beyond(s.scanPos) && s.at(s.scanPos) == U',') ++s.scanPos;
+    if (!s.beyond(pos) && s.at(pos) == U',') ++pos;
+    s.scanPos = pos;
 }
 
 }  // namespace brenvik::engine

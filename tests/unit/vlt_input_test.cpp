@@ -129,6 +129,16 @@ TEST(VltUsage, OwnFailuresUseSysexitsStatuses) {
     EXPECT_EQ(directory.status, kExitNoInput);
 }
 
+// The sample the README starts with.
+TEST(VltExamples, HelloGreetsTheNameGiven) {
+    const std::string hello = std::string(BRENVIK_SOURCE_DIR) + "/examples/hello.vlt";
+    const Outcome named = Vlt({hello, "World"});
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.out, "Hello, World!\nCounting to five:\n  1\n  2\n  3\n  4\n  5\n");
+    const Outcome unnamed = Vlt({hello});
+    EXPECT_EQ(unnamed.out.substr(0, 14), "Hello, world!\n");
+}
+
 TEST(JoinCommandLine, QuotesArgumentsWithBlanksAndEmptyOnes) {
     EXPECT_EQ(JoinCommandLine({"s.vlt", "a", "b c", ""}), "s.vlt a \"b c\" \"\"");
     EXPECT_EQ(JoinCommandLine({}), "");

@@ -78,6 +78,14 @@ std::u32string DecodeExternal(std::string_view bytes) {
     return out;
 }
 
+std::u32string DecodeFile(std::string_view bytes) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
+    return DecodeExternal(bytes);
+}
+
 std::string EncodeUtf8(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -104,6 +112,8 @@ std::string EncodeUtf8(std::u32string_view text) {
     return out;
 }
 
-Text TextFromUtf8(std::string_view bytes) { return Text(DecodeExternal(bytes)); }
+Text TextFromUtf8(std::string_view bytes) {
+    return Text(DecodeExternal(bytes));
+}
 
 }  // namespace brenvik::engine

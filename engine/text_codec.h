@@ -21,6 +21,10 @@ std::u32string DecodeExternal(std::string_view bytes);
 // The characters of bytes read as Windows-1252 (the five unassigned codes map to themselves).
 std::u32string DecodeWindows1252(std::string_view bytes);
 
+// The characters of a whole file's bytes: as DecodeExternal, without the byte-order mark that
+// some editors put in front of UTF-8 files.
+std::u32string DecodeFile(std::string_view bytes);
+
 // UTF-8 bytes of the characters.
 std::string EncodeUtf8(std::u32string_view text);
 

@@ -8,7 +8,7 @@ namespace brenvik::engine {
 
 TextScript TextScript::FromBytes(std::string_view bytes) {
     TextScript script;
-    script.setText(DecodeExternal(bytes));
+    script.setText(DecodeFile(bytes));
     return script;
 }
 

@@ -11,9 +11,10 @@
 namespace brenvik::engine {
 
 class TextScript final : public ScriptSource {
-public:
+  public:
     TextScript() = default;
-    // Bytes of a script file: UTF-8, or Windows-1252 when they are not valid UTF-8.
+    // Bytes of a script file: UTF-8 (a byte-order mark in front is dropped), or Windows-1252 when
+    // they are not valid UTF-8.
     static TextScript FromBytes(std::string_view bytes);
 
     // Replaces the whole text. Lines end at CR LF, LF or CR; a break at the very end starts no
@@ -24,7 +25,7 @@ public:
     void readLine(int i, Text& out) const override;
     std::uint64_t revision() const override { return revision_; }
 
-private:
+  private:
     std::u32string chars_;               // every line's characters, one after the other
     std::vector<std::uint32_t> starts_;  // where each line begins in chars_
     std::vector<std::uint8_t> lengths_;

@@ -78,7 +78,7 @@ Text FileNamePart(const Text& path) {
 }
 
 // Runs a decoded line whose text stands in scan.lineText.
-void Dispatch(Engine& e, DecodedLine& d) {
+void Dispatch(Engine& e, const DecodedLine& d) {
     switch (d.kind) {
         case DecodedLine::Kind::kUnknown:
         case DecodedLine::Kind::kSkip:

@@ -11,11 +11,6 @@ void ShowWarning(Engine& e, std::string_view text) {
     e.platform.messageBox->show(text, kProductName, platform::kMbOk | platform::kMbIconExclamation);
 }
 
-bool AskYesNo(Engine& e, std::string_view text) {
-    return e.platform.messageBox->show(text, kProductName, platform::kMbYesNo) ==
-           platform::kIdYes;
-}
-
 int ScriptMessageBox(Engine& e, const Text& text, int style) {
     if (text.empty()) {
         e.state.errorCode = kMissingParameter;

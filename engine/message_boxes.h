@@ -15,9 +15,6 @@ inline constexpr std::string_view kProductName = "Brenvik";
 // The program's warning: caption "Brenvik", exclamation icon, OK.
 void ShowWarning(Engine& e, std::string_view text);
 
-// The program's question with Yes and No; true for Yes.
-bool AskYesNo(Engine& e, std::string_view text);
-
 // A script's box with the run's Title as caption: error 2 for an empty text, otherwise okFlag
 // tells whether the answer was OK or Yes. Returns the answer (0 when nothing was shown).
 int ScriptMessageBox(Engine& e, const Text& text, int style);

@@ -47,7 +47,7 @@ struct RunState {
 
 // The line being executed, shared by the parameter evaluator, the control-flow commands and the
 // function evaluator; scanPos starts after the command word. Positions are 1-based as the scanning
-// rules are written; pos() gives the character at a position, or 0 when the position lies outside
+// rules are written; at() gives the character at a position, or 0 when the position lies outside
 // the line.
 struct DecodedLine;
 

@@ -28,7 +28,6 @@ public:
         interval_ = intervalMs;
         enabled_ = true;
         due_ = clock_.nowMs + intervalMs;
-        ++armCount;
     }
     void disable() override { enabled_ = false; }
     bool enabled() const override { return enabled_; }
@@ -54,8 +53,6 @@ public:
         if (handler_) handler_();
         return true;
     }
-
-    long armCount = 0;
 
 private:
     FakeClock& clock_;

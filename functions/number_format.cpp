@@ -74,7 +74,7 @@ struct Decimal {
             }
             if (i == 0) {
                 // Every kept digit carried (or none was kept): the value becomes 10^exponent.
-                digits = "1";
+                digits.assign(1, '1');
                 ++exponent;
             } else {
                 ++digits[i - 1];

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "engine/commands.h"
 #include "engine/decoded_lines.h"
@@ -14,18 +17,29 @@
 #include "engine/vars.h"
 
 namespace brenvik::platform {
+class Clipboard;
 class Clock;
+class DdeClient;
 class EventPump;
+class FileDialog;
+class FileSystem;
+class InputBox;
+class KeyStore;
 class MessageBox;
 class NumberLocale;
 class ProcessMonitor;
+class ProgramLauncher;
+class Sound;
+class SystemInfo;
 class Timer;
+class WindowSystem;
 }  // namespace brenvik::platform
 
 namespace brenvik::engine {
 
-// The services of the operating system the interpreter uses. Every pointer is set by the host
-// (the environment, vlt, or a test with fakes) before the first run.
+// The services of the operating system the interpreter uses, set by the host (the environment,
+// vlt, or a test with fakes) before the first run. The first six are always there; a null one of
+// the others is a service this host lacks, and what needs it fails through OKFlag.
 struct Platform {
     platform::MessageBox* messageBox = nullptr;
     platform::EventPump* events = nullptr;
@@ -33,7 +47,28 @@ struct Platform {
     platform::Clock* clock = nullptr;
     platform::ProcessMonitor* processes = nullptr;
     platform::NumberLocale* numberLocale = nullptr;
+
+    platform::FileSystem* files = nullptr;
+    platform::Clipboard* clipboard = nullptr;
+    platform::InputBox* inputBox = nullptr;
+    platform::FileDialog* fileDialog = nullptr;
+    platform::ProgramLauncher* programs = nullptr;
+    platform::Sound* sound = nullptr;
+    platform::SystemInfo* systemInfo = nullptr;
+    platform::KeyStore* keyStore = nullptr;
+    platform::DdeClient* dde = nullptr;
+    platform::WindowSystem* windows = nullptr;
 };
+
+// State that a layer above the engine keeps for each interpreter (the list slots, the dialog
+// record, the file dialog's settings, the DDE conversation). Engine::layer<T>() makes it on first
+// use and finds it again by its type.
+class LayerState {
+  public:
+    virtual ~LayerState() = default;
+};
+
+std::size_t NextLayerSlot();
 
 // Evaluates the @ call at engine.scan.scanPos (installed by the functions layer).
 using FunctionEvaluatorFn = void (*)(Engine&);
@@ -67,6 +102,16 @@ class Engine {
     std::function<void()> closeDialog;
     std::function<void()> clearListSlots;
 
+    // This interpreter's state of type T (derived from LayerState, default-constructible).
+    template <class T>
+    T& layer() {
+        static const std::size_t slot = NextLayerSlot();
+        if (slot >= layers_.size()) layers_.resize(slot + 1);
+        std::unique_ptr<LayerState>& p = layers_[slot];
+        if (!p) p = std::make_unique<T>();
+        return static_cast<T&>(*p);
+    }
+
     // The first label line named label (already upper-cased), or -1.
     int findLabelLine(std::u32string_view label) { return labels_.find(*source_, label); }
 
@@ -79,6 +124,7 @@ class Engine {
     std::array<CommandFn, kCommandCount> commands_{};
     LabelIndex labels_;
     DecodedLines decoded_;
+    std::vector<std::unique_ptr<LayerState>> layers_;
 };
 
 }  // namespace brenvik::engine

@@ -35,4 +35,11 @@ std::int32_t ReadIntArg(Engine& e);
 // The handler of a function, or null while the function is not available.
 FunctionFn HandlerFor(Function f);
 
+// The handler of the functions layer itself, or null; HandlerFor starts from these.
+FunctionFn BuiltinHandler(Function f);
+
+// Makes fn the handler of f, for the functions whose logic lives in a higher layer (the lists,
+// the windows, the script dialog). Called while installing, before any run.
+void InstallHandler(Function f, FunctionFn fn);
+
 }  // namespace brenvik::functions

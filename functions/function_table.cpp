@@ -1,10 +1,10 @@
-// Which handler runs each function of the catalogue. A function without a handler is error 7.
+// The handlers that the functions layer provides itself. A function without a handler is error 7.
 #include "functions/evaluator.h"
 #include "functions/families.h"
 
 namespace brenvik::functions {
 
-FunctionFn HandlerFor(Function f) {
+FunctionFn BuiltinHandler(Function f) {
     switch (f) {
         case Function::kAsc:
             return FnAsc;

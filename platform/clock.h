@@ -6,12 +6,14 @@
 namespace brenvik::platform {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds on a clock that never goes back (for measuring intervals).
     virtual std::int64_t monotonicMs() const = 0;
     // Seconds since 1970-01-01 00:00 UTC.
     virtual std::int64_t unixSeconds() const = 0;
+    // How far local time is ahead of UTC at that instant, in seconds (daylight saving included).
+    virtual int utcOffsetSeconds(std::int64_t unixSeconds) const = 0;
 };
 
 }  // namespace brenvik::platform

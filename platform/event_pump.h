@@ -4,7 +4,7 @@
 namespace brenvik::platform {
 
 class EventPump {
-public:
+  public:
     virtual ~EventPump() = default;
     // Delivers every pending event (a stop request, dialog events, painting) and returns at once.
     // Called before every script line, so it must cost next to nothing when nothing is pending.

@@ -25,7 +25,7 @@ enum MessageBoxAnswer : int {
 };
 
 class MessageBox {
-public:
+  public:
     virtual ~MessageBox() = default;
     // Shows the box and returns the answer. Texts are UTF-8.
     virtual int show(std::string_view text, std::string_view caption, int style) = 0;

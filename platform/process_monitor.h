@@ -6,7 +6,7 @@
 namespace brenvik::platform {
 
 class ProcessMonitor {
-public:
+  public:
     virtual ~ProcessMonitor() = default;
     // True while the process named by handle (a number above 32 given when it was started)
     // still runs.

@@ -6,7 +6,7 @@
 namespace brenvik::platform {
 
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     // Sets the interval and enables the timer; the first tick comes one interval from now, and
     // it goes on ticking at that interval until disabled.

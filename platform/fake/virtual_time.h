@@ -12,16 +12,18 @@
 namespace brenvik::platform {
 
 class FakeClock final : public Clock {
-public:
+  public:
     std::int64_t monotonicMs() const override { return nowMs; }
     std::int64_t unixSeconds() const override { return epochSeconds + nowMs / 1000; }
+    int utcOffsetSeconds(std::int64_t) const override { return utcOffset; }
 
     std::int64_t nowMs = 0;
     std::int64_t epochSeconds = 1'700'000'000;
+    int utcOffset = 0;
 };
 
 class FakeTimer final : public Timer {
-public:
+  public:
     explicit FakeTimer(FakeClock& clock) : clock_(clock) {}
 
     void arm(int intervalMs) override {
@@ -54,7 +56,7 @@ public:
         return true;
     }
 
-private:
+  private:
     FakeClock& clock_;
     int interval_ = 30000;
     bool enabled_ = false;

@@ -6,9 +6,10 @@
 namespace brenvik::platform {
 
 class PosixClock final : public Clock {
-public:
+  public:
     std::int64_t monotonicMs() const override;
     std::int64_t unixSeconds() const override;
+    int utcOffsetSeconds(std::int64_t unixSeconds) const override;
 };
 
 }  // namespace brenvik::platform

@@ -19,6 +19,7 @@
 #include "functions/install.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_number_locale.h"
+#include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_event_loop.h"
 #include "platform/linux/posix_process_monitor.h"
 
@@ -112,6 +113,8 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.processes = &processes;
     platform::PosixNumberLocale numberLocale;
     services.numberLocale = &numberLocale;
+    platform::PosixFileSystem files;
+    services.files = &files;
     engine::Engine e(services, script);
     functions::Install(e);
     e.scriptFileName = engine::TextFromUtf8(path);

@@ -71,6 +71,10 @@ void CmdExit(Engine& e);
 void CmdRepeat(Engine& e);
 void CmdUntil(Engine& e);
 void CmdWait(Engine& e);
+void CmdChd(Engine& e);
+void CmdMkd(Engine& e);
+void CmdDel(Engine& e);
+void CmdCopy(Engine& e);
 
 // How the nesting scans of IF and ELSE see a line.
 enum class LineClass { kOther, kIf, kElse, kEnd };

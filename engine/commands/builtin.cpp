@@ -7,6 +7,9 @@ void CmdNothing(Engine&) {}
 
 CommandFn BuiltinCommand(Command c) {
     switch (c) {
+        case Command::kChd: return CmdChd;
+        case Command::kCopy: return CmdCopy;
+        case Command::kDel: return CmdDel;
         case Command::kElse: return CmdElse;
         case Command::kEnd: return CmdNothing;
         case Command::kExit: return CmdExit;
@@ -14,6 +17,7 @@ CommandFn BuiltinCommand(Command c) {
         case Command::kGoto: return CmdGoto;
         case Command::kIf: return CmdIf;
         case Command::kInfo: return CmdInfo;
+        case Command::kMkd: return CmdMkd;
         case Command::kRem: return CmdNothing;
         case Command::kRepeat: return CmdRepeat;
         case Command::kShift: return CmdShift;

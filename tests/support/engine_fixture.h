@@ -10,6 +10,7 @@
 #include "engine/text_script.h"
 #include "functions/install.h"
 #include "platform/fake/fake_event_pump.h"
+#include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_message_box.h"
 #include "platform/fake/virtual_time.h"
 
@@ -20,6 +21,7 @@ struct EngineFixture {
     platform::FakeEventPump events;
     platform::FakeClock clock;
     platform::FakeTimer timer{clock};
+    platform::FakeFileSystem files;
     engine::TextScript script;
     engine::Engine engine{Services(), script};
 
@@ -34,6 +36,7 @@ struct EngineFixture {
         p.events = &events;
         p.clock = &clock;
         p.timer = &timer;
+        p.files = &files;
         return p;
     }
 

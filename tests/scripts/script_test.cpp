@@ -7,6 +7,15 @@
 //   REM expect error N at line L   the run ends with error N, reported for line L (1-based)
 //   REM expect var %X = TEXT    after the run, %X holds TEXT
 //   REM expect var %X unset     after the run, %X is unset
+//   REM file: PATH = TEXT       before the run, the fake file system holds PATH with TEXT
+//   REM dir: PATH               before the run, the directory PATH exists
+//   REM cwd: PATH               the run starts in the directory PATH
+//   REM expect file: PATH = TEXT   after the run, PATH holds TEXT
+//   REM expect no file: PATH    after the run, there is no file PATH
+//   REM expect dir: PATH        after the run, the directory PATH exists
+//   REM expect cwd: PATH        after the run, PATH is the current directory
+//
+// In file texts, \n stands for a line feed, \r for a carriage return and \\ for a backslash.
 //
 // Without an expected error the run must end normally. Boxes not expected are failures too.
 #include <gtest/gtest.h>
@@ -35,8 +44,16 @@ struct VarExpectation {
     std::string text;
 };
 
+// A file of the fake file system: its path, and its text (or a directory, without a text).
+struct FileSpec {
+    std::string path;
+    std::string text;
+};
+
 struct Expectations {
     std::string args;
+    std::vector<FileSpec> files, dirs, expectFiles, expectNoFiles, expectDirs;
+    std::string cwd, expectCwd;
     std::vector<std::string> boxes;  // "info: TEXT" or "warning: TEXT"
     int errorCode = 0;
     int errorLine = 0;
@@ -54,6 +71,30 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
+std::string Unescape(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            const char c = s[++i];
+            out.push_back(c == 'n' ? '\n' : c == 'r' ? '\r' : c);
+        } else {
+            out.push_back(s[i]);
+        }
+    }
+    return out;
+}
+
+// "PATH = TEXT" (or "PATH =" for an empty text).
+FileSpec ParseFileSpec(std::string_view s) {
+    std::size_t eq = s.find(" = ");
+    if (eq == std::string_view::npos) {
+        if (s.size() >= 2 && s.substr(s.size() - 2) == " =")
+            return {std::string(s.substr(0, s.size() - 2)), {}};
+        return {std::string(s), {}};
+    }
+    return {std::string(s.substr(0, eq)), Unescape(s.substr(eq + 3))};
+}
+
 Expectations ParseExpectations(const std::string& source) {
     Expectations ex;
     std::istringstream lines(source);
@@ -61,11 +102,26 @@ Expectations ParseExpectations(const std::string& source) {
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string_view l = line;
-        while (!l.empty() && l.front() == ' ') l.remove_prefix(1);
+        while (!l.empty() && l.front() == ' ')
+            l.remove_prefix(1);
         if (!StartsWith(l, "REM ")) continue;
         l.remove_prefix(4);
         if (StartsWith(l, "args: ")) {
             ex.args = l.substr(6);
+        } else if (StartsWith(l, "file: ")) {
+            ex.files.push_back(ParseFileSpec(l.substr(6)));
+        } else if (StartsWith(l, "dir: ")) {
+            ex.dirs.push_back({std::string(l.substr(5)), {}});
+        } else if (StartsWith(l, "cwd: ")) {
+            ex.cwd = l.substr(5);
+        } else if (StartsWith(l, "expect file: ")) {
+            ex.expectFiles.push_back(ParseFileSpec(l.substr(13)));
+        } else if (StartsWith(l, "expect no file: ")) {
+            ex.expectNoFiles.push_back({std::string(l.substr(16)), {}});
+        } else if (StartsWith(l, "expect dir: ")) {
+            ex.expectDirs.push_back({std::string(l.substr(12)), {}});
+        } else if (StartsWith(l, "expect cwd: ")) {
+            ex.expectCwd = l.substr(12);
         } else if (StartsWith(l, "expect: ")) {
             ex.boxes.push_back("info: " + std::string(l.substr(8)));
         } else if (StartsWith(l, "expect warning: ")) {
@@ -92,7 +148,8 @@ Expectations ParseExpectations(const std::string& source) {
 
 std::string Describe(const std::vector<std::string>& boxes) {
     std::string s;
-    for (const auto& b : boxes) s += "    " + b + "\n";
+    for (const auto& b : boxes)
+        s += "    " + b + "\n";
     return s.empty() ? "    (none)\n" : s;
 }
 
@@ -117,11 +174,20 @@ TEST_P(ScriptTest, Runs) {
     f.engine.scriptFileName = engine::TextFromUtf8(path.filename().string());
     f.engine.programCommandLine =
         engine::TextFromUtf8(path.filename().string() + (ex.args.empty() ? "" : " " + ex.args));
+    for (const FileSpec& d : ex.dirs)
+        f.files.addDirectory(d.path);
+    for (const FileSpec& file : ex.files)
+        f.files.addFile(file.path, file.text);
+    if (!ex.cwd.empty()) {
+        f.files.addDirectory(ex.cwd);
+        f.files.setCurrentDirectory(ex.cwd);
+    }
     engine::RunControl control(f.engine, view);
     control.startUnattended();
     // Deliver ticks in virtual time until the run is over; a run that still waits after a day of
     // virtual time is stuck.
-    for (int i = 0; i < 100000 && !view.quitPosted && f.timer.enabled(); ++i) f.timer.tickNow();
+    for (int i = 0; i < 100000 && !view.quitPosted && f.timer.enabled(); ++i)
+        f.timer.tickNow();
 
     std::vector<std::string> shown;
     for (const auto& b : f.messageBox.shown) {
@@ -145,6 +211,18 @@ TEST_P(ScriptTest, Runs) {
         EXPECT_EQ(line, ex.errorLine) << "line of error " << code;
     }
     EXPECT_GT(view.quitPosted, 0) << "the run did not end";
+
+    for (const FileSpec& file : ex.expectFiles) {
+        EXPECT_TRUE(f.files.hasFile(file.path)) << "no file " << file.path;
+        EXPECT_EQ(f.files.contents(file.path), file.text) << "contents of " << file.path;
+    }
+    for (const FileSpec& file : ex.expectNoFiles) {
+        EXPECT_FALSE(f.files.hasFile(file.path)) << "file " << file.path << " is there";
+    }
+    for (const FileSpec& d : ex.expectDirs) {
+        EXPECT_TRUE(f.files.hasDirectory(d.path)) << "no directory " << d.path;
+    }
+    if (!ex.expectCwd.empty()) EXPECT_EQ(f.files.currentDirectory(), ex.expectCwd);
 
     for (const VarExpectation& v : ex.vars) {
         const int slot = engine::VarSlot(v.name);

@@ -131,10 +131,12 @@ std::string IniWrite(std::string_view contents, std::string_view section, std::s
         if (SameName(line.name, key)) {
             // Replace the value in place: the key as written and everything around the line stay.
             const std::string_view raw = contents.substr(line.begin, line.end - line.begin);
-            const std::size_t eq = raw.find('=');
+            std::size_t keep = raw.find('=') + 1;  // the blanks after "=" stay too
+            while (keep < raw.size() && IsBlank(raw[keep]))
+                ++keep;
             std::string out;
             out.reserve(contents.size() + value.size());
-            out.append(contents.substr(0, line.begin + eq + 1));
+            out.append(contents.substr(0, line.begin + keep));
             out.append(value);
             if (!raw.empty() && raw.back() == '\r') out.push_back('\r');
             out.append(contents.substr(line.end));

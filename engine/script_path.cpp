@@ -5,6 +5,7 @@
 #include "engine/profile.h"
 #include "engine/text_codec.h"
 #include "platform/file_system.h"
+#include "platform/input_box.h"
 
 namespace brenvik::engine {
 namespace {
@@ -52,6 +53,22 @@ void StoreDefaultDirectory(Engine& e, const Text& directory) {
     if (e.platform.files == nullptr) return;
     WritePrivateProfileString(*e.platform.files, "Program", "DefaultDir",
                               EncodeUtf8(directory.view()), "VELTRA.INI");
+}
+
+bool EditDefaultDirectory(Engine& e) {
+    if (e.platform.inputBox == nullptr) return false;
+    Text& cache = e.layer<DefaultDirectory>().directory;
+    LoadIfEmpty(e, cache);
+    // While none is stored, the current directory is the default from now on, even on Cancel.
+    if (cache.empty() && e.platform.files != nullptr) {
+        cache = TextFromUtf8(e.platform.files->currentDirectory());
+    }
+    std::string text = EncodeUtf8(cache.view());
+    if (!e.platform.inputBox->ask("Default Directory", "Enter directory for Brenvik:", text)) {
+        return false;
+    }
+    StoreDefaultDirectory(e, TextFromUtf8(text));
+    return true;
 }
 
 }  // namespace brenvik::engine

@@ -18,4 +18,9 @@ Text LoadedDefaultDirectory(Engine& e);
 // Sets the cached default directory and writes it to "Program" / "DefaultDir" at once.
 void StoreDefaultDirectory(Engine& e, const Text& directory);
 
+// The Default Directory command of the environment: the input box "Default Directory" shows the
+// cached directory (the current one while none is stored); on OK the edited text, unchecked and
+// possibly empty, is stored. False when the user cancelled (or there is no input box).
+bool EditDefaultDirectory(Engine& e);
+
 }  // namespace brenvik::engine

@@ -43,7 +43,9 @@ TEST(IniFile, ReadsWithTheProfileRules) {
         std::string value = "untouched";
         EXPECT_EQ(IniRead(kHandWritten, c.section, c.key, value), c.found)
             << c.section << "/" << c.key;
-        if (c.found) EXPECT_EQ(value, c.value) << c.section << "/" << c.key;
+        if (c.found) {
+            EXPECT_EQ(value, c.value) << c.section << "/" << c.key;
+        }
     }
 }
 

@@ -137,7 +137,9 @@ TEST_F(PosixFileSystemTest, AFailedCopyLeavesNoPartialFileAndTheOldDestination) 
     EXPECT_EQ(Slurp(at("dest.txt")), "precious");
     // The damaged file either expands to what it holds or fails; it never leaves litter.
     const bool copied = files_.copyExpanding(at("damaged.tx_"), at("dest.txt"));
-    if (!copied) EXPECT_EQ(Slurp(at("dest.txt")), "precious");
+    if (!copied) {
+        EXPECT_EQ(Slurp(at("dest.txt")), "precious");
+    }
     int entries = 0;
     for (const auto& e : fs::directory_iterator(dir_)) {
         (void)e;

@@ -142,7 +142,9 @@ TEST(DosPath, DrivesBackslashesAndCase) {
     for (const Case& c : cases) {
         std::string path;
         EXPECT_EQ(ExistingOrHostPath(fs, c.name, path), c.ok) << c.name;
-        if (c.ok) EXPECT_EQ(path, c.path) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(path, c.path) << c.name;
+        }
     }
     const auto drives = ReadDriveMap(fs);
     ASSERT_EQ(drives.size(), 2u);

@@ -11,6 +11,7 @@
 
 #include "console/terminal_message_box.h"
 #include "console/terminal_run_view.h"
+#include "desktop/install.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/run_control.h"
@@ -117,6 +118,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.files = &files;
     engine::Engine e(services, script);
     functions::Install(e);
+    desktop::Install(e);
     e.scriptFileName = engine::TextFromUtf8(path);
     e.programCommandLine = engine::TextFromUtf8(JoinCommandLine(words));
 

@@ -4,14 +4,22 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/install.h"
 #include "engine/engine.h"
 #include "engine/params.h"
 #include "engine/text_codec.h"
 #include "engine/text_script.h"
 #include "functions/install.h"
+#include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_event_pump.h"
+#include "platform/fake/fake_file_dialog.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_input_box.h"
 #include "platform/fake/fake_message_box.h"
+#include "platform/fake/fake_system_info.h"
+#include "platform/fake/fake_program_launcher.h"
+#include "platform/fake/fake_sound.h"
+#include "platform/fake/fake_window_system.h"
 #include "platform/fake/virtual_time.h"
 
 namespace brenvik::testing {
@@ -21,12 +29,20 @@ struct EngineFixture {
     platform::FakeEventPump events;
     platform::FakeClock clock;
     platform::FakeTimer timer{clock};
+    platform::FakeProgramLauncher programs{clock};
+    platform::FakeSound sound;
+    platform::FakeClipboard clipboard;
     platform::FakeFileSystem files;
+    platform::FakeSystemInfo systemInfo;
+    platform::FakeInputBox inputBox;
+    platform::FakeFileDialog fileDialog;
+    platform::FakeWindowSystem windows;
     engine::TextScript script;
     engine::Engine engine{Services(), script};
 
     EngineFixture() {
         functions::Install(engine);
+        desktop::Install(engine);
         engine.state.okFlag = true;
     }
 
@@ -36,7 +52,15 @@ struct EngineFixture {
         p.events = &events;
         p.clock = &clock;
         p.timer = &timer;
+        p.programs = &programs;
+        p.processes = &programs;
+        p.sound = &sound;
+        p.clipboard = &clipboard;
         p.files = &files;
+        p.systemInfo = &systemInfo;
+        p.inputBox = &inputBox;
+        p.fileDialog = &fileDialog;
+        p.windows = &windows;
         return p;
     }
 

@@ -1,0 +1,249 @@
+// LIST. After the list reference comes the sub-command, a keyword of
+// "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEAR" (abbreviations by their first
+// place in it); then the sub-command's own parameter, if it has one.
+//
+// LOADFILE and SAVEFILE report whether the file was read or written in okFlag and raise no error:
+// a failed save leaves the file as it was (it is written under another name and renamed into
+// place) and the run goes on.
+#include "desktop/lists/list_command.h"
+
+#include <string>
+#include <vector>
+
+#include "desktop/listing/directory_search.h"
+#include "desktop/listing/entry_format.h"
+#include "desktop/lists/list_file.h"
+#include "desktop/lists/list_slots.h"
+#include "engine/dos_path.h"
+#include "engine/engine.h"
+#include "engine/error_codes.h"
+#include "engine/keyword.h"
+#include "engine/params.h"
+#include "engine/script_path.h"
+#include "engine/text_codec.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+
+namespace brenvik::desktop {
+namespace {
+
+using engine::Engine;
+using engine::Text;
+
+constexpr std::string_view kSubCommands =
+    "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEAR";
+
+enum SubCommand : int {
+    kCreate = 1,
+    kClose = 7,
+    kSeek = 10,
+    kAssign = 14,
+    kLoadFile = 20,
+    kFileList = 24,
+    kDropFile = 32,
+    kSaveFile = 40,
+    kPut = 48,
+    kAdd = 51,
+    kDelete = 53,
+    kClear = 59,
+};
+
+void Fail(Engine& e, int code) {
+    e.state.errorCode = code;
+}
+
+void Create(Engine& e, const ListRef& list) {
+    if (!list.numbered() || list.created()) {
+        Fail(e, engine::kInvalidListOperation);
+        return;
+    }
+    Text upper = engine::GetParam(e);
+    upper.upper();
+    list.slot()->list = std::make_unique<NumberedList>(upper == std::u32string_view(U"SORTED"));
+    list.slot()->position = 0;
+}
+
+void Assign(Engine& e, const ListRef& target) {
+    ListRef source;
+    if (!ResolveCreatedList(e, engine::GetParam(e), source)) return;
+    target.clear();
+    // The source's items, copied first: it may be the target, which is empty by now.
+    std::vector<std::u32string> items;
+    items.reserve(static_cast<std::size_t>(source.count()));
+    const int n = source.count();
+    if (source.numbered()) {
+        for (int i = 0; i < n; ++i)
+            items.emplace_back(source.list().item(i));
+    } else {
+        const int keep = source.position();
+        Text item;
+        for (int i = 0; i < n; ++i) {
+            source.setPosition(i);
+            source.item(item);
+            items.emplace_back(item.view());
+        }
+        source.setPosition(keep);
+    }
+    const std::vector<std::u32string_view> views(items.begin(), items.end());
+    if (!target.addAll(views)) Fail(e, engine::kInvalidListOperation);
+    source.setPosition(0);
+    target.setPosition(0);
+}
+
+void LoadFile(Engine& e, const ListRef& list) {
+    const Text name = engine::ResolveScriptPath(e, engine::GetParam(e));
+    platform::FileSystem* fs = e.platform.files;
+    std::string path;
+    std::string bytes;
+    if (fs == nullptr || name.empty() ||
+        !engine::ExistingOrHostPath(*fs, engine::EncodeUtf8(name.view()), path) ||
+        !fs->readFile(path, bytes)) {
+        e.state.okFlag = false;
+        return;
+    }
+    const std::u32string text = engine::DecodeFile(bytes);
+    bytes.clear();
+    list.clear();
+    if (!list.addAll(SplitListLines(text))) Fail(e, engine::kInvalidListOperation);
+    list.setPosition(0);
+    e.state.okFlag = true;
+}
+
+void SaveFile(Engine& e, const ListRef& list) {
+    const Text name = engine::GetParam(e);
+    std::vector<std::u32string> copies;  // the items of a dialog list
+    std::vector<std::u32string_view> items;
+    const int n = list.count();
+    items.reserve(static_cast<std::size_t>(n));
+    if (list.numbered()) {
+        for (int i = 0; i < n; ++i)
+            items.push_back(list.list().item(i));
+    } else {
+        const int keep = list.position();
+        Text item;
+        for (int i = 0; i < n; ++i) {
+            list.setPosition(i);
+            list.item(item);
+            copies.emplace_back(item.view());
+        }
+        list.setPosition(keep);
+        items.assign(copies.begin(), copies.end());
+    }
+    platform::FileSystem* fs = e.platform.files;
+    std::string path;
+    e.state.okFlag = fs != nullptr && !name.empty() &&
+                     engine::ExistingOrHostPath(*fs, engine::EncodeUtf8(name.view()), path) &&
+                     fs->writeFile(path, JoinListLines(items));
+}
+
+void FileList(Engine& e, const ListRef& list) {
+    const Text pattern = engine::GetParam(e);
+    const ListingOptions options = ParseAttributes(engine::GetParam(e).view());
+    platform::FileSystem* fs = e.platform.files;
+    if (fs == nullptr) return;
+    std::vector<std::u32string> found;
+    EntryFacts facts;
+    Text entry;
+    SearchDirectory(*fs, engine::EncodeUtf8(pattern.view()), options.mask,
+                    [&](const platform::DirectoryEntry& d, unsigned attributes) {
+                        facts.name = engine::TextFromUtf8(d.name);
+                        facts.attributes = attributes;
+                        facts.size = d.info.size;
+                        if (options.time) {
+                            const std::int64_t t = d.info.modifiedUnixSeconds;
+                            facts.timeStamp =
+                                DosTimeStamp(t + e.platform.clock->utcOffsetSeconds(t));
+                        }
+                        if (FormatEntry(options, facts, entry) && !entry.empty()) {
+                            found.emplace_back(entry.view());
+                        }
+                        return true;
+                    });
+    const std::vector<std::u32string_view> views(found.begin(), found.end());
+    if (!list.addAll(views)) Fail(e, engine::kInvalidListOperation);
+}
+
+void DropFile(Engine& e, const ListRef& list) {
+    DialogLists* dialog = ListSlotsOf(e).dialog;
+    if (dialog == nullptr) return;
+    for (const Text& name : dialog->takeDroppedFiles()) {
+        if (!list.add(name.view())) {
+            Fail(e, engine::kInvalidListOperation);
+            return;
+        }
+    }
+}
+
+void Put(Engine& e, const ListRef& list) {
+    const Text text = engine::GetParam(e);
+    const bool done = list.inRange() ? list.put(text) : list.add(text.view());
+    if (!done) {
+        Fail(e, engine::kInvalidListOperation);
+        return;
+    }
+    list.setPosition(list.position() + 1);
+}
+
+}  // namespace
+
+void CmdList(Engine& e) {
+    ListRef list;
+    if (!ResolveList(e, engine::GetParam(e), list)) return;
+    const int sub = engine::KeywordPos(e, engine::GetParam(e).view(), kSubCommands);
+    if (sub < 0) return;  // error 2
+    if (!list.created() && sub != kCreate) {
+        Fail(e, engine::kInvalidListOperation);
+        return;
+    }
+    switch (sub) {
+        case kCreate:
+            Create(e, list);
+            break;
+        case kClose:
+            if (!list.numbered()) {
+                Fail(e, engine::kInvalidListOperation);
+            } else {
+                list.slot()->list.reset();
+            }
+            break;
+        case kSeek:
+            list.setPosition(engine::TextToInt(engine::GetParam(e).view()));
+            if (!list.inRange()) Fail(e, engine::kListIndexOutOfRange);
+            break;
+        case kAssign:
+            Assign(e, list);
+            break;
+        case kLoadFile:
+            LoadFile(e, list);
+            break;
+        case kFileList:
+            FileList(e, list);
+            break;
+        case kDropFile:
+            DropFile(e, list);
+            break;
+        case kSaveFile:
+            SaveFile(e, list);
+            break;
+        case kPut:
+            Put(e, list);
+            break;
+        case kAdd:
+            if (!list.add(engine::GetParam(e).view())) Fail(e, engine::kInvalidListOperation);
+            break;
+        case kDelete:
+            if (!list.erase()) {
+                Fail(e,
+                     list.inRange() ? engine::kInvalidListOperation : engine::kListIndexOutOfRange);
+            }
+            break;
+        case kClear:
+            list.clear();
+            break;
+        default:
+            if (e.state.errorCode == 0) Fail(e, engine::kInvalidListOperation);
+            break;
+    }
+}
+
+}  // namespace brenvik::desktop

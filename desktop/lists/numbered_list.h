@@ -1,0 +1,57 @@
+// The list of a numbered list slot: texts in the order they were put in, or kept sorted.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace brenvik::desktop {
+
+// Each item is a text of at most 255 characters, stored on its own; the list holds pointers to
+// them, so that inserting into a long sorted list moves pointers only.
+class NumberedList {
+  public:
+    explicit NumberedList(bool sorted) : sorted_(sorted) {}
+    ~NumberedList();
+    NumberedList(const NumberedList&) = delete;
+    NumberedList& operator=(const NumberedList&) = delete;
+
+    // Sorted lists keep their items in the order of CompareListTexts and hold no two items that
+    // compare equal.
+    bool sorted() const { return sorted_; }
+    int count() const { return static_cast<int>(items_.size()); }
+    bool inRange(int index) const { return index >= 0 && index < count(); }
+
+    // Item index (inRange).
+    std::u32string_view item(int index) const { return View(items_[index]); }
+
+    // Item index (inRange) becomes text; false for a sorted list, which keeps its items.
+    bool put(int index, std::u32string_view text);
+
+    // Unsorted: appends text. Sorted: inserts it at its place, found by binary search, unless an
+    // item equal to it is there already.
+    void add(std::u32string_view text);
+
+    // The same as add of each text in turn, in one pass for a long sorted run.
+    void addAll(const std::vector<std::u32string_view>& texts);
+
+    // Removes item index (inRange).
+    void erase(int index);
+    void clear();
+
+    // The first index from from on whose item holds needle, the letters a..z of the item taken
+    // in upper case; -1 when none does. needle is upper-cased already and not empty.
+    int findContaining(int from, std::u32string_view needle) const;
+
+  private:
+    // An item: its length, then its characters.
+    using Block = char32_t*;
+    static Block Make(std::u32string_view text);
+    static void Free(Block b) { delete[] b; }
+    static std::u32string_view View(const char32_t* b) { return {b + 1, b[0]}; }
+
+    bool sorted_;
+    std::vector<Block> items_;
+};
+
+}  // namespace brenvik::desktop

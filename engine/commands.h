@@ -71,6 +71,15 @@ void CmdExit(Engine& e);
 void CmdRepeat(Engine& e);
 void CmdUntil(Engine& e);
 void CmdWait(Engine& e);
+// RUN family and PRINT (run.cpp), PLAY, BEEP, CLIPBOARD.
+void CmdRun(Engine& e);
+void CmdRunH(Engine& e);
+void CmdRunM(Engine& e);
+void CmdRunZ(Engine& e);
+void CmdPrint(Engine& e);
+void CmdPlay(Engine& e);
+void CmdBeep(Engine& e);
+void CmdClipboard(Engine& e);
 void CmdChd(Engine& e);
 void CmdMkd(Engine& e);
 void CmdDel(Engine& e);

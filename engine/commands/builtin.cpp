@@ -24,6 +24,14 @@ CommandFn BuiltinCommand(Command c) {
         case Command::kTitle: return CmdTitle;
         case Command::kUntil: return CmdUntil;
         case Command::kWait: return CmdWait;
+        case Command::kRun: return CmdRun;
+        case Command::kRunH: return CmdRunH;
+        case Command::kRunM: return CmdRunM;
+        case Command::kRunZ: return CmdRunZ;
+        case Command::kPrint: return CmdPrint;
+        case Command::kPlay: return CmdPlay;
+        case Command::kBeep: return CmdBeep;
+        case Command::kClipboard: return CmdClipboard;
         case Command::kWarn: return CmdWarn;
         default: return nullptr;
     }

@@ -7,6 +7,13 @@
 //   REM expect error N at line L   the run ends with error N, reported for line L (1-based)
 //   REM expect var %X = TEXT    after the run, %X holds TEXT
 //   REM expect var %X unset     after the run, %X is unset
+//   REM program: NAME MS        the launcher knows program NAME, which runs MS ms (-1: for ever);
+//                               once one is named, no other starts
+//   REM expect started: LINE    the next program started, as FakeProgramLauncher::Describe
+//                               writes it after "at MS: " (the virtual time of its start)
+//   REM expect sound: LINE      the next sound played, as FakeSound::Describe writes it
+//   REM clipboard: TEXT         the clipboard holds TEXT when the run starts
+//   REM expect clipboard: TEXT  after the run, the clipboard holds TEXT ("\r", "\n" for CR, LF)
 //   REM file: PATH = TEXT       before the run, the fake file system holds PATH with TEXT
 //   REM dir: PATH               before the run, the directory PATH exists
 //   REM cwd: PATH               the run starts in the directory PATH
@@ -24,6 +31,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,6 +66,11 @@ struct Expectations {
     int errorCode = 0;
     int errorLine = 0;
     std::vector<VarExpectation> vars;
+    std::vector<std::pair<std::string, std::int64_t>> programs;
+    std::vector<std::string> started;
+    std::vector<std::string> sounds;
+    std::optional<std::string> clipboardBefore;
+    std::optional<std::string> clipboardAfter;
 };
 
 std::string ReadAll(const fs::path& path) {
@@ -130,6 +143,19 @@ Expectations ParseExpectations(const std::string& source) {
             std::istringstream in{std::string(l.substr(13))};
             std::string at, lineWord;
             in >> ex.errorCode >> at >> lineWord >> ex.errorLine;
+        } else if (StartsWith(l, "program: ")) {
+            const std::string_view rest = l.substr(9);
+            const std::size_t blank = rest.rfind(' ');
+            ex.programs.emplace_back(std::string(rest.substr(0, blank)),
+                                     std::stoll(std::string(rest.substr(blank + 1))));
+        } else if (StartsWith(l, "expect started: ")) {
+            ex.started.emplace_back(l.substr(16));
+        } else if (StartsWith(l, "expect sound: ")) {
+            ex.sounds.emplace_back(l.substr(14));
+        } else if (StartsWith(l, "clipboard: ")) {
+            ex.clipboardBefore = Unescape(l.substr(11));
+        } else if (StartsWith(l, "expect clipboard: ")) {
+            ex.clipboardAfter = Unescape(l.substr(18));
         } else if (StartsWith(l, "expect var %") && l.size() > 12) {
             VarExpectation v{static_cast<char32_t>(l[12]), true, {}};
             std::string_view rest = l.substr(13);
@@ -182,6 +208,13 @@ TEST_P(ScriptTest, Runs) {
         f.files.addDirectory(ex.cwd);
         f.files.setCurrentDirectory(ex.cwd);
     }
+    for (const auto& [name, runsMs] : ex.programs) f.programs.add(name, runsMs);
+    if (ex.clipboardBefore) f.clipboard.contents = ex.clipboardBefore;
+    std::vector<std::string> started;
+    f.programs.setStartedHook([&](std::uint32_t, platform::ShowCommand) {
+        started.push_back("at " + std::to_string(f.clock.nowMs) + ": " +
+                          platform::FakeProgramLauncher::Describe(f.programs.started.back()));
+    });
     engine::RunControl control(f.engine, view);
     control.startUnattended();
     // Deliver ticks in virtual time until the run is over; a run that still waits after a day of
@@ -212,6 +245,18 @@ TEST_P(ScriptTest, Runs) {
     }
     EXPECT_GT(view.quitPosted, 0) << "the run did not end";
 
+    EXPECT_EQ(started, ex.started) << "expected programs:\n"
+                                   << Describe(ex.started) << "started:\n"
+                                   << Describe(started);
+    std::vector<std::string> sounds;
+    for (const auto& p : f.sound.played) sounds.push_back(platform::FakeSound::Describe(p));
+    EXPECT_EQ(sounds, ex.sounds) << "expected sounds:\n"
+                                 << Describe(ex.sounds) << "played:\n"
+                                 << Describe(sounds);
+    if (ex.clipboardAfter) {
+        EXPECT_EQ(f.clipboard.contents.value_or("(no text)"), *ex.clipboardAfter);
+    }
+
     for (const FileSpec& file : ex.expectFiles) {
         EXPECT_TRUE(f.files.hasFile(file.path)) << "no file " << file.path;
         EXPECT_EQ(f.files.contents(file.path), file.text) << "contents of " << file.path;
@@ -222,7 +267,9 @@ TEST_P(ScriptTest, Runs) {
     for (const FileSpec& d : ex.expectDirs) {
         EXPECT_TRUE(f.files.hasDirectory(d.path)) << "no directory " << d.path;
     }
-    if (!ex.expectCwd.empty()) EXPECT_EQ(f.files.currentDirectory(), ex.expectCwd);
+    if (!ex.expectCwd.empty()) {
+        EXPECT_EQ(f.files.currentDirectory(), ex.expectCwd);
+    }
 
     for (const VarExpectation& v : ex.vars) {
         const int slot = engine::VarSlot(v.name);

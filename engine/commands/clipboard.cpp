@@ -1,0 +1,47 @@
+// CLIPBOARD CLEAR / CLIPBOARD APPEND, text: empties the desktop's clipboard, or adds a line to
+// its text (the first line of an empty clipboard has no line break in front).
+#include <string>
+
+#include "engine/commands.h"
+#include "engine/engine.h"
+#include "engine/error_codes.h"
+#include "engine/keyword.h"
+#include "engine/params.h"
+#include "engine/text_codec.h"
+#include "platform/clipboard.h"
+
+namespace brenvik::engine {
+namespace {
+
+constexpr std::string_view kKeywords = "CLEARAPPEND";
+constexpr int kClear = 1;
+constexpr int kAppend = 6;
+
+void Append(Engine& e) {
+    platform::Clipboard* clipboard = e.platform.clipboard;
+    std::string current;
+    if (clipboard != nullptr) clipboard->readText(current);
+    Text text = TextFromUtf8(current);
+    const Text line = GetParam(e);
+    if (!text.empty()) text.append(U"\r\n");
+    text.append(line.view());
+    if (clipboard != nullptr) clipboard->setText(EncodeUtf8(text.view()));
+}
+
+}  // namespace
+
+void CmdClipboard(Engine& e) {
+    switch (KeywordPos(e, GetParam(e).view(), kKeywords)) {
+        case kClear:
+            if (e.platform.clipboard != nullptr) e.platform.clipboard->clear();
+            break;
+        case kAppend:
+            Append(e);
+            break;
+        default:
+            if (e.state.errorCode == kNoError) e.state.errorCode = kInvalidCommandParameter;
+            break;
+    }
+}
+
+}  // namespace brenvik::engine

@@ -19,6 +19,7 @@
 namespace brenvik::platform {
 class Clipboard;
 class Clock;
+class Cursor;
 class DdeClient;
 class EventPump;
 class FileDialog;
@@ -58,6 +59,7 @@ struct Platform {
     platform::KeyStore* keyStore = nullptr;
     platform::DdeClient* dde = nullptr;
     platform::WindowSystem* windows = nullptr;
+    platform::Cursor* cursor = nullptr;  // the pointer shape over the program's windows
 };
 
 // State that a layer above the engine keeps for each interpreter (the list slots, the dialog

@@ -1,0 +1,39 @@
+#include "ide/services.h"
+
+#include "desktop/install.h"
+#include "engine/engine.h"
+#include "functions/install.h"
+#include "platform/linux/posix_clock.h"
+#include "platform/linux/posix_file_system.h"
+#include "platform/linux/posix_number_locale.h"
+#include "platform/linux/posix_process_monitor.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_cursor.h"
+#include "platform/qt/qt_event_pump.h"
+#include "platform/qt/qt_file_dialog.h"
+#include "platform/qt/qt_input_box.h"
+#include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_timer.h"
+
+namespace brenvik::ide {
+
+void WireServices(ServiceStore& store, engine::Platform& p) {
+    p.messageBox = store.make<platform::QtMessageBox>();
+    p.events = store.make<platform::QtEventPump>();
+    p.timer = store.make<platform::QtTimer>();
+    p.clock = store.make<platform::PosixClock>();
+    p.processes = store.make<platform::PosixProcessMonitor>();
+    p.numberLocale = store.make<platform::PosixNumberLocale>();
+    p.files = store.make<platform::PosixFileSystem>();
+    p.clipboard = store.make<platform::QtClipboard>();
+    p.inputBox = store.make<platform::QtInputBox>();
+    p.fileDialog = store.make<platform::QtFileDialog>();
+    p.cursor = store.make<platform::QtCursor>();
+}
+
+void InstallLayers(engine::Engine& e) {
+    functions::Install(e);
+    desktop::Install(e);
+}
+
+}  // namespace brenvik::ide

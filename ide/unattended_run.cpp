@@ -1,0 +1,84 @@
+#include "ide/unattended_run.h"
+
+#include <QApplication>
+
+#include "console/vlt_app.h"
+#include "engine/dos_path.h"
+#include "engine/engine.h"
+#include "engine/message_boxes.h"
+#include "engine/run_control.h"
+#include "engine/script_path.h"
+#include "engine/text_codec.h"
+#include "engine/text_script.h"
+#include "ide/script_name.h"
+#include "ide/services.h"
+#include "ide/signal_stop.h"
+#include "ide/unattended_run_view.h"
+#include "platform/file_system.h"
+#include "platform/qt/qt_modal_gate.h"
+#include "platform/timer.h"
+
+namespace brenvik::ide {
+namespace {
+
+using engine::Text;
+
+// The bytes of the script that name stands for; false when there is no such file.
+bool LoadScript(engine::Engine& e, const Text& name, std::string& bytes) {
+    platform::FileSystem* files = e.platform.files;
+    if (files == nullptr) return false;
+    const Text resolved = engine::ResolveScriptPath(e, name);
+    std::string path;
+    platform::FileInfo info;
+    return engine::ExistingOrHostPath(*files, engine::EncodeUtf8(resolved.view()), path) &&
+           files->stat(path, info) && info.kind != platform::FileKind::kDirectory &&
+           files->readFile(path, bytes);
+}
+
+}  // namespace
+
+int RunUnattended(const std::vector<std::string>& args) {
+    ServiceStore store;
+    engine::Platform services;
+    WireServices(store, services);
+    engine::TextScript script;
+    engine::Engine e(services, script);
+    InstallLayers(e);
+    e.state.interactive = false;
+    e.state.runStarted = false;
+
+    const std::string& argument = args.at(0);
+    const Text name = ScriptNameFromArgument(engine::TextFromUtf8(argument));
+    if (!HasScriptExtension(name)) {
+        engine::ShowWarning(e, "Invalid file type: " + argument);
+        return kExitUsage;
+    }
+    std::string bytes;
+    if (!LoadScript(e, name, bytes)) {
+        engine::ShowWarning(e, "Cannot load " + engine::EncodeUtf8(name.view()));
+        return kExitNoInput;
+    }
+    script = engine::TextScript::FromBytes(bytes);
+    e.scriptFileName = name;
+    e.programCommandLine = engine::TextFromUtf8(console::JoinCommandLine(args));
+
+    UnattendedRunView view(engine::EncodeUtf8(name.view()));
+    engine::RunControl control(e, view);
+
+    // SIGTERM and SIGINT are Stop. Before the first tick there is no run to stop: the program
+    // just ends.
+    SignalStop stop([&](int) {
+        platform::ModalGate::closeAllAndRefuse();
+        if (!e.state.runStarted) {
+            e.platform.timer->disable();
+            view.endProgram();
+            return;
+        }
+        control.stopItemClick();
+    });
+
+    control.startUnattended(engine::kUnattendedStartMs);
+    return QApplication::exec();
+}
+
+}  // namespace brenvik::ide

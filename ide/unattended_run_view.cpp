@@ -1,0 +1,41 @@
+#include "ide/unattended_run_view.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <cstdio>
+
+#include "ide/error_dialog.h"
+#include "platform/qt/qt_input_box.h"
+#include "platform/qt/qt_modal_gate.h"
+#include "platform/qt/qt_text.h"
+
+namespace brenvik::ide {
+
+void UnattendedRunView::showError(std::string_view lineNumber, std::string_view command,
+                                  std::string_view message) {
+    if (platform::ModalGate::refused()) {
+        std::fprintf(stderr, "veltra: %s:%.*s: %.*s\n%.*s\n", scriptName_.c_str(),
+                     static_cast<int>(lineNumber.size()), lineNumber.data(),
+                     static_cast<int>(message.size()), message.data(),
+                     static_cast<int>(command.size()), command.data());
+        std::fflush(stderr);
+        return;
+    }
+    ErrorDialog dialog;
+    dialog.setReport(platform::ToQString(lineNumber), platform::ToQString(command),
+                     platform::ToQString(message));
+    dialog.exec();
+}
+
+void UnattendedRunView::endProgram() {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+bool UnattendedRunView::inputBox(std::string_view caption, std::string_view prompt,
+                                 std::string& value) {
+    platform::QtInputBox box;
+    return box.ask(caption, prompt, value);
+}
+
+}  // namespace brenvik::ide

@@ -1,0 +1,44 @@
+// The run control's view of an unattended run (veltra SCRIPT ARGS...): the environment's windows
+// are never shown, so the window and menu switches do nothing; a failure, breakpoint or stop is
+// reported in the script error dialog; the end of the run ends the program.
+//
+// Once the program has been told to stop from outside (SIGTERM or SIGINT), no dialog waits for a
+// user: the report goes to standard error as "veltra: FILE:LINE: MESSAGE" and the line.
+#pragma once
+
+#include <string>
+
+#include "engine/run_view.h"
+
+namespace brenvik::ide {
+
+class UnattendedRunView final : public engine::RunView {
+  public:
+    // scriptName: the script's name as the error report on standard error gives it.
+    explicit UnattendedRunView(std::string scriptName) : scriptName_(std::move(scriptName)) {}
+
+    void setEditorReadOnly(bool) override {}
+    void setStartEnabled(bool) override {}
+    void setContinueEnabled(bool) override {}
+    void setStopEnabled(bool) override {}
+    bool singleStepChecked() const override { return false; }
+    bool watchVarsChecked() const override { return false; }
+    bool minimizeOnRunChecked() const override { return false; }
+    void selectRange(int, int) override {}
+    void refreshWatch() override {}
+    void showError(std::string_view lineNumber, std::string_view command,
+                   std::string_view message) override;
+    void rememberWindowState(Window) override {}
+    void minimizeWindow(Window) override {}
+    void restoreWindowState(Window) override {}
+    void hideWindow(Window) override {}
+    void showWindow(Window) override {}
+    // Leaves the event loop with status 0 once the caller has returned.
+    void endProgram() override;
+    bool inputBox(std::string_view caption, std::string_view prompt, std::string& value) override;
+
+  private:
+    std::string scriptName_;
+};
+
+}  // namespace brenvik::ide

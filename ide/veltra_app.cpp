@@ -1,0 +1,70 @@
+#include "ide/veltra_app.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/message_boxes.h"
+#include "ide/unattended_run.h"
+
+namespace brenvik::ide {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: veltra SCRIPT [ARGS...]\n"
+    "Runs a Brenvik script on the desktop without showing the environment: its boxes and\n"
+    "dialogs appear, a failure is shown in the script error dialog, and the program ends when\n"
+    "the run ends (status 0). %1 is the script's name, its own parameters start at %2.\n"
+    "A name without extension gets \".VLT\". SIGTERM or SIGINT stops the run and ends the\n"
+    "program; a second one ends it at once.\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "Without arguments veltra opens the development environment (not part of this build yet).\n";
+
+bool HaveDisplay() {
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+           std::getenv("QT_QPA_PLATFORM") != nullptr;
+}
+
+}  // namespace
+
+int RunVeltra(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::fputs(
+            "veltra: the development environment is not part of this build yet; run a script "
+            "with 'veltra SCRIPT [ARGS...]' (see veltra --help)\n",
+            stderr);
+        return kExitUsage;
+    }
+    if (args[0] == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args[0] == "--version") {
+        std::printf("veltra (Brenvik) %s\n", BRENVIK_VERSION);
+        return 0;
+    }
+    if (!HaveDisplay()) {
+        std::fputs(
+            "veltra: no display to show the script's windows on (DISPLAY is not set); "
+            "vlt runs scripts in a terminal\n",
+            stderr);
+        return 69;  // EX_UNAVAILABLE
+    }
+
+    // Qt sees only the program's name: every argument belongs to the script, also one that Qt
+    // would take for its own option ("-style", "-display").
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+    QApplication::setApplicationName(
+        QString::fromUtf8(engine::kProductName.data(), engine::kProductName.size()));
+    // Boxes come and go while no other window is open; closing the last must not end the run.
+    QApplication::setQuitOnLastWindowClosed(false);
+    return RunUnattended(args);
+}
+
+}  // namespace brenvik::ide

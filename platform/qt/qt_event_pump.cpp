@@ -1,0 +1,15 @@
+#include "platform/qt/qt_event_pump.h"
+
+#include <QCoreApplication>
+
+namespace brenvik::platform {
+
+void QtEventPump::processPending() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    if (now.tv_sec == last_.tv_sec && now.tv_nsec == last_.tv_nsec) return;
+    last_ = now;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace brenvik::platform

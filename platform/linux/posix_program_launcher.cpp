@@ -1,0 +1,170 @@
+#include "platform/linux/posix_program_launcher.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+namespace brenvik::platform {
+namespace {
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+bool Exists(const std::string& path, bool& regular) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    regular = S_ISREG(st.st_mode);
+    return true;
+}
+
+// The first executable file called name in the directories of searchPath, or "".
+std::string FindOnPath(const std::string& name, const std::string& searchPath) {
+    std::size_t i = 0;
+    while (i <= searchPath.size()) {
+        std::size_t j = searchPath.find(':', i);
+        if (j == std::string::npos) j = searchPath.size();
+        const std::string dir = searchPath.substr(i, j - i);
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (IsExecutableFile(candidate)) return candidate;
+        i = j + 1;
+    }
+    return {};
+}
+
+// A file name an option parser cannot take for an option.
+std::string NotAnOption(const std::string& file) {
+    return !file.empty() && file[0] == '-' ? "./" + file : file;
+}
+
+LaunchPlan Handler(const char* tool, const std::string& target, const std::string& searchPath) {
+    LaunchPlan plan;
+    plan.program = FindOnPath(tool, searchPath);
+    if (plan.program.empty()) {
+        plan.error = LaunchError::kNoHandler;
+        return plan;
+    }
+    plan.argv = {tool, NotAnOption(target)};
+    return plan;
+}
+
+LaunchPlan Direct(const std::string& program, const std::vector<std::string>& words) {
+    LaunchPlan plan;
+    plan.program = program;
+    plan.argv.push_back(program);
+    plan.argv.insert(plan.argv.end(), words.begin(), words.end());
+    return plan;
+}
+
+LaunchPlan Failure(LaunchError error) {
+    LaunchPlan plan;
+    plan.error = error;
+    return plan;
+}
+
+LaunchError ErrorOfSpawn(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return LaunchError::kNotFound;
+        case EACCES:
+        case EPERM:
+        case ENOEXEC:
+            return LaunchError::kNotPermitted;
+        default:
+            return LaunchError::kStartFailed;
+    }
+}
+
+// Waits for the process on a thread of its own and reaps it the moment it ends.
+void ReapWhenEnded(pid_t pid) {
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: PosixProcessMonitor reaps it when asked, the end of the program
+        // otherwise.
+    }
+}
+
+}  // namespace
+
+LaunchPlan PlanLaunch(LaunchOperation operation, const std::string& file,
+                      const std::vector<std::string>& words, const std::string& searchPath) {
+    if (file.empty()) return Failure(LaunchError::kNotFound);
+    bool regular = false;
+    if (operation == LaunchOperation::kPrint) {
+        if (!Exists(file, regular)) return Failure(LaunchError::kNotFound);
+        if (!regular) return Failure(LaunchError::kNotPermitted);
+        return Handler("lp", file, searchPath);
+    }
+    if (LooksLikeUrl(file)) return Handler("xdg-open", file, searchPath);
+    if (file.find('/') == std::string::npos) {
+        const std::string program = FindOnPath(file, searchPath);
+        if (!program.empty()) return Direct(program, words);
+        if (!Exists(file, regular)) return Failure(LaunchError::kNotFound);
+        if (regular && IsExecutableFile(file)) return Direct("./" + file, words);
+        return Handler("xdg-open", "./" + file, searchPath);
+    }
+    if (!Exists(file, regular)) return Failure(LaunchError::kNotFound);
+    if (regular && IsExecutableFile(file)) return Direct(file, words);
+    return Handler("xdg-open", file, searchPath);
+}
+
+LaunchResult PosixProgramLauncher::start(LaunchOperation operation, const std::string& file,
+                                         const std::vector<std::string>& words, ShowCommand show) {
+    const char* path = std::getenv("PATH");
+    const LaunchPlan plan =
+        PlanLaunch(operation, file, words, path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
+    if (plan.error != LaunchError::kNone) return {false, 0, plan.error};
+
+    std::vector<char*> argv;
+    argv.reserve(plan.argv.size() + 1);
+    for (const std::string& a : plan.argv)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(
+        &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    pid_t pid = 0;
+    const int error =
+        posix_spawn(&pid, plan.program.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) return {false, 0, ErrorOfSpawn(error)};
+
+    ReapWhenEnded(pid);
+    const auto handle = static_cast<std::uint32_t>(pid);
+    reportStarted(handle, show);
+    return {true, handle, LaunchError::kNone};
+}
+
+}  // namespace brenvik::platform

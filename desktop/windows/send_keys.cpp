@@ -1,4 +1,4 @@
-// Typing a key text: characters 0..227 as themselves, key codes 228..255 as keys.
+// Typing a key text: key codes 228..255 as keys, every other character as itself.
 //
 //   228..239  F1..F12
 //   240..249  HOME END UP DOWN LEFT RIGHT PGUP PGDN INS DEL
@@ -18,6 +18,11 @@ using platform::WindowSystem;
 constexpr char32_t kFirstKeyCode = 228;
 constexpr char32_t kFirstCursorKey = 240;
 constexpr char32_t kFirstModifier = 250;
+constexpr char32_t kLastKeyCode = 255;
+
+bool IsKeyCode(char32_t c) {
+    return c >= kFirstKeyCode && c <= kLastKeyCode;
+}
 
 // The modifiers of a key text, in the order of their codes.
 constexpr std::array<Key, 3> kModifiers = {Key::kShift, Key::kControl, Key::kAlt};
@@ -53,12 +58,12 @@ void SendKeyText(Engine& e, WindowSystem& ws, const Text& keys) {
     // The characters the layout may lack, so that the window system can ready keys for them.
     Text chars;
     for (char32_t c : keys) {
-        if (c < kFirstKeyCode) chars.push_back(c);
+        if (!IsKeyCode(c)) chars.push_back(c);
     }
     ws.beginKeys(chars.view());
     std::array<bool, kModifiers.size()> held{};
     for (char32_t c : keys) {
-        if (c < kFirstKeyCode) {
+        if (!IsKeyCode(c)) {
             TypeChar(ws, c, held[0] || held[1] || held[2]);
         } else if (c < kFirstCursorKey) {
             TapNamed(ws, static_cast<Key>(static_cast<int>(Key::kF1) + (c - kFirstKeyCode)));

@@ -71,14 +71,29 @@ void Act(Engine& e, int sub, const Text& title) {
     if (w == 0) return;
     platform::WindowSystem& ws = *e.platform.windows;
     switch (sub) {
-        case kMaximize: ws.show(w, ShowMode::kShowMaximized); break;
-        case kIconize: ws.show(w, ShowMode::kShowMinimized); break;
-        case kNormal: ws.show(w, ShowMode::kShowNormal); break;
-        case kHide: ws.show(w, ShowMode::kHide); break;
-        case kPosition: Position(ws, w, geometry); break;
-        case kOnTop: ws.setTopmost(w); break;
-        case kClose: ws.close(w); break;
-        default: break;
+        case kMaximize:
+            ws.show(w, ShowMode::kShowMaximized);
+            break;
+        case kIconize:
+            ws.show(w, ShowMode::kShowMinimized);
+            break;
+        case kNormal:
+            ws.show(w, ShowMode::kShowNormal);
+            break;
+        case kHide:
+            ws.show(w, ShowMode::kHide);
+            break;
+        case kPosition:
+            Position(ws, w, geometry);
+            break;
+        case kOnTop:
+            ws.setTopmost(w);
+            break;
+        case kClose:
+            ws.close(w);
+            break;
+        default:
+            break;
     }
 }
 
@@ -94,7 +109,9 @@ std::array<std::int16_t, 4> ReadGeometry(Engine& e) {
     return g;
 }
 
-void SetCreateDialogHandler(CreateDialogFn fn) { createDialog = fn; }
+void SetCreateDialogHandler(CreateDialogFn fn) {
+    createDialog = fn;
+}
 
 void CmdWindow(Engine& e) {
     Text sub = engine::GetParam(e);

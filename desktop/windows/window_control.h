@@ -34,8 +34,8 @@ platform::WindowId FindWindowByTitle(Engine& e, const Text& title);
 // Finds the window and activates it: restored when minimised, else raised with the focus.
 bool ActivateWindow(Engine& e, const Text& title);
 
-// Activates the window and types the key text into it: characters 0..227 as themselves, 228..255
-// as the function, cursor and modifier keys (see SendKeyText).
+// Activates the window and types the key text into it: key codes 228..255 as the function,
+// cursor and modifier keys, every other character as itself (see SendKeyText).
 bool SendKeys(Engine& e, const Text& title, const Text& keys);
 
 // Types a key text into whichever window has the focus. A character gets the modifiers the layout

@@ -34,10 +34,18 @@ Text FnWinPos(Engine& e) {
     item.upper();
     int value = 0;
     switch (engine::KeywordLookup(item.view(), kPosItems)) {
-        case kLeft: value = r.left; break;
-        case kTop: value = r.top; break;
-        case kWidth: value = r.width; break;
-        case kHeight: value = r.height; break;
+        case kLeft:
+            value = r.left;
+            break;
+        case kTop:
+            value = r.top;
+            break;
+        case kWidth:
+            value = r.width;
+            break;
+        case kHeight:
+            value = r.height;
+            break;
         default:
             e.state.errorCode = engine::kInvalidFunctionArgument;
             e.state.okFlag = false;
@@ -67,7 +75,8 @@ void InstallWindowControl(Engine& e) {
             case platform::ShowCommand::kShowMinimized:
                 windows->showFirstWindowOf(handle, platform::ShowMode::kShowMinimized);
                 break;
-            case platform::ShowCommand::kShow: break;
+            case platform::ShowCommand::kShow:
+                break;
         }
     });
 }

@@ -1,0 +1,159 @@
+// WINDOW SEND against a fake keyboard: which keys, with which modifiers, a key text presses.
+// The fake's layout has the letters and digits, capitals and the digit row's signs on the Shift
+// level, "@" (on Q) and "€" (on E) on the AltGr level, and four spare keys.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "desktop/windows/window_control.h"
+#include "engine/error_codes.h"
+#include "tests/support/engine_fixture.h"
+
+namespace brenvik::desktop {
+namespace {
+
+using testing::EngineFixture;
+
+// A key text written with <NNN> for the character of code NNN (the key codes).
+engine::Text KeyText(std::string_view s) {
+    std::u32string out;
+    const std::u32string in = engine::DecodeExternal(s);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const std::size_t close = in.find(U'>', i);
+        if (in[i] == U'<' && close != std::u32string::npos && close - i == 4) {
+            out.push_back(
+                static_cast<char32_t>(std::stoi(engine::EncodeUtf8(in.substr(i + 1, 3)))));
+            i = close;
+        } else {
+            out.push_back(in[i]);
+        }
+    }
+    return engine::Text(out);
+}
+
+struct KeysCase {
+    std::string text;
+    std::string keys;  // the fake's log, without the "[", "]" and "|" marks
+};
+
+std::string WithoutMarks(const std::string& log) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < log.size()) {
+        std::size_t end = log.find(' ', i);
+        if (end == std::string::npos) end = log.size();
+        const std::string word = log.substr(i, end - i);
+        if (word != "[" && word != "]" && word != "|") {
+            if (!out.empty()) out.push_back(' ');
+            out += word;
+        }
+        i = end + 1;
+    }
+    return out;
+}
+
+void RunKeysCases(const std::vector<KeysCase>& cases) {
+    for (const KeysCase& c : cases) {
+        EngineFixture f;
+        f.windows.add(1, "Editor");
+        SendKeyText(f.engine, f.windows, KeyText(c.text));
+        EXPECT_EQ(WithoutMarks(f.windows.keys), c.keys) << c.text;
+    }
+}
+
+TEST(WindowKeys, CharactersGetTheModifiersTheLayoutNeeds) {
+    RunKeysCases({
+        {"a", "a+ a-"},
+        {"A", "Shift+ a+ a- Shift-"},
+        {"a1!", "a+ a- 1+ 1- Shift+ 1+ 1- Shift-"},
+        {"@", "AltGr+ q+ q- AltGr-"},
+        {"€", "AltGr+ e+ e- AltGr-"},
+        {"a b\t", "a+ a- Space+ Space- b+ b- Tab+ Tab-"},
+        // No key of the layout: a spare key, without modifiers.
+        {"ß", "spare:ß+ spare:ß-"},
+        {"日本", "spare:日+ spare:日- spare:本+ spare:本-"},
+        {"", ""},
+    });
+}
+
+TEST(WindowKeys, KeyCodesAreKeys) {
+    RunKeysCases({
+        {"<228>", "F1+ F1-"},
+        {"<232><239>", "F5+ F5- F12+ F12-"},
+        {"<240><241><242><243><244>", "Home+ Home- End+ End- Up+ Up- Down+ Down- Left+ Left-"},
+        {"<245><246><247><248><249>", "Right+ Right- PgUp+ PgUp- PgDn+ PgDn- Ins+ Ins- Del+ Del-"},
+        // 228 is also ä: in a key text it is always F1.
+        {"ä", "F1+ F1-"},
+    });
+}
+
+TEST(WindowKeys, InsideAModifierNoModifierIsAdded) {
+    RunKeysCases({
+        {"<252>a<253>", "Ctrl+ a+ a- Ctrl-"},
+        {"<252>A<253>", "Ctrl+ a+ a- Ctrl-"},  // @CTRL(A): the letter without Shift
+        {"<254>@<255>", "Alt+ q+ q- Alt-"},
+        {"<250><240><251>", "Shift+ Home+ Home- Shift-"},
+        {"<252>ß<253>", "Ctrl+ spare:ß+ spare:ß- Ctrl-"},
+        // Nested: Ctrl is still down after the inner Shift is released.
+        {"<252><250>a<251>B<253>C", "Ctrl+ Shift+ a+ a- Shift- b+ b- Ctrl- Shift+ c+ c- Shift-"},
+        // A modifier the text leaves down is released at the end; a second press is not sent.
+        {"<250><250>a", "Shift+ a+ a- Shift-"},
+        {"<251>a", "a+ a-"},
+    });
+}
+
+TEST(WindowKeys, EventsArePumpedAfterEveryCharacterAndStopEndsTheText) {
+    EngineFixture f;
+    SendKeyText(f.engine, f.windows, KeyText("Ab<228>"));
+    EXPECT_EQ(f.windows.keys, "[ Shift+ a+ a- Shift- | b+ b- | F1+ F1- | ]");
+    EXPECT_EQ(f.events.calls, 3);
+
+    EngineFixture g;
+    g.events.onPump = [&g](long calls) {
+        if (calls == 2) g.engine.state.stopRequested = true;
+    };
+    SendKeyText(g.engine, g.windows, KeyText("<252>abcdef<253>"));
+    EXPECT_EQ(g.windows.keys, "[ Ctrl+ | a+ a- | Ctrl- ]");
+}
+
+TEST(WindowKeys, CharactersThatCannotBeTypedAreLeftOut) {
+    EngineFixture f;
+    f.windows.spareKeys = 1;  // two characters without a key: no spare key for either
+    SendKeyText(f.engine, f.windows, KeyText("aßx日"));
+    EXPECT_EQ(WithoutMarks(f.windows.keys), "a+ a- x+ x-");
+
+    EngineFixture g;
+    g.windows.keyboard = false;
+    SendKeyText(g.engine, g.windows, KeyText("Ab<228><250>"));
+    EXPECT_EQ(WithoutMarks(g.windows.keys), "");
+}
+
+TEST(WindowKeys, SendActivatesTheWindowFirst) {
+    struct Case {
+        std::string params;
+        bool iconic;
+        bool ok;
+        std::vector<std::string> ops;
+        std::string keys;
+    };
+    const std::vector<Case> cases = {
+        {"SEND,edit,Hi", false, true, {"raise 1"}, "Shift+ h+ h- Shift- i+ i-"},
+        {"SE,EDIT,x", true, true, {"show 1 restore"}, "x+ x-"},
+        {"SEND,Notepad,x", false, false, {}, ""},
+        {"SEND,edit,@CHR(228)x", false, true, {"raise 1"}, "F1+ F1- x+ x-"},
+        {"SEND,edit,x@NOSUCH()", false, true, {}, ""},  // an error sends nothing
+    };
+    for (const Case& c : cases) {
+        EngineFixture f;
+        f.windows.add(1, "Editor").iconic = c.iconic;
+        f.SetLine(c.params);
+        CmdWindow(f.engine);
+        EXPECT_EQ(f.engine.state.okFlag, c.ok) << c.params;
+        EXPECT_EQ(f.windows.ops, c.ops) << c.params;
+        EXPECT_EQ(WithoutMarks(f.windows.keys), c.keys) << c.params;
+    }
+}
+
+}  // namespace
+}  // namespace brenvik::desktop

@@ -1,0 +1,129 @@
+// The numbered list on its own: the order of sorted lists, inserting, bulk adding and searching.
+#include "desktop/lists/numbered_list.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "desktop/lists/list_order.h"
+
+namespace brenvik::desktop {
+namespace {
+
+std::vector<std::u32string> Items(const NumberedList& list) {
+    std::vector<std::u32string> out;
+    for (int i = 0; i < list.count(); ++i)
+        out.emplace_back(list.item(i));
+    return out;
+}
+
+int Sign(int n) {
+    return (n > 0) - (n < 0);
+}
+
+TEST(ListOrder, LettersOfTheAnsiSetCompareWithoutCase) {
+    struct Case {
+        std::u32string a, b;
+        int order;
+    };
+    const std::vector<Case> cases = {
+        {U"a", U"A", 0},
+        {U"A", U"b", -1},
+        {U"abc", U"ABD", -1},
+        {U"ab", U"abc", -1},
+        {U"", U"a", -1},
+        {U"Straße", U"STRASSE", 1},  // ß has no capital in the set: it stays itself
+        {U"Ärger", U"ärger", 0},
+        {U"ÿ", U"Ÿ", 0},
+        {U"Œuvre", U"œuvre", 0},
+        {U"×", U"÷", -1},    // not letters: by code point
+        {U"_x", U"ax", -1},  // punctuation before letters, as the folded code points go
+        {U"10", U"9", -1},   // digits compare as characters
+        {U"z", U"é", -1},
+        {U"Ω", U"ω", -1},  // beyond the ANSI set case is not folded
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Sign(CompareListTexts(c.a, c.b)), c.order);
+        EXPECT_EQ(Sign(CompareListTexts(c.b, c.a)), -c.order);
+    }
+}
+
+TEST(NumberedList, SortedListsInsertInOrderAndKeepTheFirstOfEqualItems) {
+    NumberedList list(true);
+    for (std::u32string_view t : {U"b", U"A", U"a", U"c", U"B", U"aa"})
+        list.add(t);
+    EXPECT_EQ(Items(list), (std::vector<std::u32string>{U"A", U"aa", U"b", U"c"}));
+    EXPECT_FALSE(list.put(0, U"z"));
+    EXPECT_EQ(list.item(0), U"A");
+
+    NumberedList plain(false);
+    for (std::u32string_view t : {U"b", U"A", U"a", U"b"})
+        plain.add(t);
+    EXPECT_EQ(Items(plain), (std::vector<std::u32string>{U"b", U"A", U"a", U"b"}));
+    EXPECT_TRUE(plain.put(1, U"x"));
+    plain.erase(0);
+    EXPECT_EQ(Items(plain), (std::vector<std::u32string>{U"x", U"a", U"b"}));
+    plain.add(std::u32string(300, U'q'));
+    EXPECT_EQ(plain.item(3).size(), 255u);
+}
+
+// Bulk adding (LOADFILE, FILELIST, ASSIGN) must give exactly what adding one by one gives: the
+// same items, and of equal ones the one that came first, the list's own before new ones.
+TEST(NumberedList, AddingManyAtOnceGivesWhatAddingOneByOneGives) {
+    std::mt19937 random(7);
+    const std::u32string letters = U"aAbBcC_é";
+    const auto randomText = [&] {
+        std::u32string t;
+        const int n = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < n; ++i)
+            t.push_back(letters[random() % letters.size()]);
+        return t;
+    };
+    for (int round = 0; round < 20; ++round) {
+        for (bool sorted : {true, false}) {
+            NumberedList bulk(sorted);
+            NumberedList single(sorted);
+            const int already = static_cast<int>(random() % 40);
+            for (int i = 0; i < already; ++i) {
+                const std::u32string t = randomText();
+                bulk.add(t);
+                single.add(t);
+            }
+            std::vector<std::u32string> fresh;
+            const int more = static_cast<int>(random() % 200);
+            for (int i = 0; i < more; ++i)
+                fresh.push_back(randomText());
+            bulk.addAll(std::vector<std::u32string_view>(fresh.begin(), fresh.end()));
+            for (const std::u32string& t : fresh)
+                single.add(t);
+            ASSERT_EQ(Items(bulk), Items(single)) << "round " << round << " sorted " << sorted;
+        }
+    }
+}
+
+TEST(NumberedList, FindContainingComparesLettersAToZInUpperCase) {
+    NumberedList list(false);
+    for (std::u32string_view t : {U"alpha", U"Beta", U"gamma ä", U"béta", U"ab"})
+        list.add(t);
+    struct Case {
+        int from;
+        std::u32string needle;
+        int found;
+    };
+    const std::vector<Case> cases = {
+        {0, U"BETA", 1}, {2, U"BETA", -1},  {0, U"A", 0},
+        {1, U"A", 1},    {0, U"Ä", -1},  // ä is not upper-cased, so only the needle ä itself is
+                                         // found
+        {0, U"ä", 2},    {0, U"BÉTA", -1},  {0, U"BéTA", 3},
+        {0, U"ABC", -1}, {-5, U"ALPHA", 0}, {5, U"A", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(list.findContaining(c.from, c.needle), c.found)
+            << c.from << " " << std::string(c.needle.begin(), c.needle.end());
+    }
+}
+
+}  // namespace
+}  // namespace brenvik::desktop

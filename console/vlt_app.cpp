@@ -9,6 +9,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "console/terminal_file_dialog.h"
+#include "console/terminal_input_box.h"
 #include "console/terminal_message_box.h"
 #include "console/terminal_run_view.h"
 #include "desktop/install.h"
@@ -23,6 +25,9 @@
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_event_loop.h"
 #include "platform/linux/posix_process_monitor.h"
+#include "platform/linux/posix_system_info.h"
+#include "platform/linux/sqlite_key_store.h"
+#include "platform/dbus/dbus_dde_client.h"
 
 namespace brenvik::console {
 namespace {
@@ -116,6 +121,16 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.numberLocale = &numberLocale;
     platform::PosixFileSystem files;
     services.files = &files;
+    TerminalInputBox inputBox(in, err);
+    services.inputBox = &inputBox;
+    TerminalFileDialog fileDialog(err);
+    services.fileDialog = &fileDialog;
+    platform::PosixSystemInfo systemInfo;
+    services.systemInfo = &systemInfo;
+    platform::SqliteKeyStore keyStore(files.settingsDirectory());
+    services.keyStore = &keyStore;
+    platform::DbusDdeClient dde;
+    services.dde = &dde;
     engine::Engine e(services, script);
     functions::Install(e);
     desktop::Install(e);

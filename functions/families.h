@@ -40,6 +40,42 @@ Text FnFLn(Engine& e);
 Text FnFExp(Engine& e);
 Text FnFormat(Engine& e);
 
+// Date and time (functions/datetime/).
+Text FnHh(Engine& e);
+Text FnMm(Engine& e);
+Text FnSs(Engine& e);
+Text FnDd(Engine& e);
+Text FnMn(Engine& e);
+Text FnYy(Engine& e);
+Text FnYear(Engine& e);
+Text FnMonth(Engine& e);
+Text FnDay(Engine& e);
+Text FnDate(Engine& e);
+
+// System and environment (functions/system/).
+Text FnSysInfo(Engine& e);
+Text FnWinDir(Engine& e);
+Text FnCurDir(Engine& e);
+Text FnEnv(Engine& e);
+Text FnSpace(Engine& e);
+
+// Interactive functions and key texts (functions/interactive/).
+Text FnAsk(Engine& e);
+Text FnQuery(Engine& e);
+Text FnInput(Engine& e);
+Text FnFileDlg(Engine& e);
+Text FnClipbrd(Engine& e);
+Text FnKey(Engine& e);
+Text FnShift(Engine& e);
+Text FnCtrl(Engine& e);
+Text FnAlt(Engine& e);
+
+// INI files, the key store and DDE (functions/profile/, functions/registry/, functions/dde/).
+Text FnIniRead(Engine& e);
+Text FnRegRead(Engine& e);
+Text FnRegKeys(Engine& e);
+Text FnDdeItem(Engine& e);
+
 // The answer of a test: "1" for yes, the empty text for no.
 inline Text Truth(bool yes) {
     Text t;

@@ -66,6 +66,66 @@ FunctionFn BuiltinHandler(Function f) {
         case Function::kFormat:
             return FnFormat;
 
+        case Function::kHh:
+            return FnHh;
+        case Function::kMm:
+            return FnMm;
+        case Function::kSs:
+            return FnSs;
+        case Function::kDd:
+            return FnDd;
+        case Function::kMn:
+            return FnMn;
+        case Function::kYy:
+            return FnYy;
+        case Function::kYear:
+            return FnYear;
+        case Function::kMonth:
+            return FnMonth;
+        case Function::kDay:
+            return FnDay;
+        case Function::kDate:
+            return FnDate;
+
+        case Function::kSysInfo:
+            return FnSysInfo;
+        case Function::kWinDir:
+            return FnWinDir;
+        case Function::kCurDir:
+            return FnCurDir;
+        case Function::kEnv:
+            return FnEnv;
+        case Function::kSpace:
+            return FnSpace;
+
+        case Function::kAsk:
+            return FnAsk;
+        case Function::kQuery:
+            return FnQuery;
+        case Function::kInput:
+            return FnInput;
+        case Function::kFileDlg:
+            return FnFileDlg;
+        case Function::kClipbrd:
+            return FnClipbrd;
+        case Function::kKey:
+            return FnKey;
+        case Function::kShift:
+            return FnShift;
+        case Function::kCtrl:
+            return FnCtrl;
+        case Function::kAlt:
+            return FnAlt;
+
+        case Function::kIniRead:
+            return FnIniRead;
+        case Function::kRegRead:
+            return FnRegRead;
+        case Function::kRegKeys:
+            return FnRegKeys;
+        case Function::kDdeItem:
+            return FnDdeItem;
+
         default:
             return nullptr;
     }

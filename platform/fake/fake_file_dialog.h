@@ -1,0 +1,37 @@
+// A file dialog for tests: records the title, filter and file name of every dialog shown and
+// answers from a queue. An answer with a path chooses that file; an empty queue, or an answer
+// without a path, is Cancel.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_dialog.h"
+
+namespace brenvik::platform {
+
+class FakeFileDialog final : public FileDialog {
+  public:
+    struct Shown {
+        std::string title;
+        std::string filter;
+        std::string fileName;  // the name the dialog opened with
+    };
+
+    bool open(std::string_view title, std::string_view filter, std::string& fileName) override {
+        shown.push_back({std::string(title), std::string(filter), fileName});
+        if (answers.empty()) return false;
+        const std::optional<std::string> a = answers.front();
+        answers.pop_front();
+        if (!a) return false;
+        fileName = *a;
+        return true;
+    }
+
+    std::vector<Shown> shown;
+    std::deque<std::optional<std::string>> answers;
+};
+
+}  // namespace brenvik::platform

@@ -1,6 +1,9 @@
 // The commands the run loop dispatches, and the table that maps each to its handler.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "engine/text.h"
 
 namespace brenvik::engine {
@@ -84,6 +87,14 @@ void CmdChd(Engine& e);
 void CmdMkd(Engine& e);
 void CmdDel(Engine& e);
 void CmdCopy(Engine& e);
+// INIFILE, REGISTRY and DDE (inifile.cpp, registry.cpp, dde.cpp).
+void CmdIniFile(Engine& e);
+void CmdRegistry(Engine& e);
+void CmdDde(Engine& e);
+// The registry root that a name selects in "ROOTCURUSERSLOCAL" (its handle), or 0 for none.
+std::uint32_t RegistryRoot(std::u32string_view name);
+// The text as a zero-terminated buffer of max characters keeps it: up to the first character 0.
+Text BufferText(const Text& text, int max);
 
 // How the nesting scans of IF and ELSE see a line.
 enum class LineClass { kOther, kIf, kElse, kEnd };

@@ -33,6 +33,9 @@ CommandFn BuiltinCommand(Command c) {
         case Command::kBeep: return CmdBeep;
         case Command::kClipboard: return CmdClipboard;
         case Command::kWarn: return CmdWarn;
+        case Command::kIniFile: return CmdIniFile;
+        case Command::kRegistry: return CmdRegistry;
+        case Command::kDde: return CmdDde;
         default: return nullptr;
     }
 }

@@ -11,10 +11,12 @@
 #include "engine/text_script.h"
 #include "functions/install.h"
 #include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_dde_client.h"
 #include "platform/fake/fake_event_pump.h"
 #include "platform/fake/fake_file_dialog.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_input_box.h"
+#include "platform/fake/fake_key_store.h"
 #include "platform/fake/fake_message_box.h"
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_program_launcher.h"
@@ -37,6 +39,8 @@ struct EngineFixture {
     platform::FakeInputBox inputBox;
     platform::FakeFileDialog fileDialog;
     platform::FakeWindowSystem windows;
+    platform::FakeKeyStore keyStore;
+    platform::FakeDdeClient dde;
     engine::TextScript script;
     engine::Engine engine{Services(), script};
 
@@ -61,6 +65,8 @@ struct EngineFixture {
         p.inputBox = &inputBox;
         p.fileDialog = &fileDialog;
         p.windows = &windows;
+        p.keyStore = &keyStore;
+        p.dde = &dde;
         return p;
     }
 

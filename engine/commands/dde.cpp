@@ -1,0 +1,90 @@
+// DDE LINK, service, topic; DDE POKE, item, data; DDE EXECUTE, command; DDE TERMINATE: the
+// script's one DDE conversation. The command's outcome becomes okFlag: false after every error
+// and whenever no conversation is open for POKE and EXECUTE.
+#include "engine/commands.h"
+#include "engine/engine.h"
+#include "engine/error_codes.h"
+#include "engine/keyword.h"
+#include "engine/params.h"
+#include "engine/text_codec.h"
+#include "platform/dde_client.h"
+
+namespace brenvik::engine {
+namespace {
+
+// Service, topic and item names are at most this long; data and commands are whole texts.
+constexpr int kMaxDdeName = 31;
+
+Text NameParam(Engine& e) {
+    return BufferText(GetParam(e), kMaxDdeName);
+}
+Text DataParam(Engine& e) {
+    return BufferText(GetParam(e), kMaxText);
+}
+
+bool Link(Engine& e) {
+    const Text service = NameParam(e);
+    const Text topic = NameParam(e);
+    if (e.state.errorCode != kNoError) return false;
+    if (service.empty() || topic.empty()) {
+        e.state.errorCode = kMissingParameter;
+        return false;
+    }
+    platform::DdeClient* dde = e.platform.dde;
+    e.state.ddeLinkOpen = dde && dde->connect(EncodeUtf8(service.view()), EncodeUtf8(topic.view()));
+    return e.state.ddeLinkOpen;
+}
+
+bool Poke(Engine& e) {
+    const Text item = NameParam(e);
+    const Text data = DataParam(e);
+    if (e.state.errorCode != kNoError) return false;
+    if (item.empty()) {
+        e.state.errorCode = kMissingParameter;
+        return false;
+    }
+    return e.state.ddeLinkOpen && e.platform.dde &&
+           e.platform.dde->poke(EncodeUtf8(item.view()), EncodeUtf8(data.view()));
+}
+
+bool Execute(Engine& e) {
+    const Text command = DataParam(e);
+    if (e.state.errorCode != kNoError) return false;
+    return e.state.ddeLinkOpen && e.platform.dde &&
+           e.platform.dde->execute(EncodeUtf8(command.view()));
+}
+
+bool Terminate(Engine& e) {
+    if (e.state.ddeLinkOpen && e.platform.dde) e.platform.dde->disconnect();
+    e.state.ddeLinkOpen = false;
+    return true;
+}
+
+}  // namespace
+
+void CmdDde(Engine& e) {
+    const Text operation = GetParam(e);
+    bool outcome = false;
+    switch (KeywordPos(e, operation.view(), "LINKPOKEXECUTERMINATE")) {
+        case -1:
+            break;  // error 2 is set
+        case 1:
+            outcome = Link(e);
+            break;
+        case 5:
+            outcome = Poke(e);
+            break;
+        case 8:
+            outcome = Execute(e);
+            break;
+        case 13:
+            outcome = Terminate(e);
+            break;
+        default:
+            if (e.state.errorCode == kNoError) e.state.errorCode = kInvalidCommandParameter;
+            break;
+    }
+    e.state.okFlag = outcome && e.state.errorCode == kNoError;
+}
+
+}  // namespace brenvik::engine

@@ -1,0 +1,60 @@
+// INIFILE OPEN, file name: the INI file that INIFILE WRITE and @INIREAD use from now on.
+// INIFILE WRITE, section, key, value: sets the key in the section ("Scripts" when empty) of that
+// file. Neither changes okFlag, and the outcome of the write is not reported.
+#include "engine/commands.h"
+#include "engine/engine.h"
+#include "engine/error_codes.h"
+#include "engine/keyword.h"
+#include "engine/params.h"
+#include "engine/profile.h"
+#include "engine/text_codec.h"
+
+namespace brenvik::engine {
+namespace {
+
+// The buffers the profile calls are given: the file name, and each text of a write.
+constexpr int kMaxIniFileName = 95;
+constexpr int kMaxWriteText = 127;
+
+}  // namespace
+
+Text BufferText(const Text& text, int max) {
+    Text t = text;
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i] == U'\0') {
+            t.truncate(i);
+            break;
+        }
+    }
+    t.truncate(max);
+    return t;
+}
+
+void CmdIniFile(Engine& e) {
+    const Text operation = GetParam(e);
+    const int pos = KeywordPos(e, operation.view(), "OPENWRITE");
+    if (pos < 0) return;
+    if (pos == 1) {
+        const Text name = BufferText(GetParam(e), kMaxIniFileName);
+        if (name.empty()) {
+            e.state.errorCode = kMissingParameter;
+            return;
+        }
+        e.state.iniFileName = name;
+    } else if (pos == 5) {
+        Text texts[3];
+        for (Text& t : texts) {
+            t = BufferText(GetParam(e), kMaxWriteText);
+            if (e.state.errorCode != kNoError) return;
+        }
+        if (!e.platform.files) return;
+        const std::string section =
+            texts[0].empty() ? std::string("Scripts") : EncodeUtf8(texts[0].view());
+        WritePrivateProfileString(*e.platform.files, section, EncodeUtf8(texts[1].view()),
+                                  EncodeUtf8(texts[2].view()), EncodeUtf8(e.state.iniFileName));
+    } else if (e.state.errorCode == kNoError) {
+        e.state.errorCode = kInvalidCommandParameter;
+    }
+}
+
+}  // namespace brenvik::engine

@@ -1,0 +1,63 @@
+// REGISTRY WRITE, root, sub-key, ignored, value: creates the key (and its parents) and sets its
+// text value. REGISTRY DELETE, root, sub-key: deletes the key with its sub-keys. okFlag tells
+// whether the key store did it; a root name outside the table is a store call that fails.
+#include "engine/commands.h"
+#include "engine/engine.h"
+#include "engine/error_codes.h"
+#include "engine/keyword.h"
+#include "engine/params.h"
+#include "engine/text_codec.h"
+#include "platform/key_store.h"
+
+namespace brenvik::engine {
+namespace {
+
+constexpr int kMaxRootName = 7;
+constexpr int kMaxSubKey = 127;
+
+}  // namespace
+
+std::uint32_t RegistryRoot(std::u32string_view name) {
+    Text upper(name);
+    upper.upper();
+    switch (KeywordLookup(upper.view(), "ROOTCURUSERSLOCAL")) {
+        case 1:
+            return platform::kClassesRoot;
+        case 5:
+            return platform::kCurrentUser;
+        case 8:
+            return platform::kUsers;
+        case 13:
+            return platform::kLocalMachine;
+        default:
+            return 0;
+    }
+}
+
+void CmdRegistry(Engine& e) {
+    const Text operation = GetParam(e);
+    const int pos = KeywordPos(e, operation.view(), "WRITEDELETE");
+    if (pos < 0) return;
+    if (pos != 1 && pos != 6) {
+        if (e.state.errorCode == kNoError) e.state.errorCode = kInvalidCommandParameter;
+        return;
+    }
+    const std::uint32_t root = RegistryRoot(BufferText(GetParam(e), kMaxRootName).view());
+    const std::string subKey = EncodeUtf8(BufferText(GetParam(e), kMaxSubKey).view());
+    platform::KeyStore* store = e.platform.keyStore;
+    if (pos == 1) {
+        GetParam(e);  // read for its calls; the value stands after it
+        const std::string value = EncodeUtf8(BufferText(GetParam(e), kMaxText).view());
+        if (e.state.errorCode != kNoError) return;
+        e.state.okFlag = store && store->writeValue(root, subKey, value);
+    } else {
+        if (e.state.errorCode != kNoError) return;
+        if (subKey.empty()) {
+            e.state.errorCode = kNullSubkey;
+            return;
+        }
+        e.state.okFlag = store && store->deleteKey(root, subKey);
+    }
+}
+
+}  // namespace brenvik::engine

@@ -1,0 +1,227 @@
+#include "platform/dbus/dbus_dde_client.h"
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QString>
+#include <QVariant>
+
+#include "platform/dbus/dde_bus_name.h"
+
+namespace brenvik::platform {
+namespace {
+
+// How long Connect, Request and Poke wait for the server.
+constexpr int kReplyWaitMs = 1000;
+// How long a started server has to take its name on the bus, and how often that is looked at.
+constexpr auto kStartWait = std::chrono::milliseconds(5000);
+constexpr auto kStartPoll = std::chrono::milliseconds(20);
+
+QString FromUtf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Starts program with one argument, detached: its own session, not a child of ours (nothing to
+// reap), standard input and output on /dev/null so that it holds none of our pipes open. False
+// when it could not be started (not found, not executable).
+bool StartDetached(const std::string& program, const std::string& argument) {
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()),
+                               const_cast<char*>(argument.c_str()), nullptr};
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null < 0) return false;
+    int status[2];
+    if (::pipe2(status, O_CLOEXEC) != 0) {
+        ::close(null);
+        return false;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only async-signal-safe calls from here on.
+        ::setsid();
+        if (::fork() == 0) {
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execvp(argv[0], argv.data());
+            const int err = errno;
+            [[maybe_unused]] const ssize_t n = ::write(status[1], &err, sizeof err);
+            ::_exit(127);
+        }
+        ::_exit(0);
+    }
+    ::close(null);
+    ::close(status[1]);
+    bool started = false;
+    if (child > 0) {
+        int ignored = 0;
+        while (::waitpid(child, &ignored, 0) < 0 && errno == EINTR) {
+        }
+        // The pipe closes without a word when the program's image has replaced the process.
+        int err = 0;
+        ssize_t n;
+        while ((n = ::read(status[0], &err, sizeof err)) < 0 && errno == EINTR) {
+        }
+        started = n == 0;
+    }
+    ::close(status[0]);
+    return started;
+}
+
+}  // namespace
+
+struct DbusDdeClient::Impl {
+    std::unique_ptr<QCoreApplication> app;  // only when this client had to make it
+    std::optional<QDBusConnection> bus;
+    QString server;  // the unique bus name of the server in conversation; empty for none
+    QString topic;
+
+    ~Impl() {
+        bus.reset();
+        app.reset();
+    }
+
+    bool busReady() {
+        if (!bus) {
+            if (!QCoreApplication::instance()) {
+                // Qt takes the locale from the environment for the whole process; the program's
+                // own number formatting must not change with the first DDE call.
+                const char* current = std::setlocale(LC_ALL, nullptr);
+                const std::string saved = current ? current : "C";
+                static int argc = 1;
+                static char name[] = "brenvik";
+                static char* argv[] = {name, nullptr};
+                app = std::make_unique<QCoreApplication>(argc, argv);
+                std::setlocale(LC_ALL, saved.c_str());
+            }
+            bus = QDBusConnection::sessionBus();
+        }
+        return bus->isConnected();
+    }
+
+    QDBusMessage call(const QString& destination, const char* method, const QVariantList& args) {
+        QDBusMessage m =
+            QDBusMessage::createMethodCall(destination, kDdeObjectPath, kDdeInterface, method);
+        m.setArguments(args);
+        m.setAutoStartService(false);
+        return bus->call(m, QDBus::Block, kReplyWaitMs);
+    }
+
+    bool send(const char* method, const QVariantList& args) {
+        QDBusMessage m =
+            QDBusMessage::createMethodCall(server, kDdeObjectPath, kDdeInterface, method);
+        m.setArguments(args);
+        m.setAutoStartService(false);
+        if (!bus->send(m)) return false;
+        // A message that is only queued is lost if the program ends now. The bus answers a call
+        // after it has passed on every message sent before it on this connection, so its answer
+        // means the message has left; the server's own work is not waited for.
+        QDBusMessage ping = QDBusMessage::createMethodCall(
+            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Peer", "Ping");
+        bus->call(ping, QDBus::Block, kReplyWaitMs);
+        return true;
+    }
+
+    bool hasOwner(const QString& name) {
+        QDBusMessage m =
+            QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                           "org.freedesktop.DBus", "NameHasOwner");
+        m << name;
+        const QDBusMessage r = bus->call(m, QDBus::Block, kReplyWaitMs);
+        return r.type() == QDBusMessage::ReplyMessage && r.signature() == "b" &&
+               r.arguments().at(0).toBool();
+    }
+
+    QString owner(const QString& name) {
+        QDBusMessage m =
+            QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                           "org.freedesktop.DBus", "GetNameOwner");
+        m << name;
+        const QDBusMessage r = bus->call(m, QDBus::Block, kReplyWaitMs);
+        if (r.type() != QDBusMessage::ReplyMessage || r.signature() != "s") return {};
+        return r.arguments().at(0).toString();
+    }
+
+    // The unique name of the server that accepts a conversation on topic, or the empty text;
+    // unknown is set when nobody owns name.
+    QString tryConnect(const QString& name, const QString& t, bool& unknown) {
+        unknown = false;
+        const QDBusMessage r = call(name, "Connect", {t});
+        if (r.type() == QDBusMessage::ReplyMessage) {
+            if (r.signature() != "b" || !r.arguments().at(0).toBool()) return {};
+            // Later calls go to the connection that accepted, not to whoever owns the name then.
+            QString sender = r.service();
+            if (!sender.startsWith(':')) sender = owner(name);
+            return sender;
+        }
+        unknown = !hasOwner(name);
+        return {};
+    }
+};
+
+DbusDdeClient::DbusDdeClient() : impl_(std::make_unique<Impl>()) {}
+
+DbusDdeClient::~DbusDdeClient() {
+    disconnect();
+}
+
+bool DbusDdeClient::connect(std::string_view service, std::string_view topic) {
+    disconnect();
+    if (!impl_->busReady()) return false;
+    const QString name = QString::fromStdString(DdeBusName(service));
+    const QString t = FromUtf8(topic);
+    bool unknown = false;
+    QString server = impl_->tryConnect(name, t, unknown);
+    if (server.isEmpty() && unknown) {
+        if (!StartDetached(std::string(service), std::string(topic))) return false;
+        const auto deadline = std::chrono::steady_clock::now() + kStartWait;
+        while (!impl_->hasOwner(name) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(kStartPoll);
+        }
+        server = impl_->tryConnect(name, t, unknown);
+    }
+    if (server.isEmpty()) return false;
+    impl_->server = server;
+    impl_->topic = t;
+    return true;
+}
+
+bool DbusDdeClient::request(std::string_view item, std::string& data) {
+    data.clear();
+    if (impl_->server.isEmpty()) return false;
+    const QDBusMessage r = impl_->call(impl_->server, "Request", {impl_->topic, FromUtf8(item)});
+    if (r.type() != QDBusMessage::ReplyMessage || r.signature() != "s") return false;
+    data = r.arguments().at(0).toString().toStdString();
+    return true;
+}
+
+bool DbusDdeClient::poke(std::string_view item, std::string_view data) {
+    if (impl_->server.isEmpty()) return false;
+    const QDBusMessage r =
+        impl_->call(impl_->server, "Poke", {impl_->topic, FromUtf8(item), FromUtf8(data)});
+    return r.type() == QDBusMessage::ReplyMessage;
+}
+
+bool DbusDdeClient::execute(std::string_view command) {
+    if (impl_->server.isEmpty()) return false;
+    return impl_->send("Execute", {impl_->topic, FromUtf8(command)});
+}
+
+void DbusDdeClient::disconnect() {
+    if (impl_->server.isEmpty()) return;
+    impl_->send("Disconnect", {impl_->topic});
+    impl_->server.clear();
+    impl_->topic.clear();
+}
+
+}  // namespace brenvik::platform

@@ -1,0 +1,279 @@
+// The key store: the same behaviour from the SQLite store and the fake that the script tests use,
+// and what only the SQLite store has (its file, damage, locks).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "platform/fake/fake_key_store.h"
+#include "platform/key_store.h"
+#include "platform/linux/sqlite_key_store.h"
+
+namespace brenvik::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A directory of its own for one test, removed afterwards.
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "brenvik-keys.XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+struct Store {
+    std::string name;
+    std::function<std::unique_ptr<KeyStore>(const std::string& dir)> make;
+};
+
+void PrintTo(const Store& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class KeyStoreContract : public ::testing::TestWithParam<Store> {
+  protected:
+    void SetUp() override { store = GetParam().make(dir.path() + "/settings"); }
+    TempDir dir;
+    std::unique_ptr<KeyStore> store;
+
+    std::string Read(KeyRoot root, std::string_view path) {
+        std::string v;
+        return store->readValue(root, path, v) ? v : "(missing)";
+    }
+    std::string Keys(KeyRoot root, std::string_view path) {
+        std::vector<std::string> names;
+        if (!store->subKeys(root, path, names)) return "(missing)";
+        std::string s;
+        for (const std::string& n : names)
+            s += n + ";";
+        return s;
+    }
+};
+
+TEST_P(KeyStoreContract, WriteMakesTheKeyWithItsParents) {
+    EXPECT_EQ(Read(kCurrentUser, "Software\\Brenvik\\Last"), "(missing)");
+    ASSERT_TRUE(store->writeValue(kCurrentUser, "Software\\Brenvik\\Last", "Täglich 42"));
+    EXPECT_EQ(Read(kCurrentUser, "Software\\Brenvik\\Last"), "Täglich 42");
+    EXPECT_EQ(Read(kCurrentUser, "Software\\Brenvik"), "");  // made, without a value
+    EXPECT_EQ(Read(kCurrentUser, "Software"), "");
+    EXPECT_EQ(Keys(kCurrentUser, ""), "Software;");
+    // The roots are separate trees.
+    EXPECT_EQ(Read(kLocalMachine, "Software\\Brenvik\\Last"), "(missing)");
+    EXPECT_EQ(Keys(kClassesRoot, ""), "");
+    // A second write replaces the value and nothing else.
+    ASSERT_TRUE(store->writeValue(kCurrentUser, "Software\\Brenvik\\Last", ""));
+    EXPECT_EQ(Read(kCurrentUser, "Software\\Brenvik\\Last"), "");
+    EXPECT_EQ(Keys(kCurrentUser, "Software\\Brenvik"), "Last;");
+    // The empty path is the root's own value.
+    ASSERT_TRUE(store->writeValue(kUsers, "", "root value"));
+    EXPECT_EQ(Read(kUsers, ""), "root value");
+}
+
+TEST_P(KeyStoreContract, NamesMatchWithoutCaseAndKeepTheirFirstSpelling) {
+    ASSERT_TRUE(store->writeValue(kClassesRoot, ".TXT\\Shell", "open"));
+    ASSERT_TRUE(store->writeValue(kClassesRoot, ".txt\\shell", "edit"));
+    EXPECT_EQ(Read(kClassesRoot, ".Txt\\SHELL"), "edit");
+    EXPECT_EQ(Keys(kClassesRoot, ""), ".TXT;");
+    EXPECT_EQ(Keys(kClassesRoot, ".txt"), "Shell;");
+    // Only A..Z fold: "Ä" and "ä" are two names.
+    ASSERT_TRUE(store->writeValue(kClassesRoot, "Ä", "1"));
+    ASSERT_TRUE(store->writeValue(kClassesRoot, "ä", "2"));
+    EXPECT_EQ(Read(kClassesRoot, "Ä"), "1");
+    EXPECT_EQ(Read(kClassesRoot, "ä"), "2");
+}
+
+TEST_P(KeyStoreContract, SubKeysComeInNameOrder) {
+    for (const char* name : {"b", "A", "c", "_x", "a1", "B2", "10", "9"}) {
+        ASSERT_TRUE(store->writeValue(kCurrentUser, std::string("List\\") + name, name));
+    }
+    ASSERT_TRUE(store->writeValue(kCurrentUser, "List\\b\\deeper", "not listed"));
+    // Letters compare as their lower case, so "_" (code 95) comes before every one of them.
+    EXPECT_EQ(Keys(kCurrentUser, "List"), "10;9;_x;A;a1;b;B2;c;");
+    EXPECT_EQ(Keys(kCurrentUser, "List\\c"), "");
+    EXPECT_EQ(Keys(kCurrentUser, "NoSuchKey"), "(missing)");
+}
+
+TEST_P(KeyStoreContract, DeleteTakesTheSubKeysAlong) {
+    ASSERT_TRUE(store->writeValue(kCurrentUser, "Top\\Mid\\Leaf", "1"));
+    ASSERT_TRUE(store->writeValue(kCurrentUser, "Top\\Mid\\Other\\Deep", "2"));
+    ASSERT_TRUE(store->writeValue(kCurrentUser, "Top\\Sibling", "3"));
+    ASSERT_TRUE(store->writeValue(kCurrentUser, "Topper", "4"));
+    EXPECT_TRUE(store->deleteKey(kCurrentUser, "TOP\\mid"));
+    EXPECT_EQ(Keys(kCurrentUser, "Top"), "Sibling;");
+    EXPECT_EQ(Read(kCurrentUser, "Top\\Mid\\Other\\Deep"), "(missing)");
+    EXPECT_EQ(Read(kCurrentUser, "Topper"), "4");
+    EXPECT_FALSE(store->deleteKey(kCurrentUser, "Top\\Mid"));  // gone already
+    // A name written again after its delete starts empty.
+    ASSERT_TRUE(store->writeValue(kCurrentUser, "Top\\Mid", "new"));
+    EXPECT_EQ(Keys(kCurrentUser, "Top\\Mid"), "");
+}
+
+TEST_P(KeyStoreContract, RejectsWhatNamesNoKey) {
+    ASSERT_TRUE(store->writeValue(kCurrentUser, "a\\b", "v"));
+    struct Case {
+        KeyRoot root;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {0, "a"},
+        {0x80000004u, "a"},
+        {0x7FFFFFFFu, "a"},
+        {kCurrentUser, "\\a"},
+        {kCurrentUser, "a\\"},
+        {kCurrentUser, "a\\\\b"},
+        {kCurrentUser, "\\"},
+    };
+    for (const Case& c : cases) {
+        std::string v;
+        std::vector<std::string> names;
+        EXPECT_FALSE(store->writeValue(c.root, c.path, "x")) << c.root << " " << c.path;
+        EXPECT_FALSE(store->readValue(c.root, c.path, v)) << c.root << " " << c.path;
+        EXPECT_FALSE(store->subKeys(c.root, c.path, names)) << c.root << " " << c.path;
+        EXPECT_FALSE(store->deleteKey(c.root, c.path)) << c.root << " " << c.path;
+    }
+    // A root cannot be deleted.
+    EXPECT_FALSE(store->deleteKey(kCurrentUser, ""));
+    EXPECT_EQ(Read(kCurrentUser, "a\\b"), "v");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, KeyStoreContract,
+    ::testing::Values(
+        Store{"Sqlite",
+              [](const std::string& dir) { return std::make_unique<SqliteKeyStore>(dir); }},
+        Store{"Fake", [](const std::string&) { return std::make_unique<FakeKeyStore>(); }}),
+    [](const ::testing::TestParamInfo<Store>& info) { return info.param.name; });
+
+// The bits of a file's mode that others than its owner get.
+unsigned OthersBits(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return 01000;  // marks a missing file
+    return st.st_mode & 077;
+}
+
+TEST(SqliteKeyStore, TheFileIsTheOwnersAloneWhateverTheUmask) {
+    TempDir dir;
+    const std::string settings = dir.path() + "/config/brenvik";
+    const mode_t old = ::umask(0);
+    {
+        SqliteKeyStore store(settings);
+        std::string v;
+        EXPECT_FALSE(store.readValue(kCurrentUser, "a", v));
+        EXPECT_FALSE(fs::exists(settings)) << "a read made the store";
+        ASSERT_TRUE(store.writeValue(kCurrentUser, "a", "b"));
+        EXPECT_EQ(store.path(), settings + "/registry.db");
+        EXPECT_EQ(OthersBits(store.path()), 0u);
+        // The log and its index exist while the store is open.
+        EXPECT_EQ(OthersBits(store.path() + "-wal"), 0u);
+        EXPECT_EQ(OthersBits(store.path() + "-shm"), 0u);
+        EXPECT_EQ(OthersBits(settings), 0u);
+    }
+    ::umask(old);
+    // A file that was made with a wider mode is narrowed when it is opened for a write.
+    ::chmod((settings + "/registry.db").c_str(), 0644);
+    SqliteKeyStore again(settings);
+    ASSERT_TRUE(again.writeValue(kCurrentUser, "c", "d"));
+    EXPECT_EQ(OthersBits(settings + "/registry.db"), 0u);
+    std::string v;
+    EXPECT_TRUE(again.readValue(kCurrentUser, "a", v));
+    EXPECT_EQ(v, "b");
+    EXPECT_TRUE(again.check());
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(SqliteKeyStore, ADamagedStoreFailsEveryCallAndIsLeftAlone) {
+    TempDir dir;
+    std::string valid;
+    {
+        SqliteKeyStore store(dir.path());
+        for (int i = 0; i < 150; ++i) {
+            ASSERT_TRUE(store.writeValue(kCurrentUser, "Many\\Key" + std::to_string(i),
+                                         std::string(200, 'v')));
+        }
+    }
+    const std::string path = dir.path() + "/registry.db";
+    valid = FileBytes(path);
+    ASSERT_GT(valid.size(), 16384u);
+    struct Case {
+        std::string name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"not a database", std::string(8192, 'x')},
+        {"a header of zeros", std::string(100, '\0') + valid.substr(100)},
+        {"pages missing", valid.substr(0, 2 * 4096 + 100)},
+        {"pages overwritten", valid.substr(0, 4096) + std::string(valid.size() - 4096, '\xA5')},
+    };
+    for (const Case& c : cases) {
+        fs::remove(path + "-wal");
+        fs::remove(path + "-shm");
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        SqliteKeyStore store(dir.path());
+        EXPECT_FALSE(store.check()) << c.name;
+        std::string v;
+        std::vector<std::string> names;
+        // Whatever a call touches of the damage fails; none may crash.
+        store.writeValue(kCurrentUser, "Many\\New", "n");
+        EXPECT_FALSE(store.readValue(kCurrentUser, "Many\\Key149", v) &&
+                     v == std::string(200, 'v') && store.subKeys(kCurrentUser, "Many", names) &&
+                     names.size() >= 150)
+            << c.name;
+        store.deleteKey(kCurrentUser, "Many");
+        if (c.name == "not a database" || c.name == "a header of zeros") {
+            EXPECT_FALSE(store.writeValue(kCurrentUser, "x", "y")) << c.name;
+            EXPECT_FALSE(store.readValue(kCurrentUser, "Many", v)) << c.name;
+            EXPECT_EQ(FileBytes(path), c.bytes) << c.name << ": the file was changed";
+        }
+    }
+}
+
+TEST(SqliteKeyStore, ALockedStoreFailsWritesAfterTheBusyTimeoutAndRecovers) {
+    TempDir dir;
+    SqliteKeyStore store(dir.path(), 50);
+    ASSERT_TRUE(store.writeValue(kCurrentUser, "a", "1"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() + "/registry.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store.writeValue(kCurrentUser, "a", "2"));
+    EXPECT_FALSE(store.deleteKey(kCurrentUser, "a"));
+    std::string v;
+    EXPECT_TRUE(store.readValue(kCurrentUser, "a", v));  // readers go on beside a writer
+    EXPECT_EQ(v, "1");
+    // A second store that first opens while the lock is held fails the same way.
+    SqliteKeyStore late(dir.path(), 50);
+    EXPECT_FALSE(late.writeValue(kCurrentUser, "b", "1"));
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(store.writeValue(kCurrentUser, "a", "2"));
+    EXPECT_TRUE(late.writeValue(kCurrentUser, "b", "1"));
+    EXPECT_TRUE(late.readValue(kCurrentUser, "a", v));
+    EXPECT_EQ(v, "2");
+}
+
+}  // namespace
+}  // namespace brenvik::platform

@@ -3,10 +3,14 @@
 #include "desktop/install.h"
 #include "engine/engine.h"
 #include "functions/install.h"
+#include "platform/dbus/dbus_dde_client.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
 #include "platform/linux/posix_process_monitor.h"
+#include "platform/linux/posix_program_launcher.h"
+#include "platform/linux/posix_system_info.h"
+#include "platform/linux/sqlite_key_store.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/qt_event_pump.h"
@@ -24,11 +28,16 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.clock = store.make<platform::PosixClock>();
     p.processes = store.make<platform::PosixProcessMonitor>();
     p.numberLocale = store.make<platform::PosixNumberLocale>();
-    p.files = store.make<platform::PosixFileSystem>();
+    auto* files = store.make<platform::PosixFileSystem>();
+    p.files = files;
     p.clipboard = store.make<platform::QtClipboard>();
     p.inputBox = store.make<platform::QtInputBox>();
     p.fileDialog = store.make<platform::QtFileDialog>();
     p.cursor = store.make<platform::QtCursor>();
+    p.programs = store.make<platform::PosixProgramLauncher>();
+    p.systemInfo = store.make<platform::PosixSystemInfo>();
+    p.keyStore = store.make<platform::SqliteKeyStore>(files->settingsDirectory());
+    p.dde = store.make<platform::DbusDdeClient>();
 }
 
 void InstallLayers(engine::Engine& e) {

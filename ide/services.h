@@ -46,9 +46,9 @@ class ServiceStore {
     std::vector<std::unique_ptr<Owned>> owned_;
 };
 
-// Makes every service of a desktop session (Qt's dialogs, clipboard, timer and event pump; the
-// POSIX clock, files, processes and number conventions) and points p at them. Needs a
-// QApplication.
+// Makes every service of a desktop session (Qt's dialogs, clipboard, timer, event pump and
+// cursor; the POSIX clock, files, programs, processes, system figures and number conventions;
+// the key store; DDE over the session bus) and points p at them. Needs a QApplication.
 void WireServices(ServiceStore& store, engine::Platform& p);
 
 // Installs the layers above the engine on e: the @ functions, and the desktop's commands and

@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# veltra on a private desktop, driven as a user would drive it: boxes found by their titles,
+# read through Ctrl+C (which puts a box's caption and text on the clipboard), answered with keys.
+# Runs under tests/system/with-desktop.
+#
+#   veltra_test.sh VELTRA CASE
+set -uo pipefail
+
+veltra=$1
+case=$2
+work="${BRENVIK_DESKTOP_WORK:?run this under tests/system/with-desktop}/veltra"
+mkdir -p "$work"
+cd "$work" || exit 1
+pid=
+
+fail() {
+    echo "FAIL ($case): $*" >&2
+    [ -s err ] && { echo "--- veltra's standard error:" >&2; cat err >&2; }
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# start ARGS...: veltra in the background, its output in the files out and err.
+start() {
+    "$veltra" "$@" >out 2>err &
+    pid=$!
+}
+
+# window TITLE: the id of the visible window titled exactly TITLE, waiting up to 10 s.
+window() {
+    local pattern id
+    pattern=$(printf '%s' "$1" | sed 's/[][\.*^$+?(){}|]/\\&/g')
+    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^${pattern}\$" 2>/dev/null |
+        head -n1)
+    [ -n "$id" ] || fail "no window titled '$1' appeared"
+    echo "$id"
+}
+
+# press WINDOW KEYS...: activates the window and types the keys.
+press() {
+    local id=$1
+    shift
+    xdotool windowactivate --sync "$id" >/dev/null 2>&1 || fail "cannot activate window $id"
+    xdotool key --clearmodifiers "$@"
+}
+
+# answer WINDOW KEYS...: types the keys into the window and waits up to 10 s for it to close.
+answer() {
+    local id=$1
+    press "$@"
+    for _ in $(seq 1 100); do
+        xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || return 0
+        sleep 0.1
+    done
+    fail "window $id is still open after the keys ${*:2}"
+}
+
+# copied WINDOW: what Ctrl+C in the window puts on the clipboard.
+copied() {
+    local text
+    printf 'nothing copied' | xclip -selection clipboard -i
+    press "$1" ctrl+c
+    for _ in $(seq 1 50); do
+        text=$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)
+        if [ "$text" != "nothing copied" ]; then
+            printf '%s\n' "$text"
+            return
+        fi
+        sleep 0.1
+    done
+    fail "Ctrl+C copied nothing from window $1"
+}
+
+# box TITLE TEXT [BUTTONS]: a message box with that caption and text (and buttons) is open.
+box() {
+    local id got
+    id=$(window "$1") || exit 1
+    got=$(copied "$id") || exit 1
+    # The copy: rule, caption, rule, text, rule, buttons, rule.
+    [ "$(sed -n 2p <<<"$got")" = "$1" ] || fail "box caption: expected '$1', got: $got"
+    [ "$(sed -n 4p <<<"$got")" = "$2" ] || fail "box text: expected '$2', got: $got"
+    if [ $# -ge 3 ]; then
+        [ "$(sed -n 6p <<<"$got" | sed 's/ *$//')" = "$3" ] ||
+            fail "box buttons: expected '$3', got: $got"
+    fi
+    echo "$id"
+}
+
+# ends STATUS: veltra ends within 10 s with that exit status.
+ends() {
+    local status
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "veltra still runs"
+    wait "$pid"
+    status=$?
+    pid=
+    [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
+}
+
+case "$case" in
+info)
+    # The caption is the script's file name; %1 is the script's name, its parameters follow.
+    printf 'INFO Hello <b>from</b> the script\nINFO [%%1] [%%2] [%%3]\n' >info.vlt
+    start info.vlt "two words" x
+    id=$(box info.vlt "Hello <b>from</b> the script" OK) || exit 1
+    answer "$id" Return
+    id=$(box info.vlt "[info.vlt] [two words] [x]") || exit 1
+    answer "$id" Return
+    ends 0
+    ;;
+ask_no)
+    printf '%%A = @ASK(Continue?)\nINFO [%%A][@OK()]\n' >ask.vlt
+    start ask.vlt
+    id=$(box ask.vlt "Continue?" "Yes   No") || exit 1
+    answer "$id" n
+    id=$(box ask.vlt "[][]") || exit 1
+    answer "$id" Return
+    ends 0
+    ;;
+input)
+    printf '%%A = @INPUT(Your name?,Smith)\nINFO [%%A][@OK()]\n' >input.vlt
+    start input.vlt
+    id=$(window input.vlt) || exit 1
+    press "$id" ctrl+a
+    xdotool type --delay 20 "Jones"
+    answer "$id" Return
+    id=$(box input.vlt "[Jones][1]") || exit 1
+    answer "$id" Return
+    ends 0
+    ;;
+error)
+    # The third line fails: the dialog shows its number, the line as written without the blanks
+    # around it, and the message; after OK the program ends with status 0.
+    printf 'REM one\n%%A = two\n   FROBNICATE %%A, three   \nINFO never\n' >error.vlt
+    start error.vlt
+    id=$(window "Script Error") || exit 1
+    got=$(copied "$id") || exit 1
+    expected=$(printf 'Script Error\nLine No: 3\nCommand: FROBNICATE %%A, three\nError: Invalid Command')
+    [ "$got" = "$expected" ] || fail "error dialog: expected '$expected', got '$got'"
+    answer "$id" Return
+    ends 0
+    ;;
+invalid_type)
+    echo 'INFO text file' >TEST.TXT
+    start TEST.TXT
+    id=$(box Brenvik "Invalid file type: TEST.TXT" OK) || exit 1
+    answer "$id" Return
+    ends 64
+    ;;
+cannot_load)
+    # ".VLT" is appended to a name without extension.
+    start missing
+    id=$(box Brenvik "Cannot load missing.VLT" OK) || exit 1
+    answer "$id" Return
+    ends 66
+    ;;
+case_insensitive)
+    # A script in lower case on disk, named in upper case with a DOS directory and no extension.
+    mkdir -p sub
+    printf 'INFO found [%%1]\n' >sub/lower.vlt
+    start 'SUB\LOWER'
+    id=$(box LOWER.VLT "found [SUB\\LOWER]") || exit 1
+    answer "$id" Return
+    ends 0
+    ;;
+sigterm_wait_event)
+    # WAIT EVENT without a dialog keeps the program alive until SIGTERM, which is Stop: the line
+    # after the wait runs without showing its box, the report goes to standard error, status 0.
+    printf 'MKD ready\nWAIT EVENT\nINFO after the wait\nINFO never\n' >wait.vlt
+    start wait.vlt
+    for _ in $(seq 1 100); do
+        [ -d ready ] && break
+        sleep 0.1
+    done
+    [ -d ready ] || fail "the first line did not run"
+    kill -TERM "$pid"
+    ends 0
+    grep -q 'wait.vlt:4: Stopped by user' err || fail "no stop report on standard error"
+    ;;
+sigint_in_box)
+    # SIGINT while a box waits for the user closes the box and stops the run after that line.
+    printf 'INFO waiting for a user\nINFO never\n' >box.vlt
+    start box.vlt
+    window box.vlt >/dev/null || exit 1
+    kill -INT "$pid"
+    ends 0
+    grep -q 'box.vlt:2: Stopped by user' err || fail "no stop report on standard error"
+    ;;
+options)
+    "$veltra" --help >out 2>err || fail "--help failed"
+    grep -q '^usage: veltra SCRIPT' out || fail "--help printed no usage"
+    "$veltra" --version >out 2>err || fail "--version failed"
+    grep -q '^veltra (Brenvik) [0-9]' out || fail "--version printed no version"
+    "$veltra" >out 2>err
+    status=$?
+    [ "$status" -eq 64 ] || fail "without arguments: status $status, expected 64"
+    grep -q 'development environment' err || fail "without arguments: no message"
+    ;;
+*)
+    fail "no such case"
+    ;;
+esac
+echo "PASS ($case)"

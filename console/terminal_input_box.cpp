@@ -1,5 +1,7 @@
 #include "console/terminal_input_box.h"
 
+#include <unistd.h>
+
 #include <string>
 
 namespace brenvik::console {
@@ -28,6 +30,11 @@ bool TerminalInputBox::ask(std::string_view caption, std::string_view prompt, st
         std::fputc('\n', err_);
         std::fflush(err_);
         return false;
+    }
+    // An answer piped in is not echoed: end the prompt's line so that what follows starts afresh.
+    if (isatty(fileno(in_)) == 0) {
+        std::fputc('\n', err_);
+        std::fflush(err_);
     }
     if (!line.empty()) text = std::move(line);
     return true;

@@ -61,8 +61,6 @@ TEST(Evaluator, CallSyntaxSubstitutionAndErrors) {
         {"@R(x)", "x)", "x)", engine::kInvalidFunction},
         {"@B(x)", "x)", "x)", engine::kInvalidFunction},
         {"@ LEN(x)", "x)", "x)", engine::kInvalidFunction},
-        // A function of a family not available here is error 7 as well.
-        {"@ASK(x)", "x)", "x)", engine::kInvalidFunction},
         // An error inside a nested call: the outer call goes on with what the line holds, the
         // nested call's arguments up to its ")".
         {"@LEN(@XYZ(ab))", "2)", "2)", engine::kInvalidFunction},
@@ -73,6 +71,13 @@ TEST(Evaluator, CallSyntaxSubstitutionAndErrors) {
         EXPECT_EQ(f.Line(), c.line) << c.text;
         EXPECT_EQ(f.engine.state.errorCode, c.error) << c.text;
     }
+    // A function without a handler (of a family not available here) is error 7 as well.
+    const FunctionFn ask = HandlerFor(Function::kAsk);
+    InstallHandler(Function::kAsk, nullptr);
+    EngineFixture f;
+    EXPECT_EQ(f.Param("@ASK(x)"), "x)");
+    EXPECT_EQ(f.engine.state.errorCode, engine::kInvalidFunction);
+    InstallHandler(Function::kAsk, ask);
 }
 
 TEST(Evaluator, LeavesScanPosOnTheLastCharacterOfTheResult) {

@@ -118,17 +118,19 @@ TEST(InteractiveTerminal, VltAnswersFromStandardInput) {
                              "%D = @INPUT(Town?,Oslo)\n"
                              "%E = @OK()\n"
                              "%F = @FILEDLG(*.txt,Open)\n"
-                             "INFO [%A|%B|%C|%D|%E|%F]\n";
+                             "INFO [%A|%B|%C|%D|%E|%F]\n"
+                             "REM vlt has the system's figures: free memory is not 0.\n"
+                             "INFO [@ZERO(@SYSINFO(FREEMEM))]\n";
     struct Case {
         std::string input;
         std::string out;
     };
     const std::vector<Case> cases = {
-        {"Jones\ny\nBergen\n", "[Jones|1|1|Bergen|1|]\n"},
-        {"Jones\nn\n\n", "[Jones|1||Oslo|1|]\n"},
+        {"Jones\ny\nBergen\n", "[Jones|1|1|Bergen|1|]\n[]\n"},
+        {"Jones\nn\n\n", "[Jones|1||Oslo|1|]\n[]\n"},
         // The input ends after the first answer: No, and the default with Cancel.
-        {"Jones\n", "[Jones|1||Oslo||]\n"},
-        {"", "[Smith|||Oslo||]\n"},
+        {"Jones\n", "[Jones|1||Oslo||]\n[]\n"},
+        {"", "[Smith|||Oslo||]\n[]\n"},
     };
     for (const Case& c : cases) {
         std::FILE* in = Input(c.input);

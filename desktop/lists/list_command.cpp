@@ -17,7 +17,7 @@
 #include "engine/dos_path.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
-#include "engine/keyword.h"
+#include "engine/keyword_table.h"
 #include "engine/params.h"
 #include "engine/script_path.h"
 #include "engine/text_codec.h"
@@ -29,9 +29,6 @@ namespace {
 
 using engine::Engine;
 using engine::Text;
-
-constexpr std::string_view kSubCommands =
-    "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEAR";
 
 enum SubCommand : int {
     kCreate = 1,
@@ -47,6 +44,35 @@ enum SubCommand : int {
     kDelete = 53,
     kClear = 59,
 };
+
+// The sub-commands by their places in the keyword text; a name written in full is found without
+// searching the text.
+constexpr engine::KeywordGroup<int, 12> kSubCommands{
+    "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEAR",
+    {{{kCreate, kCreate, "CREATE"},
+      {kClose, kClose, "CLOSE"},
+      {kSeek, kSeek, "SEEK"},
+      {kAssign, kAssign, "ASSIGN"},
+      {kLoadFile, kLoadFile, "LOADFILE"},
+      {kFileList, kFileList, "FILELIST"},
+      {kDropFile, kDropFile, "DROPFILE"},
+      {kSaveFile, kSaveFile, "SAVEFILE"},
+      {kPut, kPut, "PUT"},
+      {kAdd, kAdd, "ADD"},
+      {kDelete, kDelete, "DELETE"},
+      {kClear, kClear, "CLEAR"}}}};
+static_assert(kSubCommands.namesStandAtTheirPositions());
+
+// The sub-command a parameter names, 0 for none; -1 with error 2 for the empty parameter.
+int SubCommandOf(Engine& e, Text word) {
+    if (word.empty()) {
+        e.state.errorCode = engine::kMissingParameter;
+        return -1;
+    }
+    word.upper();
+    int sub = 0;
+    return kSubCommands.find(word.view(), sub) ? sub : 0;
+}
 
 void Fail(Engine& e, int code) {
     e.state.errorCode = code;
@@ -189,7 +215,7 @@ void Put(Engine& e, const ListRef& list) {
 void CmdList(Engine& e) {
     ListRef list;
     if (!ResolveList(e, engine::GetParam(e), list)) return;
-    const int sub = engine::KeywordPos(e, engine::GetParam(e).view(), kSubCommands);
+    const int sub = SubCommandOf(e, engine::GetParam(e));
     if (sub < 0) return;  // error 2
     if (!list.created() && sub != kCreate) {
         Fail(e, engine::kInvalidListOperation);

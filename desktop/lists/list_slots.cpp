@@ -87,8 +87,12 @@ int ListRef::findContaining(std::u32string_view needle) const {
 
 bool ResolveList(engine::Engine& e, const Text& reference, ListRef& out) {
     std::int32_t number = 0;
-    if (engine::ParseIntegerText(reference.view(), number) && number >= 1 &&
-        number <= kListSlotCount) {
+    if (reference.size() == 1) {
+        number = static_cast<std::int32_t>(reference[0]) - U'0';  // the common case: one digit
+    } else if (!engine::ParseIntegerText(reference.view(), number)) {
+        number = 0;
+    }
+    if (number >= 1 && number <= kListSlotCount) {
         out = ListRef(ListSlotsOf(e).slots[static_cast<std::size_t>(number - 1)]);
         return true;
     }

@@ -8,7 +8,7 @@
 namespace brenvik::desktop {
 
 // Each item is a text of at most 255 characters, stored on its own; the list holds pointers to
-// them, so that inserting into a long sorted list moves pointers only.
+// them in chunks, so that inserting into a long sorted list moves a few hundred pointers at most.
 class NumberedList {
   public:
     explicit NumberedList(bool sorted) : sorted_(sorted) {}
@@ -19,11 +19,11 @@ class NumberedList {
     // Sorted lists keep their items in the order of CompareListTexts and hold no two items that
     // compare equal.
     bool sorted() const { return sorted_; }
-    int count() const { return static_cast<int>(items_.size()); }
+    int count() const { return count_; }
     bool inRange(int index) const { return index >= 0 && index < count(); }
 
     // Item index (inRange).
-    std::u32string_view item(int index) const { return View(items_[index]); }
+    std::u32string_view item(int index) const { return View(at(index).block); }
 
     // Item index (inRange) becomes text; false for a sorted list, which keeps its items.
     bool put(int index, std::u32string_view text);
@@ -50,8 +50,37 @@ class NumberedList {
     static void Free(Block b) { delete[] b; }
     static std::u32string_view View(const char32_t* b) { return {b + 1, b[0]}; }
 
+    // An item with the first eight characters of its order, a byte each, in front: most
+    // comparisons of a sorted list are decided by the keys alone, without reading the items.
+    struct Entry {
+        std::uint64_t key;
+        Block block;
+    };
+    static Entry MakeEntry(std::u32string_view text);
+    // CompareListTexts of the two items.
+    static int Compare(const Entry& a, const Entry& b);
+
+    // The items in chunks of at most kChunkMax, none empty, so that an insertion or deletion moves
+    // one chunk's entries and the chunks' first indexes only.
+    static constexpr std::size_t kChunkMax = 512;
+    struct Chunk {
+        std::vector<Entry> items;
+    };
+    // The chunk holding index (0 <= index < count), from the last chunk used when it holds it.
+    std::size_t chunkOf(int index) const;
+    Entry& at(int index);
+    const Entry& at(int index) const;
+    // Inserts e before index (0 <= index <= count).
+    void insertAt(int index, Entry e);
+    // The chunks made afresh from items in order.
+    void rebuild(std::vector<Entry>& items);
+    std::vector<Entry> flatten() const;
+
     bool sorted_;
-    std::vector<Block> items_;
+    int count_ = 0;
+    std::vector<Chunk> chunks_;
+    std::vector<int> starts_;  // the index of each chunk's first item
+    mutable std::size_t lastChunk_ = 0;
 };
 
 }  // namespace brenvik::desktop

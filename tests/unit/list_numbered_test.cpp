@@ -74,6 +74,7 @@ TEST(NumberedList, SortedListsInsertInOrderAndKeepTheFirstOfEqualItems) {
 TEST(NumberedList, AddingManyAtOnceGivesWhatAddingOneByOneGives) {
     std::mt19937 random(7);
     const std::u32string letters = U"aAbBcC_é";
+    // Long runs: thousands of new texts merged into a list of hundreds.
     const auto randomText = [&] {
         std::u32string t;
         const int n = 1 + static_cast<int>(random() % 4);
@@ -85,14 +86,14 @@ TEST(NumberedList, AddingManyAtOnceGivesWhatAddingOneByOneGives) {
         for (bool sorted : {true, false}) {
             NumberedList bulk(sorted);
             NumberedList single(sorted);
-            const int already = static_cast<int>(random() % 40);
+            const int already = static_cast<int>(random() % (round < 10 ? 40 : 900));
             for (int i = 0; i < already; ++i) {
                 const std::u32string t = randomText();
                 bulk.add(t);
                 single.add(t);
             }
             std::vector<std::u32string> fresh;
-            const int more = static_cast<int>(random() % 200);
+            const int more = static_cast<int>(random() % (round < 10 ? 200 : 3000));
             for (int i = 0; i < more; ++i)
                 fresh.push_back(randomText());
             bulk.addAll(std::vector<std::u32string_view>(fresh.begin(), fresh.end()));
@@ -101,6 +102,65 @@ TEST(NumberedList, AddingManyAtOnceGivesWhatAddingOneByOneGives) {
             ASSERT_EQ(Items(bulk), Items(single)) << "round " << round << " sorted " << sorted;
         }
     }
+}
+
+// Long lists, with texts that the comparison's shortcuts find hard: long common beginnings,
+// characters 0 and 0xFF, and characters beyond it that fold or not.
+TEST(NumberedList, LongSortedListsHoldTheirTextsInOrderWithoutEqualOnes) {
+    std::mt19937 random(11);
+    const std::u32string letters = {U'a',  U'A',  U'b',  U'\0', 0xFF,
+                                    0x178, 0x100, 0x17D, 0x17E, U'~'};
+    std::vector<std::u32string> texts;
+    NumberedList list(true);
+    for (int i = 0; i < 6000; ++i) {
+        std::u32string t = (random() % 2) ? U"commonprefix" : U"";
+        const int n = static_cast<int>(random() % 11);
+        for (int k = 0; k < n; ++k)
+            t.push_back(letters[random() % letters.size()]);
+        texts.push_back(t);
+        list.add(t);
+    }
+    std::vector<std::u32string> expected;
+    for (const std::u32string& t : texts) {
+        bool seen = false;
+        for (const std::u32string& e : expected)
+            seen = seen || CompareListTexts(e, t) == 0;
+        if (!seen) expected.push_back(t);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return CompareListTexts(a, b) < 0; });
+    EXPECT_EQ(Items(list), expected);
+}
+
+TEST(NumberedList, PositionsHoldAcrossThousandsOfItems) {
+    NumberedList list(false);
+    std::vector<std::u32string> model;
+    std::mt19937 random(3);
+    for (int round = 0; round < 5000; ++round) {
+        const std::u32string t = U"t" + std::u32string(1, static_cast<char32_t>(U'a' + round % 26));
+        const unsigned op = random() % 4;
+        if (op < 2 || model.empty()) {
+            list.add(t);
+            model.push_back(t);
+        } else if (op == 2) {
+            const int i = static_cast<int>(random() % model.size());
+            list.put(i, t);
+            model[static_cast<std::size_t>(i)] = t;
+        } else {
+            const int i = static_cast<int>(random() % model.size());
+            list.erase(i);
+            model.erase(model.begin() + i);
+        }
+    }
+    ASSERT_GT(model.size(), 1000u);
+    EXPECT_EQ(Items(list), model);
+    list.put(1000, U"needle here");
+    EXPECT_EQ(list.findContaining(3, U"NEEDLE"), 1000);
+    EXPECT_EQ(list.findContaining(1001, U"NEEDLE"), -1);
+    list.clear();
+    EXPECT_EQ(list.count(), 0);
+    list.add(U"again");
+    EXPECT_EQ(Items(list), (std::vector<std::u32string>{U"again"}));
 }
 
 TEST(NumberedList, FindContainingComparesLettersAToZInUpperCase) {
@@ -113,11 +173,18 @@ TEST(NumberedList, FindContainingComparesLettersAToZInUpperCase) {
         int found;
     };
     const std::vector<Case> cases = {
-        {0, U"BETA", 1}, {2, U"BETA", -1},  {0, U"A", 0},
-        {1, U"A", 1},    {0, U"Ä", -1},  // ä is not upper-cased, so only the needle ä itself is
-                                         // found
-        {0, U"ä", 2},    {0, U"BÉTA", -1},  {0, U"BéTA", 3},
-        {0, U"ABC", -1}, {-5, U"ALPHA", 0}, {5, U"A", -1},
+        {0, U"BETA", 1},
+        {2, U"BETA", -1},
+        {0, U"A", 0},
+        {1, U"A", 1},
+        {0, U"Ä", -1},  // ä is not upper-cased, so only the needle ä itself is
+                        // found
+        {0, U"ä", 2},
+        {0, U"BÉTA", -1},
+        {0, U"BéTA", 3},
+        {0, U"ABC", -1},
+        {-5, U"ALPHA", 0},
+        {5, U"A", -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(list.findContaining(c.from, c.needle), c.found)

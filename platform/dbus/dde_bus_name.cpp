@@ -35,8 +35,12 @@ std::string DdeBusName(std::string_view service) {
     if (IsWellKnownBusName(service)) return std::string(service);
     std::string name(kDdeNamePrefix);
     if (service.empty() || IsDigit(service[0])) name.push_back('_');
-    for (char c : service)
+    for (char c : service) {
+        // One "_" for each character outside the set: the first byte of a UTF-8 sequence gives
+        // it, the continuation bytes (10xxxxxx) nothing more.
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
         name.push_back(IsAlpha(c) || IsDigit(c) || c == '_' ? c : '_');
+    }
     return name;
 }
 

@@ -17,9 +17,8 @@ inline constexpr std::string_view kDdeNamePrefix = "org.brenvik.dde.";
 bool IsWellKnownBusName(std::string_view name);
 
 // The bus name of a service: a service that is a valid bus name is used as it is; any other
-// becomes kDdeNamePrefix and the service with every character outside A-Z, a-z, 0-9 and "_"
-// (every byte of one outside ASCII) replaced by "_", and a "_" in front of a leading digit, which
-// may not begin an element.
+// becomes kDdeNamePrefix and the service (UTF-8) with every character outside A-Z, a-z, 0-9 and
+// "_" replaced by one "_", and a "_" in front of a leading digit, which may not begin an element.
 std::string DdeBusName(std::string_view service);
 
 }  // namespace brenvik::platform

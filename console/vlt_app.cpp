@@ -25,6 +25,10 @@
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_event_loop.h"
 #include "platform/linux/posix_process_monitor.h"
+#include "platform/linux/canberra_sound.h"
+#include "platform/linux/posix_program_launcher.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_window_system.h"
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/sqlite_key_store.h"
 #include "platform/dbus/dbus_dde_client.h"
@@ -131,6 +135,17 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.keyStore = &keyStore;
     platform::DbusDdeClient dde;
     services.dde = &dde;
+    platform::PosixProgramLauncher programs;
+    services.programs = &programs;
+    platform::CanberraSound sound;
+    services.sound = &sound;
+    platform::X11Clipboard clipboard;
+    services.clipboard = &clipboard;
+    platform::x11::X11WindowSystem windows([err](const std::string& why) {
+        std::fprintf(err, "vlt: no display available (%s): no window can be found\n",
+                     why.c_str());
+    });
+    services.windows = &windows;
     engine::Engine e(services, script);
     functions::Install(e);
     desktop::Install(e);

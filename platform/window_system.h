@@ -3,19 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <functional>
 #include <string_view>
-#include <vector>
 
 namespace brenvik::platform {
 
 // A top-level window of the desktop; 0 names none.
 using WindowId = std::uint64_t;
-
-struct WindowInfo {
-    WindowId id = 0;
-    std::string title;  // UTF-8
-};
 
 // A window's outer frame (decorations included) in screen pixels.
 struct WindowRect {
@@ -66,14 +60,15 @@ class WindowSystem {
   public:
     virtual ~WindowSystem() = default;
 
-    // Every top-level window, front-most first: the desktop's windows in stacking order, the
-    // windows hidden through this service, and this program's own windows, hidden ones too.
-    // Empty when there is no desktop.
-    virtual void listWindows(std::vector<WindowInfo>& out) = 0;
+    // The first window whose UTF-8 title matches, or 0. Windows are offered front-most first:
+    // the desktop's windows in stacking order, then the windows hidden through this service,
+    // then this program's own windows, hidden ones too. 0 when there is no desktop.
+    virtual WindowId findWindow(const std::function<bool(std::string_view title)>& matches) = 0;
 
     // Whether the window is minimised.
     virtual bool isIconic(WindowId w) = 0;
-    // Raises the window above the others and gives it the input focus.
+    // Raises the window above the others and gives it the input focus; a hidden window is
+    // shown again.
     virtual void raise(WindowId w) = 0;
     virtual void show(WindowId w, ShowMode how) = 0;
     // Keeps the window above every window that is not itself kept on top.

@@ -1,7 +1,6 @@
 // The lookup every window operation shares: the front-most window whose title begins with the
 // search text, without regard to the case of a..z.
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "desktop/windows/window_control.h"
 #include "engine/engine.h"
@@ -23,12 +22,9 @@ platform::WindowId FindWindowByTitle(Engine& e, const Text& title) {
     if (ws == nullptr) return 0;
     std::u32string_view search = title.view();
     if (search.size() > kMaxSearchTitle) search = search.substr(0, kMaxSearchTitle);
-    std::vector<platform::WindowInfo> windows;
-    ws->listWindows(windows);
-    for (const platform::WindowInfo& w : windows) {
-        if (TitleMatches(engine::DecodeExternal(w.title), search)) return w.id;
-    }
-    return 0;
+    return ws->findWindow([search](std::string_view utf8) {
+        return TitleMatches(engine::DecodeExternal(utf8), search);
+    });
 }
 
 bool ActivateWindow(Engine& e, const Text& title) {

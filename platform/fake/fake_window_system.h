@@ -31,7 +31,6 @@ class FakeWindowSystem final : public WindowSystem {
     // character ("Space", "Tab" for those two), "spare:ß+" for a spare key, separated by blanks;
     // "[" and "]" for beginKeys and endKeys, "|" for every flushKeys.
     std::string keys;
-    int listCalls = 0;
     bool keyboard = true;  // false: a keyboard without any key
 
     FakeWindowSystem() {
@@ -67,11 +66,11 @@ class FakeWindowSystem final : public WindowSystem {
         return nullptr;
     }
 
-    void listWindows(std::vector<WindowInfo>& out) override {
-        ++listCalls;
-        out.clear();
-        for (const Window& w : windows)
-            out.push_back({w.id, w.title});
+    WindowId findWindow(const std::function<bool(std::string_view title)>& matches) override {
+        for (const Window& w : windows) {
+            if (matches(w.title)) return w.id;
+        }
+        return 0;
     }
     bool isIconic(WindowId id) override {
         const Window* w = find(id);

@@ -1,0 +1,533 @@
+#include "platform/x11/x11_clipboard.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace brenvik::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the owner of the clipboard has to answer a read, and the clipboard manager to take
+// the text at the end.
+constexpr auto kReadTimeout = std::chrono::seconds(1);
+constexpr auto kSaveTimeout = std::chrono::seconds(2);
+// How long a caller waits for the worker to take up a request (it never takes this long unless
+// the display stops answering).
+constexpr auto kRequestTimeout = std::chrono::seconds(3);
+// Longest text accepted from another program.
+constexpr std::size_t kMaxRead = 1 << 20;
+
+// Latin-1 bytes as UTF-8.
+std::string Latin1ToUtf8(std::string_view bytes) {
+    std::string out;
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// UTF-8 as Latin-1 bytes: characters beyond Latin-1 become "?".
+std::string Utf8ToLatin1(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        if (i + n > text.size()) n = 1;
+        if (n == 1) {
+            out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+        } else if (n == 2 && c <= 0xC3) {
+            const auto d = static_cast<unsigned char>(text[i + 1]);
+            out.push_back(static_cast<char>(((c & 0x1F) << 6) | (d & 0x3F)));
+        } else {
+            out.push_back('?');
+        }
+        i += static_cast<std::size_t>(n);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Owns the connection and does all its work on one thread; callers hand it requests.
+class X11Clipboard::Worker {
+  public:
+    // False when there is no display.
+    bool connect();
+    ~Worker();
+
+    bool readText(std::string& text);
+    bool setText(std::string_view utf8);
+    bool clear();
+
+  private:
+    enum class Ownership { kNone, kText, kEmpty };
+
+    struct PendingRead {
+        std::function<void(bool, std::string)> done;
+        bool triedString = false;
+        bool incremental = false;
+        xcb_atom_t type = XCB_ATOM_NONE;
+        std::string data;
+        Clock::time_point deadline;
+    };
+
+    // Runs job on the worker thread and waits for its answer.
+    bool call(std::function<void(std::function<void(bool, std::string)>)> job, std::string* out);
+    void run();
+    void wake();
+    void handle(xcb_generic_event_t* event);
+    void answerRequest(const xcb_selection_request_event_t& request);
+    void onSelectionNotify(const xcb_selection_notify_event_t& notify);
+    void onPropertyNotify(const xcb_property_notify_event_t& notify);
+    void startRead(std::function<void(bool, std::string)> done);
+    void convert(xcb_atom_t target);
+    void finishRead(bool ok, std::string text);
+    bool own(Ownership ownership, std::string text);
+    void startSave();
+    xcb_atom_t atom(const char* name);
+
+    xcb_connection_t* conn_ = nullptr;
+    xcb_window_t window_ = 0;
+    int wakeFd_ = -1;
+    std::thread thread_;
+
+    xcb_atom_t clipboard_ = 0, utf8_ = 0, text_ = 0, targets_ = 0, timestamp_ = 0, plain_ = 0,
+               plainUtf8_ = 0, incr_ = 0, manager_ = 0, saveTargets_ = 0, property_ = 0,
+               saveProperty_ = 0;
+
+    // Touched by the worker thread only.
+    Ownership ownership_ = Ownership::kNone;
+    std::string owned_;
+    std::optional<PendingRead> read_;
+    bool saving_ = false;
+    Clock::time_point saveDeadline_;
+
+    // Shared with the callers.
+    std::mutex mutex_;
+    std::deque<std::function<void()>> jobs_;
+    bool stop_ = false;
+    bool broken_ = false;
+};
+
+xcb_atom_t X11Clipboard::Worker::atom(const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        conn_, xcb_intern_atom(conn_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t a = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return a;
+}
+
+bool X11Clipboard::Worker::connect() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') return false;
+    int screenNumber = 0;
+    conn_ = xcb_connect(nullptr, &screenNumber);
+    if (conn_ == nullptr || xcb_connection_has_error(conn_) != 0) return false;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(conn_));
+    for (int i = 0; i < screenNumber && it.rem > 0; ++i)
+        xcb_screen_next(&it);
+    if (it.rem == 0) return false;
+
+    window_ = xcb_generate_id(conn_);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(conn_, XCB_COPY_FROM_PARENT, window_, it.data->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, it.data->root_visual, XCB_CW_EVENT_MASK,
+                      &events);
+    clipboard_ = atom("CLIPBOARD");
+    utf8_ = atom("UTF8_STRING");
+    text_ = atom("TEXT");
+    targets_ = atom("TARGETS");
+    timestamp_ = atom("TIMESTAMP");
+    plain_ = atom("text/plain");
+    plainUtf8_ = atom("text/plain;charset=utf-8");
+    incr_ = atom("INCR");
+    manager_ = atom("CLIPBOARD_MANAGER");
+    saveTargets_ = atom("SAVE_TARGETS");
+    property_ = atom("BRENVIK_CLIPBOARD");
+    saveProperty_ = atom("BRENVIK_SAVE_TARGETS");
+    if (xcb_connection_has_error(conn_) != 0 || clipboard_ == XCB_ATOM_NONE) return false;
+
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ < 0) return false;
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+X11Clipboard::Worker::~Worker() {
+    if (thread_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.push_back([this] { startSave(); });
+            stop_ = true;
+        }
+        wake();
+        thread_.join();
+    }
+    if (wakeFd_ >= 0) close(wakeFd_);
+    if (conn_ != nullptr) xcb_disconnect(conn_);
+}
+
+void X11Clipboard::Worker::wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(wakeFd_, &one, sizeof one);
+}
+
+bool X11Clipboard::Worker::call(std::function<void(std::function<void(bool, std::string)>)> job,
+                                std::string* out) {
+    struct Answer {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        bool ok = false;
+        std::string text;
+    };
+    auto answer = std::make_shared<Answer>();
+    auto reply = [answer](bool ok, std::string text) {
+        std::lock_guard<std::mutex> lock(answer->m);
+        answer->done = true;
+        answer->ok = ok;
+        answer->text = std::move(text);
+        answer->cv.notify_all();
+    };
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (broken_ || stop_) return false;
+        jobs_.push_back([job = std::move(job), reply] { job(reply); });
+    }
+    wake();
+    std::unique_lock<std::mutex> lock(answer->m);
+    if (!answer->cv.wait_for(lock, kReadTimeout + kRequestTimeout, [&] { return answer->done; })) {
+        return false;
+    }
+    if (out != nullptr) *out = std::move(answer->text);
+    return answer->ok;
+}
+
+bool X11Clipboard::Worker::readText(std::string& text) {
+    return call([this](auto done) { startRead(std::move(done)); }, &text);
+}
+
+bool X11Clipboard::Worker::setText(std::string_view utf8) {
+    return call([this, t = std::string(utf8)](auto done) { done(own(Ownership::kText, t), {}); },
+                nullptr);
+}
+
+bool X11Clipboard::Worker::clear() {
+    return call([this](auto done) { done(own(Ownership::kEmpty, {}), {}); }, nullptr);
+}
+
+void X11Clipboard::Worker::run() {
+    const int fd = xcb_get_file_descriptor(conn_);
+    while (true) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(conn_)) {
+            handle(event);
+            std::free(event);
+        }
+        std::deque<std::function<void()>> jobs;
+        bool stopping = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs.swap(jobs_);
+            stopping = stop_;
+        }
+        for (auto& job : jobs)
+            job();
+
+        const Clock::time_point now = Clock::now();
+        if (read_ && now >= read_->deadline) finishRead(false, {});
+        if (saving_ && now >= saveDeadline_) saving_ = false;
+        if (stopping && !saving_) break;
+        if (xcb_connection_has_error(conn_) != 0) {
+            if (read_) finishRead(false, {});
+            std::lock_guard<std::mutex> lock(mutex_);
+            broken_ = true;
+            for (auto& job : jobs_)
+                job();  // each answers false: nothing can reach the display
+            jobs_.clear();
+            break;
+        }
+        xcb_flush(conn_);
+        // Replies read meanwhile may have brought events along.
+        if (xcb_generic_event_t* event = xcb_poll_for_queued_event(conn_)) {
+            handle(event);
+            std::free(event);
+            continue;
+        }
+
+        int timeoutMs = -1;
+        const auto until = [&](Clock::time_point t) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t - now).count();
+            const int left = static_cast<int>(std::max<long long>(ms, 0) + 1);
+            timeoutMs = timeoutMs < 0 ? left : std::min(timeoutMs, left);
+        };
+        if (read_) until(read_->deadline);
+        if (saving_) until(saveDeadline_);
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        poll(fds, 2, timeoutMs);
+        if ((fds[1].revents & POLLIN) != 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof count);
+        }
+    }
+}
+
+void X11Clipboard::Worker::handle(xcb_generic_event_t* event) {
+    switch (event->response_type & 0x7F) {
+        case XCB_SELECTION_REQUEST:
+            answerRequest(*reinterpret_cast<xcb_selection_request_event_t*>(event));
+            break;
+        case XCB_SELECTION_CLEAR: {
+            const auto& clear = *reinterpret_cast<xcb_selection_clear_event_t*>(event);
+            if (clear.selection == clipboard_) {
+                ownership_ = Ownership::kNone;
+                owned_.clear();
+            }
+            break;
+        }
+        case XCB_SELECTION_NOTIFY:
+            onSelectionNotify(*reinterpret_cast<xcb_selection_notify_event_t*>(event));
+            break;
+        case XCB_PROPERTY_NOTIFY:
+            onPropertyNotify(*reinterpret_cast<xcb_property_notify_event_t*>(event));
+            break;
+        default:
+            break;  // errors of requests to windows that have gone, among others
+    }
+}
+
+void X11Clipboard::Worker::answerRequest(const xcb_selection_request_event_t& request) {
+    const xcb_atom_t property =
+        request.property != XCB_ATOM_NONE ? request.property : request.target;
+    bool answered = false;
+    if (request.selection == clipboard_ && ownership_ != Ownership::kNone) {
+        const xcb_atom_t t = request.target;
+        if (t == targets_) {
+            std::vector<xcb_atom_t> list{targets_, timestamp_};
+            if (ownership_ == Ownership::kText) {
+                list.insert(list.end(), {utf8_, plainUtf8_, text_, XCB_ATOM_STRING, plain_});
+            }
+            xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(list.size()),
+                                list.data());
+            answered = true;
+        } else if (t == timestamp_) {
+            const std::uint32_t time = XCB_CURRENT_TIME;
+            xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                XCB_ATOM_INTEGER, 32, 1, &time);
+            answered = true;
+        } else if (ownership_ == Ownership::kText &&
+                   (t == utf8_ || t == plainUtf8_ || t == text_)) {
+            xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                t == plainUtf8_ ? plainUtf8_ : utf8_, 8,
+                                static_cast<std::uint32_t>(owned_.size()), owned_.data());
+            answered = true;
+        } else if (ownership_ == Ownership::kText && (t == XCB_ATOM_STRING || t == plain_)) {
+            const std::string latin1 = Utf8ToLatin1(owned_);
+            xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                t == plain_ ? plain_ : xcb_atom_t{XCB_ATOM_STRING}, 8,
+                                static_cast<std::uint32_t>(latin1.size()), latin1.data());
+            answered = true;
+        }
+    }
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = answered ? property : xcb_atom_t{XCB_ATOM_NONE};
+    xcb_send_event(conn_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&notify));
+}
+
+bool X11Clipboard::Worker::own(Ownership ownership, std::string text) {
+    xcb_set_selection_owner(conn_, window_, clipboard_, XCB_CURRENT_TIME);
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(conn_, xcb_get_selection_owner(conn_, clipboard_), nullptr);
+    const bool owner = reply != nullptr && reply->owner == window_;
+    std::free(reply);
+    if (!owner) return false;
+    ownership_ = ownership;
+    owned_ = std::move(text);
+    return true;
+}
+
+void X11Clipboard::Worker::startRead(std::function<void(bool, std::string)> done) {
+    if (read_) {
+        done(false, {});  // one read at a time; callers are serialised, so this does not happen
+        return;
+    }
+    if (ownership_ == Ownership::kText) {
+        done(true, owned_);
+        return;
+    }
+    if (ownership_ == Ownership::kEmpty) {
+        done(false, {});
+        return;
+    }
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(conn_, xcb_get_selection_owner(conn_, clipboard_), nullptr);
+    const bool owned = reply != nullptr && reply->owner != XCB_WINDOW_NONE;
+    std::free(reply);
+    if (!owned) {
+        done(false, {});
+        return;
+    }
+    read_.emplace();
+    read_->done = std::move(done);
+    read_->deadline = Clock::now() + kReadTimeout;
+    convert(utf8_);
+}
+
+void X11Clipboard::Worker::convert(xcb_atom_t target) {
+    xcb_delete_property(conn_, window_, property_);
+    xcb_convert_selection(conn_, window_, clipboard_, target, property_, XCB_CURRENT_TIME);
+}
+
+void X11Clipboard::Worker::finishRead(bool ok, std::string text) {
+    if (!read_) return;
+    auto done = std::move(read_->done);
+    const bool latin1 = read_->type == XCB_ATOM_STRING;
+    read_.reset();
+    xcb_delete_property(conn_, window_, property_);
+    done(ok, latin1 ? Latin1ToUtf8(text) : std::move(text));
+}
+
+void X11Clipboard::Worker::onSelectionNotify(const xcb_selection_notify_event_t& notify) {
+    if (notify.selection == manager_ && notify.requestor == window_) {
+        saving_ = false;  // the manager has the text (or refused it): nothing more to wait for
+        return;
+    }
+    if (!read_ || notify.selection != clipboard_ || notify.requestor != window_) return;
+    if (notify.property == XCB_ATOM_NONE) {
+        if (!read_->triedString) {
+            read_->triedString = true;
+            convert(XCB_ATOM_STRING);
+        } else {
+            finishRead(false, {});
+        }
+        return;
+    }
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        conn_,
+        xcb_get_property(conn_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxRead / 4),
+        nullptr);
+    if (reply == nullptr) {
+        finishRead(false, {});
+        return;
+    }
+    if (reply->type == incr_) {
+        // The owner sends the text in pieces, each announced by a new value of the property
+        // (the deletion just made asks for the first).
+        read_->incremental = true;
+        read_->type = XCB_ATOM_NONE;
+        read_->deadline = Clock::now() + kReadTimeout;
+    } else {
+        read_->type = reply->type;
+        std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        finishRead(reply->format == 8, std::move(text));
+    }
+    std::free(reply);
+}
+
+void X11Clipboard::Worker::onPropertyNotify(const xcb_property_notify_event_t& notify) {
+    if (!read_ || !read_->incremental || notify.window != window_ || notify.atom != property_ ||
+        notify.state != XCB_PROPERTY_NEW_VALUE) {
+        return;
+    }
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        conn_,
+        xcb_get_property(conn_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxRead / 4),
+        nullptr);
+    if (reply == nullptr) {
+        finishRead(false, {});
+        return;
+    }
+    const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply));
+    read_->type = reply->type;
+    if (length == 0) {
+        std::string data = std::move(read_->data);
+        finishRead(true, std::move(data));
+    } else {
+        if (read_->data.size() < kMaxRead) {
+            read_->data.append(static_cast<const char*>(xcb_get_property_value(reply)), length);
+        }
+        read_->deadline = Clock::now() + kReadTimeout;
+    }
+    std::free(reply);
+}
+
+void X11Clipboard::Worker::startSave() {
+    if (ownership_ != Ownership::kText) return;
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(conn_, xcb_get_selection_owner(conn_, manager_), nullptr);
+    const bool manager = reply != nullptr && reply->owner != XCB_WINDOW_NONE;
+    std::free(reply);
+    if (!manager) return;
+    // The targets the manager is to take; it asks for each while this program still answers.
+    const xcb_atom_t save[] = {utf8_, XCB_ATOM_STRING};
+    xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, window_, saveProperty_, XCB_ATOM_ATOM, 32, 2,
+                        save);
+    xcb_convert_selection(conn_, window_, manager_, saveTargets_, saveProperty_, XCB_CURRENT_TIME);
+    saving_ = true;
+    saveDeadline_ = Clock::now() + kSaveTimeout;
+}
+
+X11Clipboard::X11Clipboard() = default;
+X11Clipboard::~X11Clipboard() = default;
+
+X11Clipboard::Worker* X11Clipboard::worker() {
+    if (worker_ == nullptr && !unavailable_) {
+        auto w = std::make_unique<Worker>();
+        if (w->connect()) {
+            worker_ = std::move(w);
+        } else {
+            unavailable_ = true;
+        }
+    }
+    return worker_.get();
+}
+
+bool X11Clipboard::readText(std::string& text) {
+    text.clear();
+    Worker* w = worker();
+    if (w == nullptr || !w->readText(text)) {
+        text.clear();
+        return false;
+    }
+    return true;
+}
+
+bool X11Clipboard::setText(std::string_view utf8) {
+    Worker* w = worker();
+    return w != nullptr && w->setText(utf8);
+}
+
+bool X11Clipboard::clear() {
+    Worker* w = worker();
+    return w != nullptr && w->clear();
+}
+
+}  // namespace brenvik::platform

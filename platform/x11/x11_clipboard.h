@@ -1,0 +1,46 @@
+// The desktop's clipboard on X11: the CLIPBOARD selection, for programs without a toolkit of
+// their own (vlt).
+//
+// On X11 the clipboard's text stays with the program that set it: this one answers the requests
+// of other programs for as long as it runs, on a thread of its own with its own connection to the
+// display, so that a script that waits, plays a sound or runs a program does not keep them
+// waiting. When the object goes (at the end of the program) the text is handed to the desktop's
+// clipboard manager, where there is one, so that it stays available.
+//
+// Without a display every call returns false at once; the display is first contacted when the
+// clipboard is first used.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/clipboard.h"
+
+namespace brenvik::platform {
+
+class X11Clipboard final : public Clipboard {
+  public:
+    X11Clipboard();
+    // Hands the text this program set to the clipboard manager (waiting at most two seconds for
+    // it to take the text) and closes the connection.
+    ~X11Clipboard() override;
+    X11Clipboard(const X11Clipboard&) = delete;
+    X11Clipboard& operator=(const X11Clipboard&) = delete;
+
+    // The text of the clipboard: UTF8_STRING, else STRING (Latin-1, converted); the owner has a
+    // second to answer.
+    bool readText(std::string& text) override;
+    bool setText(std::string_view utf8) override;
+    // Takes the clipboard and offers nothing on it: the clipboard holds no text.
+    bool clear() override;
+
+  private:
+    class Worker;
+    Worker* worker();
+
+    std::unique_ptr<Worker> worker_;
+    bool unavailable_ = false;
+};
+
+}  // namespace brenvik::platform

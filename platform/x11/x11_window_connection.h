@@ -1,0 +1,86 @@
+// One connection to the X server and the window operations on it, after the EWMH and ICCCM
+// conventions. Each thread that acts on windows has a connection of its own.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/window_system.h"
+#include "platform/x11/x11_window_system.h"
+
+namespace brenvik::platform::x11 {
+
+class X11Connection {
+  public:
+    // Opens the display named by $DISPLAY; null with the reason when it cannot.
+    static std::unique_ptr<X11Connection> Open(X11WindowSystem::HiddenWindows& hidden,
+                                               std::string& why);
+    X11Connection(const X11Connection&) = delete;
+    X11Connection& operator=(const X11Connection&) = delete;
+    ~X11Connection();
+
+    Display* display() const { return dpy_; }
+
+    // The clients of the window manager, front-most first.
+    std::vector<Window> clients();
+    // Root's children that belong to this process and are no client of the window manager.
+    std::vector<Window> ownWindows(const std::vector<Window>& except);
+    // The window's title as UTF-8, or null when the window is gone.
+    const std::string* title(Window w);
+    // The process that owns the window by _NET_WM_PID, or 0.
+    std::uint32_t pid(Window w);
+
+    bool exists(Window w);
+    bool managed(Window w);  // the window manager holds it (shown or minimised)
+    bool iconic(Window w);
+    bool hidden(Window w);  // neither managed nor mapped
+
+    void raise(Window w);
+    void show(Window w, ShowMode how);
+    void setTopmost(Window w);
+    void close(Window w);
+    bool frameRect(Window w, WindowRect& r);
+    void moveResize(Window w, const WindowRect& r);
+
+    // Handles the events that arrived (title changes, windows destroyed).
+    void drain();
+    // Waits until done() holds or ms milliseconds have passed; whether it holds.
+    bool waitFor(const std::function<bool()>& done, int ms);
+
+  private:
+    X11Connection(Display* dpy, X11WindowSystem::HiddenWindows& hidden);
+
+    bool longs(Window w, Atom property, Atom type, std::vector<unsigned long>& out);
+    bool fetchTitle(Window w, std::string& out);
+    int wmState(Window w);
+    bool hasState(Window w, Atom state);
+    bool active(Window w);
+    bool focusWithin(Window w);
+    void clientMessage(Window w, Atom type, long l0, long l1 = 0, long l2 = 0, long l3 = 0,
+                       long l4 = 0);
+    void setState(Window w, long action, Atom a, Atom b = 0);
+    void activate(Window w);
+    void withdraw(Window w);
+    void mapHidden(Window w, bool iconic, bool maximized);
+
+    Display* dpy_;
+    Window root_;
+    X11WindowSystem::HiddenWindows& hidden_;
+    std::unordered_map<Window, std::string> titles_;
+    std::unordered_map<Window, std::uint32_t> pids_;
+
+    struct Atoms {
+        Atom clientListStacking, clientList, wmName, utf8String, wmState, wmStateAbove,
+            wmStateMaxVert, wmStateMaxHorz, activeWindow, closeWindow, moveResizeWindow,
+            frameExtents, wmPid, icccmState, wmProtocols, wmDeleteWindow, compoundText;
+    } atom_{};
+};
+
+}  // namespace brenvik::platform::x11

@@ -1,0 +1,85 @@
+// The window system on X11: the clients the window manager lists (EWMH), the windows hidden
+// through this service, and keystrokes through XTest.
+//
+// The display is opened at the first use. Titles are kept in a cache that the windows' property
+// changes invalidate, so that a lookup among many windows costs about one round trip.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/window_system.h"
+
+namespace brenvik::platform::x11 {
+
+class X11Connection;
+class X11Keyboard;
+
+class X11WindowSystem final : public WindowSystem {
+  public:
+    // noDisplay is told once, at the first use, when no display can be opened, with the reason.
+    explicit X11WindowSystem(std::function<void(const std::string& why)> noDisplay = {});
+    ~X11WindowSystem() override;
+
+    WindowId findWindow(const std::function<bool(std::string_view title)>& matches) override;
+    bool isIconic(WindowId w) override;
+    void raise(WindowId w) override;
+    void show(WindowId w, ShowMode how) override;
+    void setTopmost(WindowId w) override;
+    void close(WindowId w) override;
+    bool frameRect(WindowId w, WindowRect& r) override;
+    void moveResize(WindowId w, const WindowRect& r) override;
+    void showFirstWindowOf(std::uint32_t pid, ShowMode how) override;
+
+    void beginKeys(std::u32string_view chars) override;
+    bool charKey(char32_t c, KeyStroke& out) override;
+    bool namedKey(Key k, std::uint32_t& code) override;
+    void sendKey(std::uint32_t code, bool down) override;
+    void flushKeys() override;
+    void endKeys() override;
+
+    // The windows hidden through this service (shared with the thread that applies show
+    // commands), newest last.
+    class HiddenWindows {
+      public:
+        void add(WindowId w);
+        void remove(WindowId w);
+        bool contains(WindowId w);
+        std::vector<WindowId> list();
+
+      private:
+        std::mutex mutex_;
+        std::vector<WindowId> windows_;
+    };
+
+  private:
+    struct PendingShow {
+        std::uint32_t pid;
+        ShowMode how;
+        std::vector<WindowId> existing;  // the clients before the program started
+        std::chrono::steady_clock::time_point deadline;
+    };
+
+    bool connect();
+    void watch();
+
+    std::function<void(const std::string&)> noDisplay_;
+    bool tried_ = false;
+    std::unique_ptr<X11Connection> x_;
+    std::unique_ptr<X11Keyboard> keyboard_;
+    HiddenWindows hidden_;
+
+    std::mutex pendingMutex_;
+    std::vector<PendingShow> pending_;
+    std::thread watcher_;
+    bool watching_ = false;
+    bool stopping_ = false;
+};
+
+}  // namespace brenvik::platform::x11

@@ -1,0 +1,166 @@
+// The test client of the window system tests: opens top-level windows with the titles given and
+// writes what they receive to files, so that a test can check what a script did to them.
+//
+//   client LOG TITLE [TITLE...]
+//
+// LOG gets one line "ready" once every window is mapped, and the keys each window receives as
+// they arrive: the text a key types, or "<NAME>" for a key that types none (with C-, A-, S- in
+// front for Ctrl, Alt, Shift held), each window's keys after a line "window N:" when it takes
+// over from another. LOG.geometry holds "LEFT TOP WIDTH HEIGHT" of the first window's inside
+// (root coordinates), rewritten at every change. A close request ends the client after a line
+// "closed". The windows are 320 by 200 pixels at 100, 100.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::FILE* logFile = nullptr;
+std::string geometryPath;
+
+void Log(const std::string& s) {
+    std::fputs(s.c_str(), logFile);
+    std::fflush(logFile);
+}
+
+void WriteGeometry(Display* dpy, Window w) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(dpy, w, &a) == 0) return;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+    const std::string tmp = geometryPath + ".tmp";
+    if (std::FILE* f = std::fopen(tmp.c_str(), "w")) {
+        std::fprintf(f, "%d %d %d %d\n", x, y, a.width, a.height);
+        std::fclose(f);
+        std::rename(tmp.c_str(), geometryPath.c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: client LOG TITLE [TITLE...]\n");
+        return 64;
+    }
+    std::setlocale(LC_ALL, "C.UTF-8");
+    XSetLocaleModifiers("@im=none");
+    logFile = std::fopen(argv[1], "w");
+    if (logFile == nullptr) {
+        std::perror(argv[1]);
+        return 73;
+    }
+    geometryPath = std::string(argv[1]) + ".geometry";
+    Display* dpy = XOpenDisplay(nullptr);
+    if (dpy == nullptr) {
+        std::fprintf(stderr, "client: no display\n");
+        return 69;
+    }
+    const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    const Atom netName = XInternAtom(dpy, "_NET_WM_NAME", False);
+    const Atom netPid = XInternAtom(dpy, "_NET_WM_PID", False);
+    Atom deleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    XIM im = XOpenIM(dpy, nullptr, nullptr, nullptr);
+
+    std::vector<Window> windows;
+    std::vector<XIC> ics;
+    for (int i = 2; i < argc; ++i) {
+        const Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 100, 100, 320, 200, 0,
+                                             0, 0xffffff);
+        const std::string title = argv[i];
+        XChangeProperty(dpy, w, netName, utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()),
+                        static_cast<int>(title.size()));
+        XChangeProperty(dpy, w, XA_WM_NAME, utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()),
+                        static_cast<int>(title.size()));
+        const long pid = getpid();
+        XChangeProperty(dpy, w, netPid, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pid), 1);
+        XClassHint cls{const_cast<char*>("client"), const_cast<char*>("BrenvikTestClient")};
+        XSetClassHint(dpy, w, &cls);
+        XSetWMProtocols(dpy, w, &deleteWindow, 1);
+        XSelectInput(dpy, w, KeyPressMask | StructureNotifyMask | FocusChangeMask);
+        XMapWindow(dpy, w);
+        windows.push_back(w);
+        ics.push_back(im != nullptr ? XCreateIC(im, XNInputStyle,
+                                                XIMPreeditNothing | XIMStatusNothing,
+                                                XNClientWindow, w, XNFocusWindow, w, nullptr)
+                                    : nullptr);
+    }
+    // Ready once every window has been mapped.
+    std::size_t mapped = 0;
+    std::vector<bool> seen(windows.size(), false);
+    int lastWindow = 0;
+    while (true) {
+        XEvent ev;
+        XNextEvent(dpy, &ev);
+        int index = -1;
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            if (windows[i] == ev.xany.window) index = static_cast<int>(i);
+        }
+        switch (ev.type) {
+            case MapNotify:
+                if (index >= 0 && !seen[index]) {
+                    seen[index] = true;
+                    if (++mapped == windows.size()) Log("ready\n");
+                }
+                if (index == 0) WriteGeometry(dpy, windows[0]);
+                break;
+            case ConfigureNotify:
+                if (index == 0) WriteGeometry(dpy, windows[0]);
+                break;
+            case MappingNotify: XRefreshKeyboardMapping(&ev.xmapping); break;
+            case KeyPress: {
+                if (index < 0) break;
+                if (index + 1 != lastWindow && windows.size() > 1) {
+                    Log("\nwindow " + std::to_string(index + 1) + ":");
+                }
+                lastWindow = index + 1;
+                char buf[64];
+                KeySym sym = NoSymbol;
+                Status status = 0;
+                int n = 0;
+                if (ics[index] != nullptr) {
+                    n = Xutf8LookupString(ics[index], &ev.xkey, buf, sizeof buf - 1, &sym,
+                                          &status);
+                } else {
+                    n = XLookupString(&ev.xkey, buf, sizeof buf - 1, &sym, nullptr);
+                }
+                if (n < 0) n = 0;
+                buf[n] = '\0';
+                if (IsModifierKey(sym)) break;
+                const bool ctrl = (ev.xkey.state & ControlMask) != 0;
+                const bool alt = (ev.xkey.state & Mod1Mask) != 0;
+                const bool shift = (ev.xkey.state & ShiftMask) != 0;
+                const bool printable = n > 0 && static_cast<unsigned char>(buf[0]) >= 0x20 &&
+                                       buf[0] != 0x7f;
+                if (printable && !ctrl && !alt) {
+                    Log(buf);
+                } else {
+                    const KeySym base = XLookupKeysym(&ev.xkey, 0);
+                    const char* name = XKeysymToString(base != NoSymbol ? base : sym);
+                    Log(std::string("<") + (ctrl ? "C-" : "") + (alt ? "A-" : "") +
+                        (shift ? "S-" : "") + (name != nullptr ? name : "?") + ">");
+                }
+                break;
+            }
+            case ClientMessage:
+                if (static_cast<Atom>(ev.xclient.data.l[0]) == deleteWindow) {
+                    Log("\nclosed\n");
+                    XCloseDisplay(dpy);
+                    return 0;
+                }
+                break;
+            default: break;
+        }
+    }
+}

@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# System tests of window control and keystrokes, run by vlt on the private desktop of
+# with-desktop against the windows of the test client.
+#
+#   windows_test.sh TEST VLT CLIENT
+#
+# Every wait is bounded: vlt runs under timeout, and a poll gives up after ten seconds.
+set -euo pipefail
+
+test=$1 vlt=$2 client=$3
+work=${BRENVIK_DESKTOP_WORK:?runs under tests/system/with-desktop}/windows
+mkdir -p "$work"
+cd "$work"
+
+clients=()
+cleanup() {
+    for p in "${clients[@]}"; do kill "$p" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($test): $*" >&2
+    exit 1
+}
+
+# Waits until a command succeeds, for at most ten seconds.
+wait_for() {
+    for _ in $(seq 1 200); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Starts the client with a log and window titles, and waits until its windows are up.
+start_client() {
+    local log=$1
+    shift
+    "$client" "$work/$log" "$@" &
+    clients+=($!)
+    wait_for grep -qx ready "$work/$log" 2>/dev/null || fail "the client did not come up"
+}
+
+# Runs a script (from standard input) with vlt and keeps what it prints in out.txt; the
+# expected exit status may be given (0 by default), the script's arguments follow.
+run_script() {
+    local expected=${1:-0}
+    shift || true
+    cat >script.vlt
+    local status=0
+    timeout 30 "$vlt" script.vlt "$@" >out.txt 2>err.txt || status=$?
+    [ $status -eq "$expected" ] ||
+        fail "vlt exited with $status, not $expected:"$'\n'"$(cat err.txt)"
+}
+
+expect_text() {
+    local what=$1 got=$2 expected=$3
+    [ "$got" == "$expected" ] ||
+        fail "$what is:"$'\n'"$got"$'\n'"expected:"$'\n'"$expected"
+}
+
+# The keys a client's log holds after its "ready" line.
+keys_of() { tail -n +2 "$work/$1"; }
+
+window_of() { xdotool search --name "^$1\$" | head -n1; }
+
+state_of() { xprop -id "$1" _NET_WM_STATE WM_STATE; }
+
+case $test in
+lookup)
+    long="Long$(printf 'x%.0s' $(seq 1 126))"  # 130 characters
+    start_client a.log "Alpha One"
+    start_client b.log "alpha two"
+    start_client c.log "$long"
+    # Prefixes without regard to case; the front-most of two matches; 126 characters of a
+    # title take part, so a search text of 127 never matches.
+    run_script 0 "${long:0:126}" "${long:0:127}" <<'EOF'
+INFO @WINEXISTS(ALPHA)|@WINEXISTS(Alpha T)|@WINEXISTS(lpha)|@WINEXISTS(Alpha Three)
+INFO @WINEXISTS(%1)|@WINEXISTS(%2)
+WINDOW SEND,alpha,1
+INFO @OK()
+WINDOW ACTIVATE,ALPHA ONE
+WINDOW SEND,alpha,2
+WINDOW SEND,Untitled,3
+INFO @OK()
+EOF
+    expect_text "the output" "$(cat out.txt)" "1|1||
+1|
+1
+"
+    wait_for grep -q 2 a.log || fail "Alpha One got no key"
+    expect_text "Alpha One's keys" "$(keys_of a.log)" "2"
+    expect_text "alpha two's keys" "$(keys_of b.log)" "1"
+    # TOP and END begin inside other entries of the sub-command table: error 14.
+    for word in TOP END; do
+        echo "WINDOW $word,alpha" | run_script 14
+        grep -q "Invalid parameter to command" err.txt || fail "$word: $(cat err.txt)"
+    done
+    ;;
+
+geometry)
+    start_client g.log "Geometry"
+    id=$(window_of Geometry)
+    run_script 0 <<'EOF'
+%W = @WINPOS(geo,WIDTH)
+%H = @WINPOS(geo,HEIGHT)
+WINDOW POSITION,geo,10
+INFO @WINPOS(geo,left) @WINPOS(geo,top) @EQUAL(@WINPOS(geo,width),%W) @EQUAL(@WINPOS(geo,height),%H)
+WINDOW POSITION,geo,-1,-1,300,200
+INFO @WINPOS(geo,left) @WINPOS(geo,top) @WINPOS(geo,width) @WINPOS(geo,height)
+WINDOW POSITION,geo,40,30,*,*
+INFO @WINPOS(geo,left) @WINPOS(geo,top) @WINPOS(geo,width) @WINPOS(geo,height)
+EOF
+    expect_text "the frames" "$(cat out.txt)" "0 10 1 1
+0 10 300 200
+30 40 300 200"
+    # The frame holds the window's inside: the geometry the client sees.
+    read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    wait_for grep -qx "$((30 + l)) $((40 + t)) $((300 - l - r)) $((200 - t - b))" g.log.geometry ||
+        fail "the client's geometry is $(cat g.log.geometry), frame extents $l $r $t $b"
+    ;;
+
+states)
+    start_client s.log "States"
+    id=$(window_of States)
+    echo "WINDOW ICONIZE,states" | run_script
+    state_of "$id" | grep -q "Iconic" || fail "not minimised: $(state_of "$id")"
+    echo "WINDOW ACTIVATE,states" | run_script
+    state_of "$id" | grep -q "Normal" || fail "not restored: $(state_of "$id")"
+    xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x' "$id")" || fail "not active"
+
+    echo "WINDOW MAXIMIZE,states" | run_script
+    state_of "$id" | grep -q "MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ\|MAXIMIZED_HORZ, _NET_WM_STATE_MAXIMIZED_VERT" ||
+        fail "not maximised: $(state_of "$id")"
+    echo "WINDOW NORMAL,states" | run_script
+    state_of "$id" | grep -q "MAXIMIZED" && fail "still maximised: $(state_of "$id")"
+
+    echo "WINDOW ONTOP,states" | run_script
+    state_of "$id" | grep -q "_NET_WM_STATE_ABOVE" || fail "not on top: $(state_of "$id")"
+
+    # Hidden, the window is still found in the same run; NORMAL shows it again.
+    run_script 0 <<'EOF'
+WINDOW HIDE,states
+INFO @WINEXISTS(states)
+%A = @WINPOS(states,width)
+IF @ZERO(@WINPOS(states,width))
+INFO no width
+END
+EOF
+    expect_text "the output" "$(cat out.txt)" "1"
+    xwininfo -id "$id" | grep -q "IsUnMapped" || fail "still mapped after HIDE"
+    run_script 0 <<'EOF'
+WINDOW HIDE,states
+WINDOW NORMAL,states
+INFO @OK()
+EOF
+    expect_text "the output" "$(cat out.txt)" "1"
+    xwininfo -id "$id" | grep -q "IsViewable" || fail "not shown again after NORMAL"
+    ;;
+
+close)
+    start_client c1.log "Closer"
+    start_client c2.log "Hidden closer"
+    run_script 0 <<'EOF'
+WINDOW CLOSE,closer
+INFO @OK()@WINEXISTS(closer)
+WINDOW HIDE,hidden closer
+WINDOW CLOSE,hidden closer
+INFO @OK()@WINEXISTS(hidden closer)
+EOF
+    expect_text "the output" "$(cat out.txt)" "1
+1"
+    for log in c1.log c2.log; do
+        wait_for grep -qx closed "$log" || fail "$log: the client was not asked to close"
+    done
+    wait_for bash -c "! kill -0 ${clients[0]} 2>/dev/null && ! kill -0 ${clients[1]} 2>/dev/null" ||
+        fail "a client still runs"
+    ;;
+
+send-us | send-de)
+    layout=${test#send-}
+    setxkbmap "$layout"
+    start_client e.log "Editor"
+    # A Shift the user still holds and a locked Caps Lock change nothing, and stay as they were.
+    xdotool keydown Shift_L
+    xdotool key Caps_Lock
+    run_script 0 <<'EOF'
+WINDOW SEND,editor,"Hello, World! ß à € 日本 {}|~@"@CTRL(a)@KEY(F5)@SHIFT(@KEY(HOME))@CR()
+INFO @OK()
+EOF
+    expected='Hello, World! ß à € 日本 {}|~@<C-a><F5><S-Home><Return>'
+    wait_for grep -q "Return" e.log || fail "the keys did not arrive: $(keys_of e.log)"
+    expect_text "the keys received ($layout)" "$(keys_of e.log)" "$expected"
+    xset q | grep -q "Caps Lock: *on" || fail "Caps Lock was not locked again"
+    xdotool keyup Shift_L
+    xdotool key Caps_Lock
+    # The spare keycodes are empty again: the layout is as it was.
+    xmodmap -pke | grep -q "U65E5\|U672C\|EuroSign.*EuroSign *$" &&
+        grep -v "^keycode *[0-9]* = *$" <(xmodmap -pke) | grep "U65E5" && fail "a spare key stayed"
+    true
+    ;;
+
+run-show)
+    # The show command applies to the first window the started program maps.
+    run_script 0 "$client" "$work" <<'EOF'
+RUNM %1 %2\m.log Maximised
+RUNZ %1 %2\z.log Minimised
+RUNH %1 %2\h.log Hidden
+WAIT 2
+INFO @WINEXISTS(Hidden)
+EOF
+    expect_text "the output" "$(cat out.txt)" "1"
+    for log in m.log z.log h.log; do grep -qx ready "$log" || fail "$log: no client"; done
+    m=$(window_of Maximised) z=$(window_of Minimised) h=$(window_of Hidden)
+    state_of "$m" | grep -q "MAXIMIZED_HORZ" || fail "not maximised: $(state_of "$m")"
+    state_of "$z" | grep -q "Iconic" || fail "not minimised: $(state_of "$z")"
+    xwininfo -id "$h" | grep -q "IsUnMapped" || fail "not hidden"
+    pkill -f "$work/[mzh].log" || true
+    ;;
+
+no-display)
+    # Without a display nothing is found, and vlt says so once.
+    run_script 0 <<'EOF'
+INFO [@WINEXISTS(anything)][@OK()]
+WINDOW ACTIVATE,anything
+INFO [@OK()][@WINPOS(anything,left)]
+EOF
+    ;;
+esac
+exit 0

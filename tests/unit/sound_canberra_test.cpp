@@ -1,0 +1,122 @@
+// Sounds through libcanberra on ALSA, with the sound output sent to a file by ALSA's file plugin
+// (configured in the $HOME/.asoundrc of a temporary home): a WAV file's samples arrive as they
+// are, event names play the theme's sounds, and a missing output fails at once.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/linux/canberra_sound.h"
+
+namespace brenvik::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    return buf.str();
+}
+
+void Put32(std::string& s, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+void Put16(std::string& s, std::uint16_t v) {
+    s.push_back(static_cast<char>(v & 0xFF));
+    s.push_back(static_cast<char>(v >> 8));
+}
+
+// A mono 16-bit WAV file of the samples.
+std::string Wav(const std::string& samples, std::uint32_t rate) {
+    std::string w = "RIFF";
+    Put32(w, static_cast<std::uint32_t>(36 + samples.size()));
+    w += "WAVEfmt ";
+    Put32(w, 16);
+    Put16(w, 1);  // PCM
+    Put16(w, 1);  // mono
+    Put32(w, rate);
+    Put32(w, rate * 2);
+    Put16(w, 2);
+    Put16(w, 16);
+    w += "data";
+    Put32(w, static_cast<std::uint32_t>(samples.size()));
+    return w + samples;
+}
+
+class CanberraSoundTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("brenvik-sound-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        const char* home = std::getenv("HOME");
+        if (home != nullptr) oldHome_ = home;
+        setenv("HOME", dir_.c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("HOME", oldHome_.c_str(), 1);
+        fs::remove_all(dir_);
+    }
+
+    // ALSA's default output: the file out, or a directory that cannot be written.
+    void OutputTo(const fs::path& out) {
+        std::ofstream(dir_ / ".asoundrc") << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n"
+                                          << "  file \"" << out.string() << "\"\n"
+                                          << "  format \"raw\"\n}\n";
+    }
+
+    fs::path dir_;
+    std::string oldHome_;
+};
+
+TEST_F(CanberraSoundTest, SoundFilesEventsAndTheBellReachTheOutput) {
+    const fs::path out = dir_ / "out.raw";
+    OutputTo(out);
+    std::string samples;
+    for (int i = 0; i < 4000; ++i)
+        Put16(samples, static_cast<std::uint16_t>(i * 37));
+    std::ofstream(dir_ / "tone.wav", std::ios::binary) << Wav(samples, 8000);
+
+    CanberraSound sound;
+    ASSERT_TRUE(sound.play((dir_ / "tone.wav").string(), true));
+    // Played to its end before play returned: every sample, unchanged.
+    EXPECT_EQ(ReadFile(out), samples);
+
+    struct Case {
+        std::string name;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"SystemExclamation", true},           // a Windows name: the theme's dialog-warning
+        {"/scripts/systemhand", true},         // a path that is not a file: its last part
+        {"no-such-sound.wav", true},           // an unknown name: the default sound
+        {"", false},                           // only ends what plays
+        {(dir_ / "bad.wav").string(), false},  // a file that is no sound
+    };
+    std::ofstream(dir_ / "bad.wav") << "not a sound";
+    for (const Case& c : cases) {
+        fs::remove(out);
+        EXPECT_EQ(sound.play(c.name, true), c.plays) << c.name;
+        EXPECT_EQ(fs::exists(out) && fs::file_size(out) > 0, c.plays) << c.name;
+    }
+    fs::remove(out);
+    EXPECT_TRUE(sound.beep());
+}
+
+TEST_F(CanberraSoundTest, WithoutAnOutputNothingPlays) {
+    OutputTo(dir_ / "missing-directory" / "out.raw");
+    std::ofstream(dir_ / "tone.wav", std::ios::binary) << Wav(std::string(200, '\0'), 8000);
+    CanberraSound sound;
+    EXPECT_FALSE(sound.play((dir_ / "tone.wav").string(), true));
+    EXPECT_FALSE(sound.play("SystemAsterisk", false));
+    EXPECT_FALSE(sound.beep());
+}
+
+}  // namespace
+}  // namespace brenvik::platform

@@ -69,7 +69,9 @@ Text FnMatch(Engine& e) {
         return {};
     }
     list.setPosition(found);
-    return Text(U"1");
+    Text yes;
+    yes.push_back(U'1');
+    return yes;
 }
 
 Text FnFile(Engine& e) {

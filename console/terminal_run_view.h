@@ -7,31 +7,17 @@
 #include <functional>
 #include <string>
 
-#include "engine/run_view.h"
+#include "engine/windowless_run_view.h"
 
 namespace brenvik::console {
 
-class TerminalRunView final : public engine::RunView {
+class TerminalRunView final : public engine::WindowlessRunView {
   public:
     TerminalRunView(std::FILE* err, std::string scriptPath, std::function<void()> quit)
         : err_(err), scriptPath_(std::move(scriptPath)), quit_(std::move(quit)) {}
 
-    void setEditorReadOnly(bool) override {}
-    void setStartEnabled(bool) override {}
-    void setContinueEnabled(bool) override {}
-    void setStopEnabled(bool) override {}
-    bool singleStepChecked() const override { return false; }
-    bool watchVarsChecked() const override { return false; }
-    bool minimizeOnRunChecked() const override { return false; }
-    void selectRange(int, int) override {}
-    void refreshWatch() override {}
     void showError(std::string_view lineNumber, std::string_view command,
                    std::string_view message) override;
-    void rememberWindowState(Window) override {}
-    void minimizeWindow(Window) override {}
-    void restoreWindowState(Window) override {}
-    void hideWindow(Window) override {}
-    void showWindow(Window) override {}
     void endProgram() override {
         if (quit_) quit_();
     }

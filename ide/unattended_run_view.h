@@ -8,31 +8,17 @@
 
 #include <string>
 
-#include "engine/run_view.h"
+#include "engine/windowless_run_view.h"
 
 namespace brenvik::ide {
 
-class UnattendedRunView final : public engine::RunView {
+class UnattendedRunView final : public engine::WindowlessRunView {
   public:
     // scriptName: the script's name as the error report on standard error gives it.
     explicit UnattendedRunView(std::string scriptName) : scriptName_(std::move(scriptName)) {}
 
-    void setEditorReadOnly(bool) override {}
-    void setStartEnabled(bool) override {}
-    void setContinueEnabled(bool) override {}
-    void setStopEnabled(bool) override {}
-    bool singleStepChecked() const override { return false; }
-    bool watchVarsChecked() const override { return false; }
-    bool minimizeOnRunChecked() const override { return false; }
-    void selectRange(int, int) override {}
-    void refreshWatch() override {}
     void showError(std::string_view lineNumber, std::string_view command,
                    std::string_view message) override;
-    void rememberWindowState(Window) override {}
-    void minimizeWindow(Window) override {}
-    void restoreWindowState(Window) override {}
-    void hideWindow(Window) override {}
-    void showWindow(Window) override {}
     // Leaves the event loop with status 0 once the caller has returned.
     void endProgram() override;
     bool inputBox(std::string_view caption, std::string_view prompt, std::string& value) override;

@@ -13,30 +13,14 @@
 #include "console/terminal_input_box.h"
 #include "console/terminal_message_box.h"
 #include "console/vlt_app.h"
+#include "tests/support/temp_stream.h"
 
 namespace brenvik::console {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::FILE* Input(const std::string& bytes) {
-    std::FILE* f = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::rewind(f);
-    return f;
-}
-
-std::string ReadBack(std::FILE* f) {
-    std::fflush(f);
-    std::rewind(f);
-    std::string s;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
+using testing::ReadBack;
 
 TEST(InteractiveTerminal, InputBoxReadsOneLine) {
     struct Case {
@@ -55,7 +39,7 @@ TEST(InteractiveTerminal, InputBoxReadsOneLine) {
         {"grüß dich\n", true, "grüß dich", ""},
     };
     for (const Case& c : cases) {
-        std::FILE* in = Input(c.input);
+        std::FILE* in = testing::StreamOf(c.input);
         std::FILE* err = std::tmpfile();
         TerminalInputBox box(in, err);
         std::string text = "Smith";
@@ -84,7 +68,7 @@ TEST(InteractiveTerminal, MessageBoxQuestionsAndFileDialog) {
         {"y\n", 0x21, kIdOk},  {"n\n", 0x21, kIdCancel}, {"", 0x21, kIdCancel},
     };
     for (const Case& c : cases) {
-        std::FILE* in = Input(c.input);
+        std::FILE* in = testing::StreamOf(c.input);
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
         TerminalMessageBox box(in, out, err);
@@ -133,7 +117,7 @@ TEST(InteractiveTerminal, VltAnswersFromStandardInput) {
         {"", "[Smith|||Oslo||]\n[]\n"},
     };
     for (const Case& c : cases) {
-        std::FILE* in = Input(c.input);
+        std::FILE* in = testing::StreamOf(c.input);
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
         EXPECT_EQ(RunVlt({script.string()}, in, out, err), 0) << c.input;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/vlt_app.h"
+#include "tests/support/temp_stream.h"
 
 namespace brenvik::console {
 namespace {
@@ -21,17 +22,7 @@ struct Outcome {
     std::string err;
 };
 
-std::string ReadBack(std::FILE* f) {
-    std::fflush(f);
-    std::rewind(f);
-    std::string s;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
+using testing::ReadBack;
 
 Outcome Vlt(const std::vector<std::string>& args) {
     std::FILE* in = std::tmpfile();

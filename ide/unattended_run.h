@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "console/vlt_app.h"
+
 namespace brenvik::ide {
 
-// Exit statuses of the program's own failures (sysexits.h), as vlt has them: a name that is no
-// script 64, a script that cannot be loaded 66. A run that ends, fails or is stopped exits 0.
-inline constexpr int kExitUsage = 64;
-inline constexpr int kExitNoInput = 66;
+// Exit statuses of the program's own failures, vlt's: a name that is no script 64, a script that
+// cannot be loaded 66. A run that ends, fails or is stopped exits 0.
+using console::kExitNoInput;
+using console::kExitUsage;
 
 // Runs the script that args[0] names, with args as the program's command line; needs a
 // QApplication and returns when the run has ended. The script is found as the script window

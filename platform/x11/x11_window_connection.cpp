@@ -25,7 +25,9 @@ constexpr long kClientEvents = PropertyChangeMask | StructureNotifyMask;
 constexpr long kTitleBytes = 2048;
 
 // Windows vanish at any moment; a request on one that has gone is no failure of the program.
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 // Cuts an incomplete UTF-8 sequence off the end (a title read only in part).
 void TrimUtf8(std::string& s) {
@@ -56,8 +58,7 @@ std::string Latin1ToUtf8(const unsigned char* p, std::size_t n) {
 
 }  // namespace
 
-std::unique_ptr<X11Connection> X11Connection::Open(X11WindowSystem::HiddenWindows& hidden,
-                                                   std::string& why) {
+std::unique_ptr<X11Connection> X11Connection::Open(std::string& why) {
     static std::once_flag once;
     std::call_once(once, [] {
         XInitThreads();
@@ -73,11 +74,10 @@ std::unique_ptr<X11Connection> X11Connection::Open(X11WindowSystem::HiddenWindow
         why = std::string("cannot open display ") + name;
         return nullptr;
     }
-    return std::unique_ptr<X11Connection>(new X11Connection(dpy, hidden));
+    return std::unique_ptr<X11Connection>(new X11Connection(dpy));
 }
 
-X11Connection::X11Connection(Display* dpy, X11WindowSystem::HiddenWindows& hidden)
-    : dpy_(dpy), root_(DefaultRootWindow(dpy)), hidden_(hidden) {
+X11Connection::X11Connection(Display* dpy) : dpy_(dpy), root_(DefaultRootWindow(dpy)) {
     const char* names[] = {"_NET_CLIENT_LIST_STACKING",
                            "_NET_CLIENT_LIST",
                            "_NET_WM_NAME",
@@ -94,17 +94,20 @@ X11Connection::X11Connection(Display* dpy, X11WindowSystem::HiddenWindows& hidde
                            "WM_STATE",
                            "WM_PROTOCOLS",
                            "WM_DELETE_WINDOW",
-                           "COMPOUND_TEXT"};
+                           "COMPOUND_TEXT",
+                           "_BRENVIK_HIDDEN_WINDOWS"};
     constexpr int n = sizeof names / sizeof names[0];
     Atom atoms[n];
     XInternAtoms(dpy_, const_cast<char**>(names), n, False, atoms);
     atom_ = {atoms[0],  atoms[1],  atoms[2],  atoms[3],  atoms[4],  atoms[5],
              atoms[6],  atoms[7],  atoms[8],  atoms[9],  atoms[10], atoms[11],
-             atoms[12], atoms[13], atoms[14], atoms[15], atoms[16]};
+             atoms[12], atoms[13], atoms[14], atoms[15], atoms[16], atoms[17]};
     XSelectInput(dpy_, root_, PropertyChangeMask | SubstructureNotifyMask);
 }
 
-X11Connection::~X11Connection() { XCloseDisplay(dpy_); }
+X11Connection::~X11Connection() {
+    XCloseDisplay(dpy_);
+}
 
 bool X11Connection::longs(Window w, Atom property, Atom type, std::vector<unsigned long>& out) {
     out.clear();
@@ -196,8 +199,8 @@ bool X11Connection::fetchTitle(Window w, std::string& out) {
     }
     if (data != nullptr) XFree(data);
     data = nullptr;
-    if (XGetWindowProperty(dpy_, w, XA_WM_NAME, 0, kTitleBytes / 4, False, AnyPropertyType,
-                           &actual, &format, &count, &after, &data) != Success) {
+    if (XGetWindowProperty(dpy_, w, XA_WM_NAME, 0, kTitleBytes / 4, False, AnyPropertyType, &actual,
+                           &format, &count, &after, &data) != Success) {
         return false;
     }
     if (data != nullptr && format == 8) {
@@ -252,10 +255,12 @@ void X11Connection::drain() {
             case DestroyNotify:
                 titles_.erase(ev.xdestroywindow.window);
                 pids_.erase(ev.xdestroywindow.window);
-                hidden_.remove(ev.xdestroywindow.window);
                 break;
-            case MappingNotify: XRefreshKeyboardMapping(&ev.xmapping); break;
-            default: break;
+            case MappingNotify:
+                XRefreshKeyboardMapping(&ev.xmapping);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -291,7 +296,9 @@ bool X11Connection::managed(Window w) {
     return s == NormalState || s == IconicState;
 }
 
-bool X11Connection::iconic(Window w) { return wmState(w) == IconicState; }
+bool X11Connection::iconic(Window w) {
+    return wmState(w) == IconicState;
+}
 
 bool X11Connection::hidden(Window w) {
     if (managed(w)) return false;
@@ -356,8 +363,32 @@ void X11Connection::activate(Window w) {
     XFlush(dpy_);
 }
 
+std::vector<Window> X11Connection::hiddenWindows() {
+    std::vector<unsigned long> list;
+    longs(root_, atom_.hiddenList, XA_WINDOW, list);
+    return std::vector<Window>(list.rbegin(), list.rend());
+}
+
+void X11Connection::markHidden(Window w, bool hidden) {
+    // Read, change and write back with no other client in between.
+    XGrabServer(dpy_);
+    std::vector<unsigned long> list;
+    longs(root_, atom_.hiddenList, XA_WINDOW, list);
+    std::erase_if(list, [&](unsigned long h) { return h == w || !exists(h); });
+    if (hidden) list.push_back(w);
+    if (list.empty()) {
+        XDeleteProperty(dpy_, root_, atom_.hiddenList);
+    } else {
+        XChangeProperty(dpy_, root_, atom_.hiddenList, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(list.data()),
+                        static_cast<int>(list.size()));
+    }
+    XUngrabServer(dpy_);
+    XFlush(dpy_);
+}
+
 void X11Connection::withdraw(Window w) {
-    hidden_.add(w);
+    markHidden(w, true);
     XWithdrawWindow(dpy_, w, DefaultScreen(dpy_));
     XFlush(dpy_);
     waitFor([&] { return !managed(w); }, kActionWaitMs);
@@ -384,7 +415,7 @@ void X11Connection::mapHidden(Window w, bool iconic, bool maximized) {
     XChangeProperty(dpy_, w, atom_.wmState, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(states.data()),
                     static_cast<int>(states.size()));
-    hidden_.remove(w);
+    markHidden(w, false);
     XMapWindow(dpy_, w);
     XFlush(dpy_);
     waitFor([&] { return managed(w); }, kActionWaitMs);
@@ -404,7 +435,7 @@ void X11Connection::show(Window w, ShowMode how) {
     switch (how) {
         case ShowMode::kHide:
             if (wasHidden) {
-                hidden_.add(w);
+                markHidden(w, true);
             } else {
                 withdraw(w);
             }
@@ -474,7 +505,8 @@ void X11Connection::close(Window w) {
     int n = 0;
     bool takesDelete = false;
     if (XGetWMProtocols(dpy_, w, &protocols, &n) != 0) {
-        for (int i = 0; i < n; ++i) takesDelete = takesDelete || protocols[i] == atom_.wmDeleteWindow;
+        for (int i = 0; i < n; ++i)
+            takesDelete = takesDelete || protocols[i] == atom_.wmDeleteWindow;
         XFree(protocols);
     }
     if (!takesDelete) return;

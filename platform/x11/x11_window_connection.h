@@ -13,15 +13,13 @@
 #include <vector>
 
 #include "platform/window_system.h"
-#include "platform/x11/x11_window_system.h"
 
 namespace brenvik::platform::x11 {
 
 class X11Connection {
   public:
     // Opens the display named by $DISPLAY; null with the reason when it cannot.
-    static std::unique_ptr<X11Connection> Open(X11WindowSystem::HiddenWindows& hidden,
-                                               std::string& why);
+    static std::unique_ptr<X11Connection> Open(std::string& why);
     X11Connection(const X11Connection&) = delete;
     X11Connection& operator=(const X11Connection&) = delete;
     ~X11Connection();
@@ -30,6 +28,9 @@ class X11Connection {
 
     // The clients of the window manager, front-most first.
     std::vector<Window> clients();
+    // The windows hidden through this service, by any program on the display, newest first.
+    // They are listed on the root window, so that a later run finds a window an earlier one hid.
+    std::vector<Window> hiddenWindows();
     // Root's children that belong to this process and are no client of the window manager.
     std::vector<Window> ownWindows(const std::vector<Window>& except);
     // The window's title as UTF-8, or null when the window is gone.
@@ -55,7 +56,7 @@ class X11Connection {
     bool waitFor(const std::function<bool()>& done, int ms);
 
   private:
-    X11Connection(Display* dpy, X11WindowSystem::HiddenWindows& hidden);
+    explicit X11Connection(Display* dpy);
 
     bool longs(Window w, Atom property, Atom type, std::vector<unsigned long>& out);
     bool fetchTitle(Window w, std::string& out);
@@ -69,17 +70,19 @@ class X11Connection {
     void activate(Window w);
     void withdraw(Window w);
     void mapHidden(Window w, bool iconic, bool maximized);
+    // Adds w to the list of hidden windows (newest last) or takes it off; windows that are gone
+    // leave the list at the same time.
+    void markHidden(Window w, bool hidden);
 
     Display* dpy_;
     Window root_;
-    X11WindowSystem::HiddenWindows& hidden_;
     std::unordered_map<Window, std::string> titles_;
     std::unordered_map<Window, std::uint32_t> pids_;
 
     struct Atoms {
         Atom clientListStacking, clientList, wmName, utf8String, wmState, wmStateAbove,
             wmStateMaxVert, wmStateMaxHorz, activeWindow, closeWindow, moveResizeWindow,
-            frameExtents, wmPid, icccmState, wmProtocols, wmDeleteWindow, compoundText;
+            frameExtents, wmPid, icccmState, wmProtocols, wmDeleteWindow, compoundText, hiddenList;
     } atom_{};
 };
 

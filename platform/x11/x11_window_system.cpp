@@ -41,30 +41,11 @@ bool IsProcessOrChild(std::uint32_t pid, std::uint32_t ancestor) {
     return false;
 }
 
-bool Running(std::uint32_t pid) { return pid > 0 && kill(static_cast<pid_t>(pid), 0) == 0; }
+bool Running(std::uint32_t pid) {
+    return pid > 0 && kill(static_cast<pid_t>(pid), 0) == 0;
+}
 
 }  // namespace
-
-void X11WindowSystem::HiddenWindows::add(WindowId w) {
-    std::lock_guard lock(mutex_);
-    std::erase(windows_, w);
-    windows_.push_back(w);
-}
-
-void X11WindowSystem::HiddenWindows::remove(WindowId w) {
-    std::lock_guard lock(mutex_);
-    std::erase(windows_, w);
-}
-
-bool X11WindowSystem::HiddenWindows::contains(WindowId w) {
-    std::lock_guard lock(mutex_);
-    return std::find(windows_.begin(), windows_.end(), w) != windows_.end();
-}
-
-std::vector<WindowId> X11WindowSystem::HiddenWindows::list() {
-    std::lock_guard lock(mutex_);
-    return windows_;
-}
 
 X11WindowSystem::X11WindowSystem(std::function<void(const std::string& why)> noDisplay)
     : noDisplay_(std::move(noDisplay)) {}
@@ -83,7 +64,7 @@ bool X11WindowSystem::connect() {
     if (tried_) return x_ != nullptr;
     tried_ = true;
     std::string why;
-    x_ = X11Connection::Open(hidden_, why);
+    x_ = X11Connection::Open(why);
     if (!x_) {
         if (noDisplay_) noDisplay_(why);
         return false;
@@ -99,10 +80,9 @@ WindowId X11WindowSystem::findWindow(const std::function<bool(std::string_view t
         const std::string* t = x_->title(w);
         if (t != nullptr && matches(*t)) return w;
     }
-    // The windows hidden here, the latest first, unless the manager holds them again.
-    std::vector<WindowId> hidden = hidden_.list();
-    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) {
-        const Window w = static_cast<Window>(*it);
+    // The windows hidden through this service, the latest first, unless the manager holds them
+    // again.
+    for (Window w : x_->hiddenWindows()) {
         if (std::find(seen.begin(), seen.end(), w) != seen.end()) continue;
         seen.push_back(w);
         const std::string* t = x_->title(w);
@@ -115,7 +95,9 @@ WindowId X11WindowSystem::findWindow(const std::function<bool(std::string_view t
     return 0;
 }
 
-bool X11WindowSystem::isIconic(WindowId w) { return connect() && x_->iconic(w); }
+bool X11WindowSystem::isIconic(WindowId w) {
+    return connect() && x_->iconic(w);
+}
 
 void X11WindowSystem::raise(WindowId w) {
     if (connect()) x_->raise(w);
@@ -158,7 +140,7 @@ void X11WindowSystem::showFirstWindowOf(std::uint32_t pid, ShowMode how) {
 // waits for the programs that run on, until their time is up.
 void X11WindowSystem::watch() {
     std::string why;
-    std::unique_ptr<X11Connection> x = X11Connection::Open(hidden_, why);
+    std::unique_ptr<X11Connection> x = X11Connection::Open(why);
     while (true) {
         std::vector<PendingShow> work;
         {

@@ -1,5 +1,5 @@
 // The window system on X11: the clients the window manager lists (EWMH), the windows hidden
-// through this service, and keystrokes through XTest.
+// through this service (by this or an earlier run), and keystrokes through XTest.
 //
 // The display is opened at the first use. Titles are kept in a cache that the windows' property
 // changes invalidate, so that a lookup among many windows costs about one round trip.
@@ -44,20 +44,6 @@ class X11WindowSystem final : public WindowSystem {
     void flushKeys() override;
     void endKeys() override;
 
-    // The windows hidden through this service (shared with the thread that applies show
-    // commands), newest last.
-    class HiddenWindows {
-      public:
-        void add(WindowId w);
-        void remove(WindowId w);
-        bool contains(WindowId w);
-        std::vector<WindowId> list();
-
-      private:
-        std::mutex mutex_;
-        std::vector<WindowId> windows_;
-    };
-
   private:
     struct PendingShow {
         std::uint32_t pid;
@@ -73,7 +59,6 @@ class X11WindowSystem final : public WindowSystem {
     bool tried_ = false;
     std::unique_ptr<X11Connection> x_;
     std::unique_ptr<X11Keyboard> keyboard_;
-    HiddenWindows hidden_;
 
     std::mutex pendingMutex_;
     std::vector<PendingShow> pending_;

@@ -66,6 +66,9 @@ window_of() { xdotool search --name "^$1\$" | head -n1; }
 
 state_of() { xprop -id "$1" _NET_WM_STATE WM_STATE; }
 
+# Whether the window manager names the window as the active one.
+active_is() { xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x$' "$1")"; }
+
 case $test in
 lookup)
     long="Long$(printf 'x%.0s' $(seq 1 126))"  # 130 characters
@@ -73,21 +76,24 @@ lookup)
     start_client b.log "alpha two"
     start_client c.log "$long"
     # Prefixes without regard to case; the front-most of two matches; 126 characters of a
-    # title take part, so a search text of 127 never matches.
-    run_script 0 "${long:0:126}" "${long:0:127}" <<'EOF'
+    # title take part, so a search text of 127 (%2 and one more "x") never matches. %1 is the
+    # script's own name.
+    run_script 0 "${long:0:126}" <<'EOF'
 INFO @WINEXISTS(ALPHA)|@WINEXISTS(Alpha T)|@WINEXISTS(lpha)|@WINEXISTS(Alpha Three)
-INFO @WINEXISTS(%1)|@WINEXISTS(%2)
+INFO 126=@WINEXISTS(%2)
+INFO 127=@WINEXISTS(%2x)
 WINDOW SEND,alpha,1
-INFO @OK()
+INFO ok=@OK()
 WINDOW ACTIVATE,ALPHA ONE
 WINDOW SEND,alpha,2
 WINDOW SEND,Untitled,3
-INFO @OK()
+INFO ok=@OK()
 EOF
     expect_text "the output" "$(cat out.txt)" "1|1||
-1|
-1
-"
+126=1
+127=
+ok=1
+ok="
     wait_for grep -q 2 a.log || fail "Alpha One got no key"
     expect_text "Alpha One's keys" "$(keys_of a.log)" "2"
     expect_text "alpha two's keys" "$(keys_of b.log)" "1"
@@ -127,7 +133,7 @@ states)
     state_of "$id" | grep -q "Iconic" || fail "not minimised: $(state_of "$id")"
     echo "WINDOW ACTIVATE,states" | run_script
     state_of "$id" | grep -q "Normal" || fail "not restored: $(state_of "$id")"
-    xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x' "$id")" || fail "not active"
+    active_is "$id" || fail "not active after ACTIVATE"
 
     echo "WINDOW MAXIMIZE,states" | run_script
     state_of "$id" | grep -q "MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ\|MAXIMIZED_HORZ, _NET_WM_STATE_MAXIMIZED_VERT" ||
@@ -138,24 +144,21 @@ states)
     echo "WINDOW ONTOP,states" | run_script
     state_of "$id" | grep -q "_NET_WM_STATE_ABOVE" || fail "not on top: $(state_of "$id")"
 
-    # Hidden, the window is still found in the same run; NORMAL shows it again.
-    run_script 0 <<'EOF'
+    # A hidden window is still found, in the same run and by a later one, and NORMAL or
+    # ACTIVATE shows it again.
+    for show in NORMAL ACTIVATE; do
+        run_script 0 <<'EOF'
 WINDOW HIDE,states
-INFO @WINEXISTS(states)
-%A = @WINPOS(states,width)
-IF @ZERO(@WINPOS(states,width))
-INFO no width
-END
+INFO found=@WINEXISTS(states) ok=@OK()
 EOF
-    expect_text "the output" "$(cat out.txt)" "1"
-    xwininfo -id "$id" | grep -q "IsUnMapped" || fail "still mapped after HIDE"
-    run_script 0 <<'EOF'
-WINDOW HIDE,states
-WINDOW NORMAL,states
-INFO @OK()
-EOF
-    expect_text "the output" "$(cat out.txt)" "1"
-    xwininfo -id "$id" | grep -q "IsViewable" || fail "not shown again after NORMAL"
+        expect_text "the output" "$(cat out.txt)" "found=1 ok=1"
+        xwininfo -id "$id" | grep -q "IsUnMapped" || fail "still mapped after HIDE"
+        printf 'WINDOW %s,states\nINFO ok=@OK()\n' "$show" | run_script
+        expect_text "the output of $show" "$(cat out.txt)" "ok=1"
+        xwininfo -id "$id" | grep -q "IsViewable" || fail "not shown again by $show"
+        state_of "$id" | grep -q "Normal" || fail "not in the normal state: $(state_of "$id")"
+        active_is "$id" || fail "not active after $show"
+    done
     ;;
 
 close)
@@ -181,6 +184,7 @@ send-us | send-de)
     layout=${test#send-}
     setxkbmap "$layout"
     start_client e.log "Editor"
+    xkbcomp -xkb "$DISPLAY" keymap-before.xkb 2>/dev/null
     # A Shift the user still holds and a locked Caps Lock change nothing, and stay as they were.
     xdotool keydown Shift_L
     xdotool key Caps_Lock
@@ -191,40 +195,55 @@ EOF
     expected='Hello, World! ß à € 日本 {}|~@<C-a><F5><S-Home><Return>'
     wait_for grep -q "Return" e.log || fail "the keys did not arrive: $(keys_of e.log)"
     expect_text "the keys received ($layout)" "$(keys_of e.log)" "$expected"
-    xset q | grep -q "Caps Lock: *on" || fail "Caps Lock was not locked again"
+    # Shift is held again ("1" types "!"), and Caps Lock is locked again until it is pressed.
+    xdotool key 1
     xdotool keyup Shift_L
-    xdotool key Caps_Lock
-    # The spare keycodes are empty again: the layout is as it was.
-    xmodmap -pke | grep -q "U65E5\|U672C\|EuroSign.*EuroSign *$" &&
-        grep -v "^keycode *[0-9]* = *$" <(xmodmap -pke) | grep "U65E5" && fail "a spare key stayed"
-    true
+    xdotool key a Caps_Lock a
+    wait_for grep -q '!Aa$' e.log ||
+        fail "Shift or Caps Lock not as before: $(keys_of e.log)"
+    # The keycodes lent to characters without a key of their own are empty again.
+    xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
+    diff keymap-before.xkb keymap-after.xkb >&2 || fail "the keyboard mapping changed"
     ;;
 
 run-show)
     # The show command applies to the first window the started program maps.
     run_script 0 "$client" "$work" <<'EOF'
-RUNM %1 %2\m.log Maximised
-RUNZ %1 %2\z.log Minimised
-RUNH %1 %2\h.log Hidden
+RUNM %2 %3/m.log Maximised
+RUNZ %2 %3/z.log Minimised
+RUNH %2 %3/h.log Hidden
 WAIT 2
-INFO @WINEXISTS(Hidden)
+INFO hidden=@WINEXISTS(Hidden)
 EOF
-    expect_text "the output" "$(cat out.txt)" "1"
+    expect_text "the output" "$(cat out.txt)" "hidden=1"
     for log in m.log z.log h.log; do grep -qx ready "$log" || fail "$log: no client"; done
     m=$(window_of Maximised) z=$(window_of Minimised) h=$(window_of Hidden)
-    state_of "$m" | grep -q "MAXIMIZED_HORZ" || fail "not maximised: $(state_of "$m")"
+    for w in "$m" "$z" "$h"; do
+        clients+=("$(xprop -id "$w" _NET_WM_PID | sed 's/.*= //')")
+    done
+    state_of "$m" | grep -q "MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ\|MAXIMIZED_HORZ, _NET_WM_STATE_MAXIMIZED_VERT" ||
+        fail "not maximised: $(state_of "$m")"
     state_of "$z" | grep -q "Iconic" || fail "not minimised: $(state_of "$z")"
     xwininfo -id "$h" | grep -q "IsUnMapped" || fail "not hidden"
-    pkill -f "$work/[mzh].log" || true
     ;;
 
 no-display)
     # Without a display nothing is found, and vlt says so once.
-    run_script 0 <<'EOF'
-INFO [@WINEXISTS(anything)][@OK()]
+    for display in unset :65000; do
+        if [ "$display" == unset ]; then unset DISPLAY; else export DISPLAY=$display; fi
+        run_script 0 <<'EOF'
+INFO [@WINEXISTS(anything)]
 WINDOW ACTIVATE,anything
 INFO [@OK()][@WINPOS(anything,left)]
+WINDOW SEND,anything,keys
+INFO [@OK()][@WINEXISTS(anything)]
 EOF
+        expect_text "the output ($display)" "$(cat out.txt)" "[]
+[][]
+[][]"
+        [ "$(grep -c "no display available" err.txt)" -eq 1 ] ||
+            fail "not said once on standard error ($display):"$'\n'"$(cat err.txt)"
+    done
     ;;
 esac
 exit 0

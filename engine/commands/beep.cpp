@@ -1,4 +1,4 @@
-// BEEP: the desktop's bell.
+// BEEP: the desktop's bell; okFlag tells whether it sounded (no sound device, no bell).
 #include "engine/commands.h"
 #include "engine/engine.h"
 #include "platform/sound.h"
@@ -6,7 +6,7 @@
 namespace brenvik::engine {
 
 void CmdBeep(Engine& e) {
-    if (e.platform.sound != nullptr) e.platform.sound->beep();
+    e.state.okFlag = e.platform.sound != nullptr && e.platform.sound->beep();
 }
 
 }  // namespace brenvik::engine

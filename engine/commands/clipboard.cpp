@@ -1,5 +1,6 @@
 // CLIPBOARD CLEAR / CLIPBOARD APPEND, text: empties the desktop's clipboard, or adds a line to
-// its text (the first line of an empty clipboard has no line break in front).
+// its text (the first line of an empty clipboard has no line break in front). okFlag tells
+// whether the clipboard took the change: without a desktop there is none.
 #include <string>
 
 #include "engine/commands.h"
@@ -17,15 +18,18 @@ constexpr std::string_view kKeywords = "CLEARAPPEND";
 constexpr int kClear = 1;
 constexpr int kAppend = 6;
 
-void Append(Engine& e) {
+bool Append(Engine& e) {
     platform::Clipboard* clipboard = e.platform.clipboard;
     std::string current;
     if (clipboard != nullptr) clipboard->readText(current);
     Text text = TextFromUtf8(current);
     const Text line = GetParam(e);
-    if (!text.empty()) text.append(U"\r\n");
+    if (!text.empty()) {
+        text.push_back(U'\r');
+        text.push_back(U'\n');
+    }
     text.append(line.view());
-    if (clipboard != nullptr) clipboard->setText(EncodeUtf8(text.view()));
+    return clipboard != nullptr && clipboard->setText(EncodeUtf8(text.view()));
 }
 
 }  // namespace
@@ -33,10 +37,10 @@ void Append(Engine& e) {
 void CmdClipboard(Engine& e) {
     switch (KeywordPos(e, GetParam(e).view(), kKeywords)) {
         case kClear:
-            if (e.platform.clipboard != nullptr) e.platform.clipboard->clear();
+            e.state.okFlag = e.platform.clipboard != nullptr && e.platform.clipboard->clear();
             break;
         case kAppend:
-            Append(e);
+            e.state.okFlag = Append(e);
             break;
         default:
             if (e.state.errorCode == kNoError) e.state.errorCode = kInvalidCommandParameter;

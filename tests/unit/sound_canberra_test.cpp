@@ -1,6 +1,6 @@
 // Sounds through libcanberra on ALSA, with the sound output sent to a file by ALSA's file plugin
 // (configured in the $HOME/.asoundrc of a temporary home): a WAV file's samples arrive as they
-// are, event names play the theme's sounds, and a missing output fails at once.
+// are, event names play the theme's sounds, and a missing sound card fails at once.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -64,11 +64,17 @@ class CanberraSoundTest : public ::testing::Test {
         fs::remove_all(dir_);
     }
 
-    // ALSA's default output: the file out, or a directory that cannot be written.
+    // ALSA's default output: the file out.
     void OutputTo(const fs::path& out) {
         std::ofstream(dir_ / ".asoundrc") << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n"
                                           << "  file \"" << out.string() << "\"\n"
                                           << "  format \"raw\"\n}\n";
+    }
+    // ALSA's default output: a sound card that does not exist, as on a machine without sound.
+    // (A file output whose file cannot be written is no test of this: ALSA then plays to its
+    // null slave and only reports the failed writes.)
+    void NoOutput() {
+        std::ofstream(dir_ / ".asoundrc") << "pcm.!default {\n  type hw\n  card 99\n}\n";
     }
 
     fs::path dir_;
@@ -110,7 +116,7 @@ TEST_F(CanberraSoundTest, SoundFilesEventsAndTheBellReachTheOutput) {
 }
 
 TEST_F(CanberraSoundTest, WithoutAnOutputNothingPlays) {
-    OutputTo(dir_ / "missing-directory" / "out.raw");
+    NoOutput();
     std::ofstream(dir_ / "tone.wav", std::ios::binary) << Wav(std::string(200, '\0'), 8000);
     CanberraSound sound;
     EXPECT_FALSE(sound.play((dir_ / "tone.wav").string(), true));

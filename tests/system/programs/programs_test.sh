@@ -3,7 +3,8 @@
 #
 #   programs_test.sh TEST VLT HELPER CLIPBOARD_MANAGER
 #
-# Every wait is bounded: vlt runs under timeout, and a poll gives up after ten seconds.
+# Every wait is bounded: vlt and the background helpers run under timeout, a poll gives up
+# after ten seconds, and whatever the test started in the background is ended when it exits.
 set -euo pipefail
 
 test=$1 vlt=$2 helper=$3 manager=$4
@@ -16,7 +17,17 @@ fail() {
     exit 1
 }
 
-# Runs a script (from standard input) with vlt; its arguments follow.
+background=()
+end_background() {
+    local p
+    for p in "${background[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${background[@]}"; do wait "$p" 2>/dev/null || true; done
+}
+trap end_background EXIT
+
+# Runs a script (from standard input) with vlt; its arguments follow, from %2 on (%1 is the
+# script's own name). The run ends after the last line whatever that line does, so a script whose
+# end must wait for a program has a line after the RUN ... WAIT.
 run_script() {
     cat >script.vlt
     local status=0
@@ -43,9 +54,12 @@ case $test in
 run-arguments)
     # The words reach the program as written: no shell sees them, so nothing is expanded,
     # substituted, redirected or run.
-    run_script "$helper" "$work/argv.log" "$work/pwned" <<'EOF'
+    # The files are named relative to the working directory: a script line holds at most 255
+    # characters once %2.. are put in, and the helper's path alone may be long.
+    run_script "$helper" argv.log pwned <<'EOF'
 %Q = @CHR(34)
-RUN %1 record %2 a;b $(id) `id` $HOME %Qtwo  words%Q |&* ;touch %3 >%3 *, WAIT
+RUN %2 record %3 a;b $(id) `id` $HOME %Qtwo  words%Q |&* ;touch %4 >%4 *, WAIT
+REM end
 EOF
     expect_file argv.log "[a;b]
 [\$(id)]
@@ -54,8 +68,8 @@ EOF
 [two  words]
 [|&*]
 [;touch]
-[$work/pwned]
-[>$work/pwned]
+[pwned]
+[>pwned]
 [*]"
     [ ! -e pwned ] || fail "a shell ran the words"
     ;;
@@ -63,12 +77,13 @@ EOF
 run-wait)
     # With WAIT the next line runs once the program has ended; without, at once.
     run_script "$helper" "$work/order.log" <<'EOF'
-RUN %1 linger 1500 %2 program-ended, WAIT
-RUN %1 record %2 next-line, WAIT
-RUN %1 linger 1500 %2 no-wait-ended
-RUN %1 record %2 no-wait-next, WAIT
+RUN %2 linger 1500 %3 program-ended, WAIT
+RUN %2 record %3 next-line, WAIT
+RUN %2 linger 1500 %3 no-wait-ended
+RUN %2 record %3 no-wait-next, WAIT
 RUN no-such-program-here, WAIT
-RUN %1 record %2 missing-ok=@OK(), WAIT
+RUN %2 record %3 missing-ok=@OK(), WAIT
+REM end
 EOF
     wait_for grep -q no-wait-ended order.log || fail "the program without WAIT did not end"
     expect_file order.log "program-ended
@@ -76,6 +91,27 @@ EOF
 [no-wait-next]
 [missing-ok=]
 no-wait-ended"
+    ;;
+
+run-reaped)
+    # Programs that end while the script runs on are reaped at once: vlt keeps no zombie
+    # children, whether it waited for them or not.
+    run_script "$helper" "$work/reaped.log" <<'EOF'
+%Q = @CHR(34)
+RUN %2 record %3 one
+RUN %2 record %3 two
+RUN %2 linger 100 %3 three, WAIT
+RUN no-such-program-here
+WAIT 1
+RUN /bin/sh -c %Qps -o stat= -o pid= -o args= --ppid $PPID > children.log%Q, WAIT
+REM end
+EOF
+    expect_file reaped.log "[one]
+[two]
+three"
+    # The only child then was the shell that listed them.
+    [ "$(wc -l <children.log)" -eq 1 ] && grep -q "ps -o stat" children.log ||
+        fail "vlt's children at the end:"$'\n'"$(cat children.log)"
     ;;
 
 play-wait)
@@ -95,15 +131,17 @@ EOF
     for mode in sync async; do
         rm -f sound.fifo played.raw sizes.log
         mkfifo sound.fifo
-        "$helper" pace sound.fifo played.raw 16000 &
+        timeout 60 "$helper" pace sound.fifo played.raw 16000 &
         pacer=$!
+        background+=($pacer)
         wait_arg=$([ $mode == sync ] && echo wait || echo W)
         start=$(date +%s%N)
         run_script "$work/tone.wav" "$helper" "$work/played.raw" "$work/sizes.log" <<EOF
-PLAY %1, $wait_arg
+PLAY %2, $wait_arg
 %A = @OK()
-RUN %2 filesize %3 %4, WAIT
-RUN %2 record %4 ok=%A, WAIT
+RUN %3 filesize %4 %5, WAIT
+RUN %3 record %5 ok=%A, WAIT
+REM end
 EOF
         elapsed=$((($(date +%s%N) - start) / 1000000))
         wait_for bash -c "! kill -0 $pacer 2>/dev/null" || fail "the sound output was not closed"
@@ -126,8 +164,8 @@ EOF
     # No sound output at all: PLAY reports failure and the script goes on.
     echo 'pcm.!default { type hw card 99 }' >"$HOME/.asoundrc"
     run_script "$work/tone.wav" "$helper" "$work/nosound.log" <<'EOF'
-PLAY %1, WAIT
-RUN %2 record %3 ok=@OK(), WAIT
+PLAY %2, WAIT
+RUN %3 record %4 ok=@OK(), WAIT
 BEEP
 EOF
     expect_file nosound.log "[ok=]"
@@ -140,12 +178,13 @@ clipboard)
     run_script "$work/out.log" <<'EOF'
 %Q = @CHR(34)
 CLIPBOARD APPEND, appended
-RUN /bin/sh -c %Qxclip -o -selection clipboard > %1%Q, WAIT
+RUN /bin/sh -c %Qxclip -o -selection clipboard > %2%Q, WAIT
 CLIPBOARD CLEAR
-RUN /bin/sh -c %Qxclip -o -selection clipboard >> %1 2>/dev/null || echo . no text >> %1%Q, WAIT
+RUN /bin/sh -c %Qxclip -o -selection clipboard >> %2 2>/dev/null || echo . no text >> %2%Q, WAIT
 CLIPBOARD APPEND, first
 CLIPBOARD APPEND, second
-RUN /bin/sh -c %Qecho >> %1; xclip -o -selection clipboard >> %1%Q, WAIT
+RUN /bin/sh -c %Qxclip -o -selection clipboard >> %2%Q, WAIT
+REM end
 EOF
     expect_file out.log "$(printf 'from xclip é\r\nappended. no text\nfirst\r\nsecond')"
     ;;
@@ -156,9 +195,8 @@ clipboard-kept)
 CLIPBOARD APPEND, gone with vlt
 EOF
     if xclip -o -selection clipboard >/dev/null 2>&1; then fail "a text stayed without a manager"; fi
-    "$manager" >manager.log &
-    manager_pid=$!
-    trap 'kill $manager_pid 2>/dev/null || true' EXIT
+    timeout 60 "$manager" >manager.log &
+    background+=($!)
     wait_for grep -q ready manager.log || fail "the clipboard manager did not start"
     run_script <<'EOF'
 CLIPBOARD APPEND, kept after vlt

@@ -102,7 +102,7 @@ int main() {
             }
             fetching = false;
             Notify(saving.requestor, saving.selection, saving.target,
-                   ok ? saving.property : XCB_ATOM_NONE, saving.time);
+                   ok ? saving.property : xcb_atom_t{XCB_ATOM_NONE}, saving.time);
             if (ok) {
                 xcb_set_selection_owner(conn, window, clipboard, XCB_CURRENT_TIME);
                 xcb_flush(conn);

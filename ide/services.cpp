@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "functions/install.h"
 #include "platform/dbus/dbus_dde_client.h"
+#include "platform/linux/canberra_sound.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
@@ -35,6 +36,7 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.fileDialog = store.make<platform::QtFileDialog>();
     p.cursor = store.make<platform::QtCursor>();
     p.programs = store.make<platform::PosixProgramLauncher>();
+    p.sound = store.make<platform::CanberraSound>();
     p.systemInfo = store.make<platform::PosixSystemInfo>();
     p.keyStore = store.make<platform::SqliteKeyStore>(files->settingsDirectory());
     p.dde = store.make<platform::DbusDdeClient>();

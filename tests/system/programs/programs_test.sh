@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # System tests of RUN, PLAY and CLIPBOARD, run by vlt on the private desktop of with-desktop.
 #
-#   programs_test.sh TEST VLT HELPER CLIPBOARD_MANAGER
+#   programs_test.sh TEST VLT HELPER CLIPBOARD_MANAGER VELTRA
 #
 # Every wait is bounded: vlt and the background helpers run under timeout, a poll gives up
 # after ten seconds, and whatever the test started in the background is ended when it exits.
 set -euo pipefail
 
-test=$1 vlt=$2 helper=$3 manager=$4
+test=$1 vlt=$2 helper=$3 manager=$4 veltra=$5
 work=${BRENVIK_DESKTOP_WORK:?runs under tests/system/with-desktop}/programs
 mkdir -p "$work"
 cd "$work"
@@ -106,9 +106,9 @@ WAIT 1
 RUN /bin/sh -c %Qps -o stat= -o pid= -o args= --ppid $PPID > children.log%Q, WAIT
 REM end
 EOF
-    expect_file reaped.log "[one]
-[two]
-three"
+    # one and two ran side by side: either may have written first.
+    [ "$(LC_ALL=C sort reaped.log)" == "$(printf '[one]\n[two]\nthree')" ] ||
+        fail "reaped.log holds:"$'\n'"$(cat reaped.log)"
     # The only child then was the shell that listed them.
     [ "$(wc -l <children.log)" -eq 1 ] && grep -q "ps -o stat" children.log ||
         fail "vlt's children at the end:"$'\n'"$(cat children.log)"
@@ -149,26 +149,80 @@ EOF
         cmp -s played.raw expected.raw || fail "$mode: the samples played differ from the file's"
         at_next_line=$(head -n1 sizes.log)
         [ "$(tail -n1 sizes.log)" == "[ok=1]" ] || fail "$mode: @OK was not 1"
-        # The FIFO holds at most 4096 bytes the helper has not read yet.
+        # The FIFO holds at most 4096 bytes the helper has not read yet. As the helper reads at
+        # the sound's own rate, a next line that found all but those read came after all but
+        # the last quarter second of the sound's 1.5 s had played: PLAY ... WAIT took the
+        # file's duration.
         if [ $mode == sync ]; then
             [ "$at_next_line" -ge $((size - 4096)) ] ||
                 fail "sync: the next line ran after only $at_next_line of $size bytes"
-            # The sound lasts 1.5 s; all but the FIFO's quarter second had to play first.
-            [ "$elapsed" -ge 1200 ] || fail "sync: the run took only $elapsed ms"
         else
             [ "$at_next_line" -lt $((size - 4096)) ] ||
                 fail "async: the next line waited for $at_next_line of $size bytes"
         fi
         echo "$mode: $at_next_line of $size bytes played before the next line; run $elapsed ms"
     done
-    # No sound output at all: PLAY reports failure and the script goes on.
+    ;;
+
+no-desktop)
+    # No sound card and no display: PLAY, BEEP and CLIPBOARD report failure through @OK at once,
+    # and the script goes on.
+    sox -n -r 8000 -c 1 -b 16 -e signed-integer tone.wav synth 1.5 sine 440
     echo 'pcm.!default { type hw card 99 }' >"$HOME/.asoundrc"
-    run_script "$work/tone.wav" "$helper" "$work/nosound.log" <<'EOF'
+    (
+        unset DISPLAY
+        run_script "$work/tone.wav" "$helper" nodesk.log <<'EOF'
 PLAY %2, WAIT
-RUN %3 record %4 ok=@OK(), WAIT
+RUN %3 record %4 play=@OK(), WAIT
+PLAY SystemAsterisk
+RUN %3 record %4 event=@OK(), WAIT
 BEEP
+RUN %3 record %4 beep=@OK(), WAIT
+CLIPBOARD APPEND, text
+RUN %3 record %4 append=@OK(), WAIT
+CLIPBOARD CLEAR
+RUN %3 record %4 clear=@OK(), WAIT
+REM end
 EOF
-    expect_file nosound.log "[ok=]"
+    )
+    expect_file nodesk.log "[play=]
+[event=]
+[beep=]
+[append=]
+[clear=]"
+    ;;
+
+veltra)
+    # veltra's unattended run has the real services too: the sound file's samples reach the
+    # output, and the text it appends to the clipboard (Qt's) is served while it runs.
+    sox -n -r 8000 -c 1 -b 16 -e signed-integer tone.wav synth 0.5 sine 440
+    sox tone.wav -t raw expected.raw
+    cat >"$HOME/.asoundrc" <<EOF
+pcm.!default {
+    type file
+    slave.pcm "null"
+    file "$work/played.raw"
+    format "raw"
+}
+EOF
+    printf 'from xclip' | xclip -i -selection clipboard
+    cat >script.vlt <<'EOF'
+%Q = @CHR(34)
+PLAY %2, WAIT
+RUN %3 record %4 play=@OK(), WAIT
+CLIPBOARD APPEND, from veltra
+RUN %3 record %4 append=@OK(), WAIT
+RUN /bin/sh -c %Qxclip -o -selection clipboard > clip.log%Q, WAIT
+REM end
+EOF
+    status=0
+    timeout 30 "$veltra" script.vlt "$work/tone.wav" "$helper" veltra.log >veltra.out 2>&1 ||
+        status=$?
+    [ $status -eq 0 ] || fail "veltra exited with $status: $(cat veltra.out)"
+    cmp -s played.raw expected.raw || fail "the samples played differ from the file's"
+    expect_file veltra.log "[play=1]
+[append=1]"
+    expect_file clip.log "$(printf 'from xclip\r\nfrom veltra')"
     ;;
 
 clipboard)

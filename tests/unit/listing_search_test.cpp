@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -157,7 +158,16 @@ TEST(ListingSearch, PosixEntriesCarryTheirAttributesAndFullSizes) {
                         found[e.name] = {attributes, e.info.size};
                         return true;
                     });
+    // Without letters: ordinary and read-only files and what links lead to, nothing hidden, no
+    // pipe or dangling link (system), no directory.
+    std::vector<std::string> plain;
+    SearchDirectory(fs, dir + "/*.*", 0, [&](const platform::DirectoryEntry& e, unsigned) {
+        plain.push_back(e.name);
+        return true;
+    });
     std::filesystem::remove_all(dir);
+    std::sort(plain.begin(), plain.end());
+    EXPECT_EQ(plain, (std::vector<std::string>{"big.bin", "link", "plain.txt", "ro.txt"}));
 
     EXPECT_EQ(found["plain.txt"], (std::pair<unsigned, std::uint64_t>{kAttrArchive, 5}));
     EXPECT_EQ(found[".dot"].first, kAttrArchive | kAttrHidden);

@@ -190,10 +190,12 @@ send-us | send-de)
     xdotool key Caps_Lock
     run_script 0 <<'EOF'
 WINDOW SEND,editor,"Hello, World! ß à € 日本 {}|~@"@CTRL(a)@KEY(F5)@SHIFT(@KEY(HOME))@CR()
+WINDOW SEND,editor,"本日 ł ß|"
 INFO @OK()
 EOF
-    expected='Hello, World! ß à € 日本 {}|~@<C-a><F5><S-Home><Return>'
-    wait_for grep -q "Return" e.log || fail "the keys did not arrive: $(keys_of e.log)"
+    # The second text keeps some of the first one's spare keys and needs one more.
+    expected='Hello, World! ß à € 日本 {}|~@<C-a><F5><S-Home><Return>本日 ł ß|'
+    wait_for grep -q "ł ß|" e.log || fail "the keys did not arrive: $(keys_of e.log)"
     expect_text "the keys received ($layout)" "$(keys_of e.log)" "$expected"
     # Shift is held again ("1" types "!"), and Caps Lock is locked again until it is pressed.
     xdotool key 1
@@ -201,8 +203,16 @@ EOF
     xdotool key a Caps_Lock a
     wait_for grep -q '!Aa$' e.log ||
         fail "Shift or Caps Lock not as before: $(keys_of e.log)"
-    # The keycodes lent to characters without a key of their own are empty again.
+    # The keycodes lent to characters without a key of their own are empty again, soon after
+    # the text, while the script runs on, and at its end.
+    run_script 0 "$DISPLAY" "$work/keymap-during.xkb" <<'EOF'
+WINDOW SEND,editor,"€日ł"
+WAIT 1
+RUN xkbcomp -xkb %2 %3,WAIT
+EOF
+    wait_for grep -q "€日ł$" e.log || fail "the keys did not arrive: $(keys_of e.log)"
     xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
+    diff keymap-before.xkb keymap-during.xkb >&2 || fail "the keyboard mapping changed for long"
     diff keymap-before.xkb keymap-after.xkb >&2 || fail "the keyboard mapping changed"
     ;;
 

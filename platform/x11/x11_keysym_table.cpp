@@ -14,7 +14,8 @@ struct Entry {
     char32_t ch;
 };
 
-// Sorted by keysym.
+// Sorted by keysym, one entry a line.
+// clang-format off
 constexpr Entry kTable[] = {
     {0x01a1, 0x0104},
     {0x01a2, 0x02d8},
@@ -739,6 +740,7 @@ constexpr Entry kTable[] = {
     {0x13be, 0x0178},
     {0x20ac, 0x20ac},
 };
+// clang-format on
 
 }  // namespace
 

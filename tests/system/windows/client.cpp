@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     std::vector<Window> windows;
     std::vector<XIC> ics;
     for (int i = 2; i < argc; ++i) {
-        const Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 100, 100, 320, 200, 0,
-                                             0, 0xffffff);
+        const Window w =
+            XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 100, 100, 320, 200, 0, 0, 0xffffff);
         const std::string title = argv[i];
         XChangeProperty(dpy, w, netName, utf8, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(title.data()),
@@ -91,10 +91,10 @@ int main(int argc, char** argv) {
         XSelectInput(dpy, w, KeyPressMask | StructureNotifyMask | FocusChangeMask);
         XMapWindow(dpy, w);
         windows.push_back(w);
-        ics.push_back(im != nullptr ? XCreateIC(im, XNInputStyle,
-                                                XIMPreeditNothing | XIMStatusNothing,
-                                                XNClientWindow, w, XNFocusWindow, w, nullptr)
-                                    : nullptr);
+        ics.push_back(im != nullptr
+                          ? XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                                      XNClientWindow, w, XNFocusWindow, w, nullptr)
+                          : nullptr);
     }
     // Ready once every window has been mapped.
     std::size_t mapped = 0;
@@ -118,7 +118,9 @@ int main(int argc, char** argv) {
             case ConfigureNotify:
                 if (index == 0) WriteGeometry(dpy, windows[0]);
                 break;
-            case MappingNotify: XRefreshKeyboardMapping(&ev.xmapping); break;
+            case MappingNotify:
+                XRefreshKeyboardMapping(&ev.xmapping);
+                break;
             case KeyPress: {
                 if (index < 0) break;
                 if (index + 1 != lastWindow && windows.size() > 1) {
@@ -130,8 +132,7 @@ int main(int argc, char** argv) {
                 Status status = 0;
                 int n = 0;
                 if (ics[index] != nullptr) {
-                    n = Xutf8LookupString(ics[index], &ev.xkey, buf, sizeof buf - 1, &sym,
-                                          &status);
+                    n = Xutf8LookupString(ics[index], &ev.xkey, buf, sizeof buf - 1, &sym, &status);
                 } else {
                     n = XLookupString(&ev.xkey, buf, sizeof buf - 1, &sym, nullptr);
                 }
@@ -141,8 +142,8 @@ int main(int argc, char** argv) {
                 const bool ctrl = (ev.xkey.state & ControlMask) != 0;
                 const bool alt = (ev.xkey.state & Mod1Mask) != 0;
                 const bool shift = (ev.xkey.state & ShiftMask) != 0;
-                const bool printable = n > 0 && static_cast<unsigned char>(buf[0]) >= 0x20 &&
-                                       buf[0] != 0x7f;
+                const bool printable =
+                    n > 0 && static_cast<unsigned char>(buf[0]) >= 0x20 && buf[0] != 0x7f;
                 if (printable && !ctrl && !alt) {
                     Log(buf);
                 } else {
@@ -160,7 +161,8 @@ int main(int argc, char** argv) {
                     return 0;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

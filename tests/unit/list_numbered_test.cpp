@@ -137,7 +137,8 @@ TEST(NumberedList, PositionsHoldAcrossThousandsOfItems) {
     std::vector<std::u32string> model;
     std::mt19937 random(3);
     for (int round = 0; round < 5000; ++round) {
-        const std::u32string t = U"t" + std::u32string(1, static_cast<char32_t>(U'a' + round % 26));
+        std::u32string t(2, U't');
+        t[1] = static_cast<char32_t>(U'a' + round % 26);
         const unsigned op = random() % 4;
         if (op < 2 || model.empty()) {
             list.add(t);

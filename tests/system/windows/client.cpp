@@ -12,6 +12,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -101,6 +102,18 @@ int main(int argc, char** argv) {
     std::vector<bool> seen(windows.size(), false);
     int lastWindow = 0;
     while (true) {
+        // A window manager that is still starting may drop a map request: ask again for the
+        // windows that have not been mapped after a second.
+        if (mapped < windows.size() && XPending(dpy) == 0) {
+            pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+            if (poll(&p, 1, 1000) == 0) {
+                for (std::size_t i = 0; i < windows.size(); ++i) {
+                    if (!seen[i]) XMapWindow(dpy, windows[i]);
+                }
+                XFlush(dpy);
+                continue;
+            }
+        }
         XEvent ev;
         XNextEvent(dpy, &ev);
         int index = -1;

@@ -95,13 +95,14 @@ X11Connection::X11Connection(Display* dpy) : dpy_(dpy), root_(DefaultRootWindow(
                            "WM_PROTOCOLS",
                            "WM_DELETE_WINDOW",
                            "COMPOUND_TEXT",
-                           "_BRENVIK_HIDDEN_WINDOWS"};
+                           "_BRENVIK_HIDDEN_WINDOWS",
+                           "_BRENVIK_HIDDEN"};
     constexpr int n = sizeof names / sizeof names[0];
     Atom atoms[n];
     XInternAtoms(dpy_, const_cast<char**>(names), n, False, atoms);
-    atom_ = {atoms[0],  atoms[1],  atoms[2],  atoms[3],  atoms[4],  atoms[5],
-             atoms[6],  atoms[7],  atoms[8],  atoms[9],  atoms[10], atoms[11],
-             atoms[12], atoms[13], atoms[14], atoms[15], atoms[16], atoms[17]};
+    atom_ = {atoms[0],  atoms[1],  atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6],
+             atoms[7],  atoms[8],  atoms[9],  atoms[10], atoms[11], atoms[12], atoms[13],
+             atoms[14], atoms[15], atoms[16], atoms[17], atoms[18]};
     XSelectInput(dpy_, root_, PropertyChangeMask | SubstructureNotifyMask);
 }
 
@@ -366,7 +367,14 @@ void X11Connection::activate(Window w) {
 std::vector<Window> X11Connection::hiddenWindows() {
     std::vector<unsigned long> list;
     longs(root_, atom_.hiddenList, XA_WINDOW, list);
-    return std::vector<Window>(list.rbegin(), list.rend());
+    std::vector<Window> out;
+    std::vector<unsigned long> mark;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        // The window carries the mark too: an identifier of a window that is gone may name
+        // another program's window later.
+        if (longs(*it, atom_.hiddenMark, XA_CARDINAL, mark)) out.push_back(*it);
+    }
+    return out;
 }
 
 void X11Connection::markHidden(Window w, bool hidden) {
@@ -375,7 +383,14 @@ void X11Connection::markHidden(Window w, bool hidden) {
     std::vector<unsigned long> list;
     longs(root_, atom_.hiddenList, XA_WINDOW, list);
     std::erase_if(list, [&](unsigned long h) { return h == w || !exists(h); });
-    if (hidden) list.push_back(w);
+    if (hidden) {
+        list.push_back(w);
+        const long one = 1;
+        XChangeProperty(dpy_, w, atom_.hiddenMark, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&one), 1);
+    } else {
+        XDeleteProperty(dpy_, w, atom_.hiddenMark);
+    }
     if (list.empty()) {
         XDeleteProperty(dpy_, root_, atom_.hiddenList);
     } else {

@@ -70,8 +70,8 @@ class X11Connection {
     void activate(Window w);
     void withdraw(Window w);
     void mapHidden(Window w, bool iconic, bool maximized);
-    // Adds w to the list of hidden windows (newest last) or takes it off; windows that are gone
-    // leave the list at the same time.
+    // Adds w to the list of hidden windows (newest last) and marks it, or takes it off; windows
+    // that are gone leave the list at the same time.
     void markHidden(Window w, bool hidden);
 
     Display* dpy_;
@@ -82,7 +82,8 @@ class X11Connection {
     struct Atoms {
         Atom clientListStacking, clientList, wmName, utf8String, wmState, wmStateAbove,
             wmStateMaxVert, wmStateMaxHorz, activeWindow, closeWindow, moveResizeWindow,
-            frameExtents, wmPid, icccmState, wmProtocols, wmDeleteWindow, compoundText, hiddenList;
+            frameExtents, wmPid, icccmState, wmProtocols, wmDeleteWindow, compoundText, hiddenList,
+            hiddenMark;
     } atom_{};
 };
 

@@ -2,9 +2,13 @@
 
 #include <canberra.h>
 #include <dlfcn.h>
+#include <link.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <string_view>
 
 namespace brenvik::platform {
 namespace {
@@ -71,6 +75,23 @@ void SilenceAlsa() {
     }
 }
 
+// libcanberra plays every sound on a thread of its own, inside the backend module it loaded (the
+// ALSA one, say). ca_context_destroy unloads that module as soon as the last player thread has
+// reported itself done, a few instructions before the thread has left the module's code, which
+// then runs on in unmapped memory and crashes the program. A reference of our own on each
+// loaded libcanberra module keeps it mapped until the process ends.
+int KeepCanberraModule(dl_phdr_info* info, std::size_t, void*) {
+    const std::string_view path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+    if (path.find("/libcanberra-") != std::string_view::npos) {
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+    return 0;
+}
+
+void KeepCanberraModules() {
+    dl_iterate_phdr(KeepCanberraModule, nullptr);
+}
+
 }  // namespace
 
 std::vector<std::string> SoundEventsFor(std::string_view name) {
@@ -117,13 +138,23 @@ ca_context* CanberraSound::context() {
         unavailable_ = true;
         return nullptr;
     }
+    KeepCanberraModules();
     context_ = c;
     return context_;
 }
 
 int CanberraSound::start(ca_proplist* p, bool beep, std::uint32_t& id) {
     id = nextId_++;
+    // The thread that plays the sound starts with the signal mask of this one: with every signal
+    // blocked it is never interrupted by one (the end of a program that RUN started, say). An
+    // interrupted write to the sound output comes back short, and ALSA's file and pipe outputs
+    // do not write the rest: the program would stop on a failed assertion inside ALSA.
+    sigset_t all;
+    sigset_t old;
+    sigfillset(&all);
+    const bool masked = pthread_sigmask(SIG_SETMASK, &all, &old) == 0;
     const int result = ca_context_play_full(context_, id, p, &CanberraSound::Finished, this);
+    if (masked) pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (result == CA_SUCCESS) {
         (beep ? beeping_ : playing_) = id;
     }

@@ -116,7 +116,8 @@ EOF
 
 play-wait)
     # ALSA's default output is the file plugin writing into a FIFO, which the helper empties only
-    # as fast as the sound would play: the output takes real time, as a sound card does.
+    # as fast as the sound would play: the output takes real time, as a sound card does. While
+    # an asynchronous sound plays, programs start and end, and the sound must play on unharmed.
     sox -n -r 8000 -c 1 -b 16 -e signed-integer tone.wav synth 1.5 sine 440
     sox tone.wav -t raw expected.raw
     size=$(stat -c %s expected.raw)
@@ -140,6 +141,9 @@ EOF
 PLAY %2, $wait_arg
 %A = @OK()
 RUN %3 filesize %4 %5, WAIT
+RUN /bin/true
+RUN /bin/true
+RUN /bin/true
 RUN %3 record %5 ok=%A, WAIT
 REM end
 EOF

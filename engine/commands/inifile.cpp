@@ -36,6 +36,8 @@ void CmdIniFile(Engine& e) {
     if (pos < 0) return;
     if (pos == 1) {
         const Text name = BufferText(GetParam(e), kMaxIniFileName);
+        // A function in the name that failed has left its own error, and the name unchanged.
+        if (e.state.errorCode != kNoError) return;
         if (name.empty()) {
             e.state.errorCode = kMissingParameter;
             return;

@@ -14,6 +14,10 @@
 //
 // The server ends when its bus goes away, or when it is killed (SIGTERM, Ctrl+C); it writes the
 // record as it goes, so nothing is lost either way.
+#include <cstdio>
+#include <utility>
+
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -25,8 +29,6 @@
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -38,8 +40,8 @@ QString DefaultBusName(const QString& program) {
     QString name = QStringLiteral("org.brenvik.dde.");
     if (!program.isEmpty() && program[0].isDigit()) name += QLatin1Char('_');
     for (const char32_t c : program.toUcs4()) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '_';
+        const bool plain =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         name += plain ? QChar(static_cast<char16_t>(c)) : QLatin1Char('_');
     }
     return name;

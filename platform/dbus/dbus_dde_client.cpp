@@ -13,7 +13,9 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QString>
 #include <QVariant>
 
@@ -23,7 +25,14 @@ namespace brenvik::platform {
 namespace {
 
 // How long Connect, Request and Poke wait for the server.
-constexpr int kReplyWaitMs = 1000;
+constexpr auto kReplyWait = std::chrono::milliseconds(1000);
+// Qt times a reply with a coarse timer, which may fire up to 5% early; its own time-out is set
+// this much later, so that the wait above, kept by the client's own clock, ends first.
+constexpr auto kQtTimerSlack = std::chrono::milliseconds(200);
+// How often a call waiting for its reply looks whether it has come.
+constexpr auto kReplyPoll = std::chrono::milliseconds(1);
+// How long a question to the bus itself may take.
+constexpr int kBusWaitMs = 1000;
 // How long a started server has to take its name on the bus, and how often that is looked at.
 constexpr auto kStartWait = std::chrono::milliseconds(5000);
 constexpr auto kStartPoll = std::chrono::milliseconds(20);
@@ -109,12 +118,24 @@ struct DbusDdeClient::Impl {
         return bus->isConnected();
     }
 
+    // Calls method of the server and waits for its answer for kReplyWait at most; after that
+    // the answer is an error, and a reply that comes later is dropped.
     QDBusMessage call(const QString& destination, const char* method, const QVariantList& args) {
         QDBusMessage m =
             QDBusMessage::createMethodCall(destination, kDdeObjectPath, kDdeInterface, method);
         m.setArguments(args);
         m.setAutoStartService(false);
-        return bus->call(m, QDBus::Block, kReplyWaitMs);
+        const auto deadline = std::chrono::steady_clock::now() + kReplyWait;
+        // The reply is taken in by QtDBus's own thread, so it arrives without an event loop here.
+        const QDBusPendingCall pending = bus->asyncCall(
+            m, static_cast<int>(std::chrono::milliseconds(kReplyWait + kQtTimerSlack).count()));
+        while (!pending.isFinished()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return m.createErrorReply(QDBusError::Timeout, QStringLiteral("no reply in time"));
+            }
+            std::this_thread::sleep_for(kReplyPoll);
+        }
+        return pending.reply();
     }
 
     bool send(const char* method, const QVariantList& args) {
@@ -128,7 +149,7 @@ struct DbusDdeClient::Impl {
         // means the message has left; the server's own work is not waited for.
         QDBusMessage ping = QDBusMessage::createMethodCall(
             "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Peer", "Ping");
-        bus->call(ping, QDBus::Block, kReplyWaitMs);
+        bus->call(ping, QDBus::Block, kBusWaitMs);
         return true;
     }
 
@@ -137,7 +158,7 @@ struct DbusDdeClient::Impl {
             QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                            "org.freedesktop.DBus", "NameHasOwner");
         m << name;
-        const QDBusMessage r = bus->call(m, QDBus::Block, kReplyWaitMs);
+        const QDBusMessage r = bus->call(m, QDBus::Block, kBusWaitMs);
         return r.type() == QDBusMessage::ReplyMessage && r.signature() == "b" &&
                r.arguments().at(0).toBool();
     }
@@ -147,7 +168,7 @@ struct DbusDdeClient::Impl {
             QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                            "org.freedesktop.DBus", "GetNameOwner");
         m << name;
-        const QDBusMessage r = bus->call(m, QDBus::Block, kReplyWaitMs);
+        const QDBusMessage r = bus->call(m, QDBus::Block, kBusWaitMs);
         if (r.type() != QDBusMessage::ReplyMessage || r.signature() != "s") return {};
         return r.arguments().at(0).toString();
     }

@@ -60,6 +60,8 @@ TEST(DdeCommand, WithoutAConversation) {
         {"DDE POKE, Item, data\n%A = @OK()\n", {{'A', ""}}, {}},
         {"DDE EXECUTE, [Go]\n%A = @OK()\n", {{'A', ""}}, {}},
         {"DDE TERMINATE\n%A = @OK()\n", {{'A', "1"}}, {}},
+        // TERMINATE sets okFlag true, whatever it was before.
+        {"%Z = @CHR(x)\n%A = @OK()\nDDE TERMINATE\n%B = @OK()\n", {{'A', ""}, {'B', "1"}}, {}},
         {"%A = @DDEITEM(Topics)\n%B = @OK()\n", {{'A', ""}, {'B', ""}}, {}},
         // The whole call is replaced, its argument too.
         {"%A = x@DDEITEM(Topics)y\n", {{'A', "xy"}}, {}},
@@ -71,13 +73,23 @@ TEST(DdeCommand, WithoutAConversation) {
 }
 
 TEST(DdeCommand, AConversation) {
+    const std::string x40(40, 'x');
+    const std::string i40(40, 'i');
     RunCases({
         {"DDE LINK, Srv, Orders\n%A = @OK()\n%B = @DDEITEM(Customer)\n%C = @OK()\n"
          "DDE POKE, Customer, Bob Smith\n%D = @OK()\n%E = @DDEITEM(Customer)\n"
          "%F = @DDEITEM(NoSuchItem)\n%G = @OK()\nDDE EXECUTE, [Go(1)]\n%H = @OK()\n"
          "DDE TERMINATE\n%I = @OK()\nDDE P, Customer, late\n%J = @OK()\n",
-         {{'A', "1"}, {'B', "Ann"}, {'C', "1"}, {'D', "1"}, {'E', "Bob Smith"}, {'F', ""},
-          {'G', "1"}, {'H', "1"}, {'I', "1"}, {'J', ""}},
+         {{'A', "1"},
+          {'B', "Ann"},
+          {'C', "1"},
+          {'D', "1"},
+          {'E', "Bob Smith"},
+          {'F', ""},
+          {'G', "1"},
+          {'H', "1"},
+          {'I', "1"},
+          {'J', ""}},
          {"connect Srv Orders", "request Customer", "poke Customer Bob Smith", "request Customer",
           "request NoSuchItem", "execute [Go(1)]", "disconnect"}},
         // Abbreviations: L, P, E, T.
@@ -89,11 +101,11 @@ TEST(DdeCommand, AConversation) {
          {{'A', "1"}},
          {"connect Srv Orders", "disconnect", "connect Srv System"}},
         // Names are cut to 31 characters; a character 0 ends a text.
-        {"DDE LINK, Srv" + std::string(40, 'x') + ", Orders\nDDE LINK, Srv, Orders\n"
-         "DDE POKE, " + std::string(40, 'i') + ", a@CHR(0)b\n",
+        {"DDE LINK, Srv" + x40 + ", Orders\nDDE LINK, Srv, Orders\nDDE POKE, " + i40 +
+             ", a@CHR(0)b\n",
          {},
-         {"connect Srv" + std::string(28, 'x') + " Orders", "connect Srv Orders",
-          "poke " + std::string(31, 'i') + " a"}},
+         {"connect Srv" + x40.substr(0, 28) + " Orders", "connect Srv Orders",
+          "poke " + i40.substr(0, 31) + " a"}},
         // @DDEITEM's okFlag is set before its argument runs.
         {"DDE LINK, Srv, Orders\n%A = @DDEITEM(@CHR(x))\n%B = @OK()\n",
          {{'A', ""}, {'B', ""}},

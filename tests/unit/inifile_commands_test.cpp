@@ -27,7 +27,7 @@ struct Case {
     std::map<char32_t, std::string> vars;
     int error = 0;
     int line = 0;
-    std::map<std::string, std::string> files;  // what files hold afterwards
+    std::map<std::string, std::string> files{};  // what files hold afterwards
 };
 
 void RunCases(const std::vector<Case>& cases) {
@@ -54,7 +54,8 @@ TEST(IniRead, SectionsKeysAndErrors) {
     const std::string key70(70, 'k');
     RunCases({
         // Right after a fresh start: section "Scripts" of VELTRA.INI in the settings directory.
-        {"%A = @INIREAD(,Greeting)\n%B = @INIREAD(scripts, GREETING)\n%C = @INIREAD(Other,greeting)\n",
+        {"%A = @INIREAD(,Greeting)\n%B = @INIREAD(scripts, GREETING)\n"
+         "%C = @INIREAD(Other,greeting)\n",
          {{'A', "hello"}, {'B', "hello"}, {'C', "wrong"}}},
         {"%A = @INIREAD(Scripts,NoSuchKey)\n%B = @INIREAD(NoSuchSection,Greeting)\n",
          {{'A', ""}, {'B', ""}}},
@@ -99,6 +100,9 @@ TEST(IniFileCommand, OpenAndWrite) {
         {"INIFILE\n", {}, kMissingParameter, 1},
         {"INIFILE OPEN\n", {}, kMissingParameter, 1},
         {"INIFILE OPEN, \"\"\n", {}, kMissingParameter, 1},
+        // A function that fails inside the name keeps its own error: not error 2 for the empty
+        // text it left.
+        {"INIFILE OPEN, @REGREAD(nope,x)\n", {}, kInvalidCommandParameter, 1},
         // An error in a parameter stops the write.
         {"INIFILE WRITE, S, @XYZ(), V\n", {}, kInvalidFunction, 1},
     });

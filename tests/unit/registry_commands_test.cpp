@@ -62,8 +62,7 @@ TEST(RegistryFunctions, RootNamesSubKeysAndErrors) {
         {"%A = @REGREAD(root,.txt)\n%B = @OK()\n", {{'A', "Text document"}, {'B', "1"}}},
         {"%A = @REGREAD(r, .TXT)\n", {{'A', "Text document"}}},
         {"%A = @REGREAD(CUR,Software\\Brenvik\\a)\n", {{'A', "1"}}},
-        {"%A = @REGREAD(us,Only)\n%B = @REGREAD(LOC,Only)\n",
-         {{'A', "users"}, {'B', "machine"}}},
+        {"%A = @REGREAD(us,Only)\n%B = @REGREAD(LOC,Only)\n", {{'A', "users"}, {'B', "machine"}}},
         // A name that runs on into the next root's letters selects the earlier one.
         {"%A = @REGREAD(USERSLOCAL,Only)\n", {{'A', "users"}}},
         // A key without a value of its own reads as the empty text.
@@ -102,8 +101,8 @@ TEST(RegistryCommand, WriteAndDelete) {
         // The root parameter is cut to 7 characters: LOCALMACHINE is no root.
         {"REGISTRY WRITE, LOCALMACHINE, k, , v\n%A = @OK()\n", {{'A', ""}}},
         // The sub-key is cut to 127 characters, in the command and in the functions alike.
-        {"REGISTRY WRITE, CUR, " + longName + ", , v\n%A = @REGREAD(CUR," + longName.substr(0, 127) +
-             ")\n%B = @REGREAD(CUR," + longName + ")\n",
+        {"REGISTRY WRITE, CUR, " + longName + ", , v\n%A = @REGREAD(CUR," +
+             longName.substr(0, 127) + ")\n%B = @REGREAD(CUR," + longName + ")\n",
          {{'A', "v"}, {'B', "v"}}},
         {"REGISTRY DELETE, CUR, Software\n%A = @OK()\n%B = @REGKEYS(CUR,Software)\n%C = @OK()\n",
          {{'A', "1"}, {'B', ""}, {'C', ""}}},
@@ -131,18 +130,27 @@ TEST(RegistryCommand, WhatAParameterErrorLeavesInTheStore) {
     EXPECT_EQ(f.keyStore.writes, 0);
 }
 
+// Thirty names of eight characters make 270 characters with their ";": the list stops at 255, in
+// the middle of the 29th name. A call that stands alone in its parameter shows the whole result;
+// after "%A = " the line itself is cut at 255, which leaves the variable 250 of them.
 TEST(RegistryFunctions, KeysAreCutTo255CharactersInAll) {
     EngineFixture f;
     std::string script;
     for (int i = 0; i < 30; ++i) {
-        script += "REGISTRY WRITE, CUR, Many\\Name" + std::string(1, static_cast<char>('A' + i / 10)) +
-                  std::to_string(i % 10) + "xx, , v\n";
+        script += "REGISTRY WRITE, CUR, Many\\Name" +
+                  std::string(1, static_cast<char>('A' + i / 10)) + std::to_string(i % 10) +
+                  "xx, , v\n";
     }
     RunScript(f, script + "%A = @REGKEYS(CUR,Many)\n");
     ASSERT_EQ(f.engine.state.errorCode, 0);
-    const std::string keys = f.Var(U'A');
+    const std::string assigned = f.Var(U'A');
+    EXPECT_EQ(assigned.size(), 250u);
+    EXPECT_EQ(assigned.substr(assigned.size() - 16), "NameC6xx;NameC7x");
+
+    const std::string keys = f.Param("@REGKEYS(CUR,Many)");
     EXPECT_EQ(keys.size(), 255u);
     EXPECT_EQ(keys.substr(0, 20), "NameA0xx;NameA1xx;Na");
+    EXPECT_EQ(keys.substr(keys.size() - 12), "NameC7xx;Nam");
 }
 
 TEST(RegistryCommand, ADamagedOrMissingStoreFailsThroughOkFlagAlone) {
@@ -157,7 +165,8 @@ TEST(RegistryCommand, ADamagedOrMissingStoreFailsThroughOkFlagAlone) {
         f.engine.platform.keyStore = nullptr;
         RunScript(f, c.script);
         EXPECT_EQ(f.engine.state.errorCode, 0);
-        for (const auto& [name, value] : c.vars) EXPECT_EQ(f.Var(name), value);
+        for (const auto& [name, value] : c.vars)
+            EXPECT_EQ(f.Var(name), value);
     }
 }
 

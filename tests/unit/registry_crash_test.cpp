@@ -42,7 +42,8 @@ int KillBurst(const std::string& config, const std::string& script, const std::s
         if (std::string_view(*e).substr(0, 16) != "XDG_CONFIG_HOME=") env.emplace_back(*e);
     }
     std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
+    for (std::string& e : env)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     std::vector<char*> argv = {const_cast<char*>(VLT_PATH), const_cast<char*>(script.c_str()),
                                const_cast<char*>(round.c_str()), nullptr};

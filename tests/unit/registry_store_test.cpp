@@ -13,9 +13,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include "engine/run_loop.h"
 #include "platform/fake/fake_key_store.h"
 #include "platform/key_store.h"
 #include "platform/linux/sqlite_key_store.h"
+#include "tests/support/engine_fixture.h"
 
 namespace brenvik::platform {
 namespace {
@@ -169,6 +171,13 @@ unsigned OthersBits(const std::string& path) {
     return st.st_mode & 077;
 }
 
+// The permission bits of a file's mode.
+unsigned Permissions(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return 01000;  // marks a missing file
+    return st.st_mode & 0777;
+}
+
 TEST(SqliteKeyStore, TheFileIsTheOwnersAloneWhateverTheUmask) {
     TempDir dir;
     const std::string settings = dir.path() + "/config/brenvik";
@@ -180,7 +189,7 @@ TEST(SqliteKeyStore, TheFileIsTheOwnersAloneWhateverTheUmask) {
         EXPECT_FALSE(fs::exists(settings)) << "a read made the store";
         ASSERT_TRUE(store.writeValue(kCurrentUser, "a", "b"));
         EXPECT_EQ(store.path(), settings + "/registry.db");
-        EXPECT_EQ(OthersBits(store.path()), 0u);
+        EXPECT_EQ(Permissions(store.path()), 0600u);
         // The log and its index exist while the store is open.
         EXPECT_EQ(OthersBits(store.path() + "-wal"), 0u);
         EXPECT_EQ(OthersBits(store.path() + "-shm"), 0u);
@@ -191,7 +200,7 @@ TEST(SqliteKeyStore, TheFileIsTheOwnersAloneWhateverTheUmask) {
     ::chmod((settings + "/registry.db").c_str(), 0644);
     SqliteKeyStore again(settings);
     ASSERT_TRUE(again.writeValue(kCurrentUser, "c", "d"));
-    EXPECT_EQ(OthersBits(settings + "/registry.db"), 0u);
+    EXPECT_EQ(Permissions(settings + "/registry.db"), 0600u);
     std::string v;
     EXPECT_TRUE(again.readValue(kCurrentUser, "a", v));
     EXPECT_EQ(v, "b");
@@ -273,6 +282,57 @@ TEST(SqliteKeyStore, ALockedStoreFailsWritesAfterTheBusyTimeoutAndRecovers) {
     EXPECT_TRUE(late.writeValue(kCurrentUser, "b", "1"));
     EXPECT_TRUE(late.readValue(kCurrentUser, "a", v));
     EXPECT_EQ(v, "2");
+}
+
+// What a script sees of a store that is damaged or that another process keeps locked: REGISTRY,
+// @REGREAD and @REGKEYS report it through @OK alone, the run goes on without an error, and a
+// store that is unlocked again takes the next write.
+TEST(SqliteKeyStore, AScriptSeesADamagedOrLockedStoreThroughOkFlagAlone) {
+    const std::string script =
+        "REGISTRY WRITE, CUR, Kept\\New, , v\n%A = @OK()\n"
+        "REGISTRY DELETE, CUR, Kept\n%B = @OK()\n"
+        "%C = @REGREAD(CUR,Kept\\a)\n%D = @OK()\n"
+        "%E = @REGKEYS(CUR,Kept)\n%F = @OK()\n";
+    struct Case {
+        std::string name;
+        std::string vars;  // %A to %F joined by "|"
+    };
+    // Beside a writer that holds the lock, readers go on reading what was committed.
+    const std::vector<Case> cases = {
+        {"damaged", "|||||"},
+        {"locked", "||1|1|a;|1"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = dir.path() + "/registry.db";
+        ASSERT_TRUE(SqliteKeyStore(dir.path()).writeValue(kCurrentUser, "Kept\\a", "1"));
+        sqlite3* other = nullptr;
+        if (c.name == "damaged") {
+            fs::remove(path + "-wal");
+            fs::remove(path + "-shm");
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+        } else {
+            ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        SqliteKeyStore store(dir.path(), 50);
+        testing::EngineFixture f;
+        f.engine.platform.keyStore = &store;
+        f.script.setText(engine::DecodeExternal(script));
+        engine::RunLoop(f.engine, true);
+        EXPECT_EQ(f.engine.state.errorCode, 0) << c.name;
+        std::string vars;
+        for (char32_t v = U'A'; v <= U'F'; ++v)
+            vars += (v == U'A' ? "" : "|") + f.Var(v);
+        EXPECT_EQ(vars, c.vars) << c.name;
+        if (other) {
+            ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+            f.script.setText(engine::DecodeExternal(script));
+            engine::RunLoop(f.engine, true);
+            EXPECT_EQ(f.Var(U'A'), "1") << c.name << ": the write after the lock";
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 //                                               the writer closes it: a sound output that plays
 //                                               in real time
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,20 +19,29 @@
 
 namespace {
 
+// How long the pacer waits for the sound output to be opened.
+constexpr int kWriterWaitMs = 30000;
+
 bool Append(const char* log, const std::string& text) {
     std::FILE* f = std::fopen(log, "a");
     if (f == nullptr) return false;
-    std::fputs((text + "\n").c_str(), f);
+    std::fputs(text.c_str(), f);
+    std::fputc('\n', f);
     return std::fclose(f) == 0;
 }
 
 int Pace(const char* fifo, const char* out, long rate) {
-    const int in = open(fifo, O_RDONLY);
+    // Opened without waiting for the writer, so that the pipe buffer is the smallest (the writer
+    // runs at most that far ahead of the reader) before the writer can put anything in it.
+    const int in = open(fifo, O_RDONLY | O_NONBLOCK);
     if (in < 0) return 1;
-    // The smallest pipe buffer: the writer runs at most that far ahead of the reader.
-    fcntl(in, F_SETPIPE_SZ, 4096);
+    if (fcntl(in, F_SETPIPE_SZ, 4096) < 0) return 1;
     const int to = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (to < 0) return 1;
+    // The writer's first bytes (or its end) start the clock; from then on reads wait.
+    pollfd first{in, POLLIN, 0};
+    if (poll(&first, 1, kWriterWaitMs) <= 0) return 1;
+    if (fcntl(in, F_SETFL, fcntl(in, F_GETFL) & ~O_NONBLOCK) < 0) return 1;
     const auto start = std::chrono::steady_clock::now();
     long total = 0;
     char buf[512];
@@ -54,7 +64,10 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "record" && argc >= 3) {
         for (int i = 3; i < argc; ++i) {
-            if (!Append(argv[2], "[" + std::string(argv[i]) + "]")) return 1;
+            std::string line = "[";
+            line += argv[i];
+            line += ']';
+            if (!Append(argv[2], line)) return 1;
         }
         return 0;
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 
 namespace brenvik::platform::x11 {
 namespace {
@@ -43,6 +44,44 @@ void TrimUtf8(std::string& s) {
     if (need > back) s.resize(i - 1);
 }
 
+// Whether s is well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
+bool ValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        char32_t c = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
+            (c >= 0xD800 && c <= 0xDFFF)) {
+            return false;
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
 std::string Latin1ToUtf8(const unsigned char* p, std::size_t n) {
     std::string out;
     for (std::size_t i = 0; i < n; ++i) {
@@ -54,6 +93,15 @@ std::string Latin1ToUtf8(const unsigned char* p, std::size_t n) {
         }
     }
     return out;
+}
+
+// A title's bytes as UTF-8: kept when they are UTF-8, else taken as Latin-1. After a read cut
+// short (cut), an incomplete sequence at the end is dropped first.
+std::string Utf8OrLatin1(const unsigned char* p, std::size_t n, bool cut) {
+    std::string s(reinterpret_cast<const char*>(p), n);
+    if (cut) TrimUtf8(s);
+    if (ValidUtf8(s)) return s;
+    return Latin1ToUtf8(p, n);
 }
 
 }  // namespace
@@ -188,14 +236,14 @@ bool X11Connection::fetchTitle(Window w, std::string& out) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy_, w, atom_.wmName, 0, kTitleBytes / 4, False, atom_.utf8String,
+    // _NET_WM_NAME is UTF-8 whatever type its writer gave it (some tools say STRING).
+    if (XGetWindowProperty(dpy_, w, atom_.wmName, 0, kTitleBytes / 4, False, AnyPropertyType,
                            &actual, &format, &count, &after, &data) != Success) {
         return false;
     }
-    if (actual == atom_.utf8String && format == 8 && data != nullptr) {
-        out.assign(reinterpret_cast<const char*>(data), count);
+    if (actual != None && format == 8 && data != nullptr) {
+        out = Utf8OrLatin1(data, count, after > 0);
         XFree(data);
-        TrimUtf8(out);
         return true;
     }
     if (data != nullptr) XFree(data);
@@ -205,12 +253,7 @@ bool X11Connection::fetchTitle(Window w, std::string& out) {
         return false;
     }
     if (data != nullptr && format == 8) {
-        if (actual == XA_STRING) {
-            out = Latin1ToUtf8(data, count);
-        } else if (actual == atom_.utf8String) {
-            out.assign(reinterpret_cast<const char*>(data), count);
-            TrimUtf8(out);
-        } else if (actual == atom_.compoundText) {
+        if (actual == atom_.compoundText) {
             XTextProperty tp{data, actual, format, count};
             char** list = nullptr;
             int n = 0;
@@ -218,6 +261,9 @@ bool X11Connection::fetchTitle(Window w, std::string& out) {
                 out = list[0];
             }
             if (list != nullptr) XFreeStringList(list);
+        } else {
+            // STRING is Latin-1, yet many programs put UTF-8 there.
+            out = Utf8OrLatin1(data, count, after > 0);
         }
     }
     if (data != nullptr) XFree(data);

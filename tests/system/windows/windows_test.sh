@@ -180,6 +180,25 @@ EOF
         fail "a client still runs"
     ;;
 
+titles)
+    start_client t.log "First title"
+    id=$(window_of "First title")
+    # A title changed during the run is seen at the next lookup; this one is set the way some
+    # tools do, as UTF-8 in properties of type STRING.
+    run_script 0 "$id" <<'EOF'
+INFO first=@WINEXISTS(first)
+RUN xdotool set_window --name Ñew-title %2,WAIT
+INFO first=@WINEXISTS(first) new=@WINEXISTS(Ñew-T) lower=@WINEXISTS(ñew)
+EOF
+    expect_text "the output" "$(cat out.txt)" "first=1
+first= new=1 lower="
+    # A title in WM_NAME alone, in Latin-1 as the type STRING means.
+    xprop -id "$id" -remove _NET_WM_NAME
+    xprop -id "$id" -f WM_NAME 8s -set WM_NAME $'Caf\xe9 cr\xe8me'
+    echo 'INFO found=@WINEXISTS(CAFé CRèME)' | run_script
+    expect_text "the output" "$(cat out.txt)" "found=1"
+    ;;
+
 send-us | send-de)
     layout=${test#send-}
     setxkbmap "$layout"

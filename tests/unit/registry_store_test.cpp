@@ -322,8 +322,10 @@ TEST(SqliteKeyStore, AScriptSeesADamagedOrLockedStoreThroughOkFlagAlone) {
         engine::RunLoop(f.engine, true);
         EXPECT_EQ(f.engine.state.errorCode, 0) << c.name;
         std::string vars;
-        for (char32_t v = U'A'; v <= U'F'; ++v)
-            vars += (v == U'A' ? "" : "|") + f.Var(v);
+        for (char32_t v = U'A'; v <= U'F'; ++v) {
+            if (v != U'A') vars += '|';
+            vars += f.Var(v);
+        }
         EXPECT_EQ(vars, c.vars) << c.name;
         if (other) {
             ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);

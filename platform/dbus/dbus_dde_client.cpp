@@ -1,5 +1,6 @@
 #include "platform/dbus/dbus_dde_client.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -29,8 +30,12 @@ constexpr auto kReplyWait = std::chrono::milliseconds(1000);
 // Qt times a reply with a coarse timer, which may fire up to 5% early; its own time-out is set
 // this much later, so that the wait above, kept by the client's own clock, ends first.
 constexpr auto kQtTimerSlack = std::chrono::milliseconds(200);
-// How often a call waiting for its reply looks whether it has come.
-constexpr auto kReplyPoll = std::chrono::milliseconds(1);
+// How often a call waiting for its reply looks whether it has come: often in the first
+// milliseconds, since a server on the same machine answers within a fraction of one, and then once
+// a millisecond.
+constexpr auto kQuickReplyTime = std::chrono::milliseconds(10);
+constexpr auto kQuickReplyPoll = std::chrono::microseconds(50);
+constexpr auto kSlowReplyPoll = std::chrono::microseconds(1000);
 // How long a question to the bus itself may take.
 constexpr int kBusWaitMs = 1000;
 // How long a started server has to take its name on the bus, and how often that is looked at.
@@ -125,15 +130,20 @@ struct DbusDdeClient::Impl {
             QDBusMessage::createMethodCall(destination, kDdeObjectPath, kDdeInterface, method);
         m.setArguments(args);
         m.setAutoStartService(false);
-        const auto deadline = std::chrono::steady_clock::now() + kReplyWait;
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + kReplyWait;
+        const auto quick = start + kQuickReplyTime;
         // The reply is taken in by QtDBus's own thread, so it arrives without an event loop here.
         const QDBusPendingCall pending = bus->asyncCall(
             m, static_cast<int>(std::chrono::milliseconds(kReplyWait + kQtTimerSlack).count()));
         while (!pending.isFinished()) {
-            if (std::chrono::steady_clock::now() >= deadline) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) {
                 return m.createErrorReply(QDBusError::Timeout, QStringLiteral("no reply in time"));
             }
-            std::this_thread::sleep_for(kReplyPoll);
+            const std::chrono::steady_clock::duration pause =
+                now < quick ? kQuickReplyPoll : kSlowReplyPoll;
+            std::this_thread::sleep_for(std::min(pause, deadline - now));
         }
         return pending.reply();
     }

@@ -27,6 +27,12 @@ void MoveManyChars(char32_t* to, const char32_t* from, int n);
 // Moves n characters from from to to (the ranges may overlap). Most moves are of a few
 // characters (a variable's value, a function's result, the rest of a short line); those are done
 // here with every load before the first store.
+//
+// GCC 12 warns about the four-character branch when it inlines a move from a literal of two or
+// three characters, a branch that such a move never takes (-Warray-bounds); the warning is off
+// for this function only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 inline void MoveChars(char32_t* to, const char32_t* from, int n) {
     if (n <= 0) return;
     if (n > 8) {
@@ -47,6 +53,7 @@ inline void MoveChars(char32_t* to, const char32_t* from, int n) {
         to[n - 1] = last;
     }
 }
+#pragma GCC diagnostic pop
 
 // Upper case of one character: only the letters a..z change.
 constexpr char32_t UpperChar(char32_t c) {

@@ -61,7 +61,7 @@ constexpr char32_t UpperChar(char32_t c) {
 }
 
 class Text {
-public:
+  public:
     Text() : len_(0) {}
     Text(std::u32string_view s) : len_(0) { assign(s); }  // NOLINT: implicit by design
     Text(const Text& other) : len_(other.len_) { MoveChars(buf_, other.buf_, len_); }
@@ -75,7 +75,8 @@ public:
     static Text FromLatin1(std::string_view s) {
         Text t;
         t.len_ = static_cast<std::uint8_t>(std::min<std::size_t>(s.size(), kMaxText));
-        for (int i = 0; i < t.len_; ++i) t.buf_[i] = static_cast<unsigned char>(s[i]);
+        for (int i = 0; i < t.len_; ++i)
+            t.buf_[i] = static_cast<unsigned char>(s[i]);
         return t;
     }
 
@@ -147,13 +148,14 @@ public:
     }
     void upper() {
         const int n = len_;  // a local: stores into buf_ would make the compiler reload len_
-        for (int i = 0; i < n; ++i) buf_[i] = UpperChar(buf_[i]);
+        for (int i = 0; i < n; ++i)
+            buf_[i] = UpperChar(buf_[i]);
     }
 
     friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
     friend bool operator==(const Text& a, std::u32string_view b) { return a.view() == b; }
 
-private:
+  private:
     char32_t buf_[kMaxText];
     std::uint8_t len_;
 };

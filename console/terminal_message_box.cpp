@@ -9,7 +9,8 @@ namespace {
 bool ReadLine(std::FILE* in, std::string& line) {
     line.clear();
     int c;
-    while ((c = std::fgetc(in)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+    while ((c = std::fgetc(in)) != EOF && c != '\n')
+        line.push_back(static_cast<char>(c));
     return c != EOF || !line.empty();
 }
 

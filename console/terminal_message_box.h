@@ -10,11 +10,12 @@
 namespace brenvik::console {
 
 class TerminalMessageBox final : public platform::MessageBox {
-public:
-    TerminalMessageBox(std::FILE* in, std::FILE* out, std::FILE* err) : in_(in), out_(out), err_(err) {}
+  public:
+    TerminalMessageBox(std::FILE* in, std::FILE* out, std::FILE* err)
+        : in_(in), out_(out), err_(err) {}
     int show(std::string_view text, std::string_view caption, int style) override;
 
-private:
+  private:
     std::FILE* in_;
     std::FILE* out_;
     std::FILE* err_;

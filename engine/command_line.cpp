@@ -15,8 +15,10 @@ constexpr std::size_t kMaxUnendedPiece = 254;
 void TrimInPlace(std::u32string& s) {
     std::size_t b = 0;
     std::size_t e = s.size();
-    while (b < e && s[b] == kBlank) ++b;
-    while (e > b && s[e - 1] == kBlank) --e;
+    while (b < e && s[b] == kBlank)
+        ++b;
+    while (e > b && s[e - 1] == kBlank)
+        --e;
     s = s.substr(b, e - b);
 }
 

@@ -3,6 +3,8 @@
 namespace brenvik::engine {
 
 std::string_view ErrorMessage(int code) {
+    // One case a line reads as the table it is.
+    // clang-format off
     switch (code) {
         case kInvalidCommand: return "Invalid Command";
         case kMissingParameter: return "Missing parameter(s)";
@@ -28,6 +30,7 @@ std::string_view ErrorMessage(int code) {
         case kStoppedByUser: return "Stopped by user";
         default: return {};
     }
+    // clang-format on
 }
 
 }  // namespace brenvik::engine

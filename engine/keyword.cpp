@@ -12,7 +12,8 @@ int KeywordLookup(std::u32string_view word, std::string_view keywords) {
     for (std::size_t start = 0; start + n <= keywords.size(); ++start) {
         if (static_cast<unsigned char>(keywords[start]) != first) continue;
         std::size_t k = 1;
-        while (k < n && static_cast<unsigned char>(keywords[start + k]) == word[k]) ++k;
+        while (k < n && static_cast<unsigned char>(keywords[start + k]) == word[k])
+            ++k;
         if (k == n) return static_cast<int>(start) + 1;
     }
     return 0;

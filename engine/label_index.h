@@ -19,11 +19,11 @@ class ScriptSource;
 inline constexpr int kMaxLabelName = 127;
 
 class LabelIndex {
-public:
+  public:
     // The line of the first label named label (upper-cased by the caller), or -1.
     int find(const ScriptSource& source, std::u32string_view label);
 
-private:
+  private:
     void rebuild(const ScriptSource& source);
 
     const ScriptSource* source_ = nullptr;

@@ -16,8 +16,8 @@ int ScriptMessageBox(Engine& e, const Text& text, int style) {
         e.state.errorCode = kMissingParameter;
         return 0;
     }
-    const int answer =
-        e.platform.messageBox->show(EncodeUtf8(text.view()), EncodeUtf8(e.state.title.view()), style);
+    const int answer = e.platform.messageBox->show(EncodeUtf8(text.view()),
+                                                   EncodeUtf8(e.state.title.view()), style);
     e.state.okFlag = answer == platform::kIdOk || answer == platform::kIdYes;
     return answer;
 }

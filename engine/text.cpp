@@ -11,8 +11,10 @@ void MoveManyChars(char32_t* to, const char32_t* from, int n) {
 Text TrimBlanks(std::u32string_view s) {
     std::size_t b = 0;
     std::size_t e = s.size();
-    while (b < e && s[b] == kBlank) ++b;
-    while (e > b && s[e - 1] == kBlank) --e;
+    while (b < e && s[b] == kBlank)
+        ++b;
+    while (e > b && s[e - 1] == kBlank)
+        --e;
     return Text(s.substr(b, e - b));
 }
 
@@ -32,7 +34,8 @@ Text IntToText(std::int32_t n) {
 
 bool ParseIntegerText(std::u32string_view s, std::int32_t& value) {
     std::size_t i = 0;
-    while (i < s.size() && s[i] == kBlank) ++i;
+    while (i < s.size() && s[i] == kBlank)
+        ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == U'+' || s[i] == U'-')) {
         negative = s[i] == U'-';

@@ -5,6 +5,8 @@
 
 namespace brenvik::functions {
 
-void Install(engine::Engine& e) { e.evalFunction = EvalFunction; }
+void Install(engine::Engine& e) {
+    e.evalFunction = EvalFunction;
+}
 
 }  // namespace brenvik::functions

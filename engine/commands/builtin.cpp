@@ -6,6 +6,8 @@ namespace brenvik::engine {
 void CmdNothing(Engine&) {}
 
 CommandFn BuiltinCommand(Command c) {
+    // One case a line reads as the table it is.
+    // clang-format off
     switch (c) {
         case Command::kChd: return CmdChd;
         case Command::kCopy: return CmdCopy;
@@ -38,6 +40,7 @@ CommandFn BuiltinCommand(Command c) {
         case Command::kDde: return CmdDde;
         default: return nullptr;
     }
+    // clang-format on
 }
 
 }  // namespace brenvik::engine

@@ -13,20 +13,26 @@ namespace brenvik::engine {
 LineClass ClassifyLine(const Text& line) {
     const int len = line.size();
     int p = 0;
-    while (p < len - 1 && line[p] == kBlank) ++p;
+    while (p < len - 1 && line[p] == kBlank)
+        ++p;
     if (p >= len - 1) return LineClass::kOther;
     const char32_t first = UpperChar(line[p]);
     if (first != U'E' && first != U'I') return LineClass::kOther;
     int end = p;
-    while (end < len && line[end] != kBlank) ++end;
+    while (end < len && line[end] != kBlank)
+        ++end;
     if (end == len) end = len - 1;
     Text word = line.substr(p, end - p);
     word.upper();
     switch (KeywordLookup(word.view(), "IFELSEND")) {
-        case 1: return LineClass::kIf;
-        case 3: return LineClass::kElse;
-        case 6: return LineClass::kEnd;
-        default: return LineClass::kOther;
+        case 1:
+            return LineClass::kIf;
+        case 3:
+            return LineClass::kElse;
+        case 6:
+            return LineClass::kEnd;
+        default:
+            return LineClass::kOther;
     }
 }
 
@@ -42,12 +48,17 @@ int FindBlockEnd(Engine& e, int from, bool elseCloses) {
     for (int i = from + 1; i < count; ++i) {
         src.readLine(i, line);
         switch (ClassifyLine(line)) {
-            case LineClass::kIf: ++depth; break;
+            case LineClass::kIf:
+                ++depth;
+                break;
             case LineClass::kElse:
                 if (elseCloses && depth == 1) --depth;
                 break;
-            case LineClass::kEnd: --depth; break;
-            case LineClass::kOther: break;
+            case LineClass::kEnd:
+                --depth;
+                break;
+            case LineClass::kOther:
+                break;
         }
         if (depth == 0) return i;
     }

@@ -9,7 +9,7 @@
 namespace brenvik::platform {
 
 class FakeEventPump final : public EventPump {
-public:
+  public:
     void processPending() override {
         ++calls;
         if (onPump) onPump(calls);

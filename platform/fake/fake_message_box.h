@@ -10,7 +10,7 @@
 namespace brenvik::platform {
 
 class FakeMessageBox final : public MessageBox {
-public:
+  public:
     struct Shown {
         std::string text;
         std::string caption;

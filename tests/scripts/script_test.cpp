@@ -208,7 +208,8 @@ TEST_P(ScriptTest, Runs) {
         f.files.addDirectory(ex.cwd);
         f.files.setCurrentDirectory(ex.cwd);
     }
-    for (const auto& [name, runsMs] : ex.programs) f.programs.add(name, runsMs);
+    for (const auto& [name, runsMs] : ex.programs)
+        f.programs.add(name, runsMs);
     if (ex.clipboardBefore) f.clipboard.contents = ex.clipboardBefore;
     std::vector<std::string> started;
     f.programs.setStartedHook([&](std::uint32_t, platform::ShowCommand) {
@@ -249,7 +250,8 @@ TEST_P(ScriptTest, Runs) {
                                    << Describe(ex.started) << "started:\n"
                                    << Describe(started);
     std::vector<std::string> sounds;
-    for (const auto& p : f.sound.played) sounds.push_back(platform::FakeSound::Describe(p));
+    for (const auto& p : f.sound.played)
+        sounds.push_back(platform::FakeSound::Describe(p));
     EXPECT_EQ(sounds, ex.sounds) << "expected sounds:\n"
                                  << Describe(ex.sounds) << "played:\n"
                                  << Describe(sounds);

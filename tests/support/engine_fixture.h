@@ -18,9 +18,9 @@
 #include "platform/fake/fake_input_box.h"
 #include "platform/fake/fake_key_store.h"
 #include "platform/fake/fake_message_box.h"
-#include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_program_launcher.h"
 #include "platform/fake/fake_sound.h"
+#include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_window_system.h"
 #include "platform/fake/virtual_time.h"
 

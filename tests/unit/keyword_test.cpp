@@ -10,7 +10,9 @@
 namespace brenvik::engine {
 namespace {
 
-std::string Narrow(std::u32string_view s) { return std::string(s.begin(), s.end()); }
+std::string Narrow(std::u32string_view s) {
+    return std::string(s.begin(), s.end());
+}
 
 TEST(KeywordLookup, FindsTheFirstOccurrence) {
     EXPECT_EQ(KeywordLookup(U"T", "SHIFTITLEUNTILWAITWINDOWARN"), 5);  // the T of SHIFT/TITLE

@@ -162,7 +162,8 @@ TEST(NumberLocale, VltPrintsRealsWithTheUsersSeparator) {
     ASSERT_NE(p, nullptr);
     std::string out;
     char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    while (std::fgets(buf, sizeof buf, p))
+        out += buf;
     EXPECT_EQ(pclose(p), 0);
     std::remove(script.c_str());
     EXPECT_EQ(out, "[0,25          ]\n2,50\n3\n");

@@ -36,17 +36,17 @@ TEST(GetParam, CasesOfVariablesAndQuotes) {
         const char* param;
     };
     const Case cases[] = {
-        {"%A", "1,2"},           // a comma from a variable does not split
-        {"x%Uy", "xy"},          // unset
-        {"x%Ey", "xy"},          // empty
-        {"%", "%"},              // % at the end of the line
-        {"%0%", "%0%"},          // not a variable
-        {"\"%A\"%A", "%A1,2"},   // quoted stays, after the quote substituted
+        {"%A", "1,2"},          // a comma from a variable does not split
+        {"x%Uy", "xy"},         // unset
+        {"x%Ey", "xy"},         // empty
+        {"%", "%"},             // % at the end of the line
+        {"%0%", "%0%"},         // not a variable
+        {"\"%A\"%A", "%A1,2"},  // quoted stays, after the quote substituted
         {"\"  in  \"", "  in  "},
         {"  out  ", "out"},
-        {"\"", ""},              // a lone quote
-        {"a\"", "a"},            // a quote that closes nothing
-        {"%a", "1,2"},           // lower-case name
+        {"\"", ""},     // a lone quote
+        {"a\"", "a"},   // a quote that closes nothing
+        {"%a", "1,2"},  // lower-case name
         {"%A%A%A", "1,21,21,2"},
     };
     for (const Case& c : cases) {

@@ -19,6 +19,7 @@
 #include "platform/qt/qt_input_box.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_timer.h"
+#include "platform/x11/x11_window_system.h"
 
 namespace brenvik::ide {
 
@@ -40,6 +41,7 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.systemInfo = store.make<platform::PosixSystemInfo>();
     p.keyStore = store.make<platform::SqliteKeyStore>(files->settingsDirectory());
     p.dde = store.make<platform::DbusDdeClient>();
+    p.windows = store.make<platform::x11::X11WindowSystem>();
 }
 
 void InstallLayers(engine::Engine& e) {

@@ -48,7 +48,8 @@ class ServiceStore {
 
 // Makes every service of a desktop session (Qt's dialogs, clipboard, timer, event pump and
 // cursor; the POSIX clock, files, programs, processes, system figures and number conventions;
-// the key store; DDE over the session bus) and points p at them. Needs a QApplication.
+// the key store; DDE over the session bus; the X11 windows and keystrokes) and points p at them.
+// Needs a QApplication.
 void WireServices(ServiceStore& store, engine::Platform& p);
 
 // Installs the layers above the engine on e: the @ functions, and the desktop's commands and

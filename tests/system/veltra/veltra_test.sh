@@ -3,11 +3,12 @@
 # read through Ctrl+C (which puts a box's caption and text on the clipboard), answered with keys.
 # Runs under tests/system/with-desktop.
 #
-#   veltra_test.sh VELTRA CASE
+#   veltra_test.sh VELTRA CASE [WINDOW_TEST_CLIENT]
 set -uo pipefail
 
 veltra=$1
 case=$2
+client=${3:-}
 work="${BRENVIK_DESKTOP_WORK:?run this under tests/system/with-desktop}/veltra"
 mkdir -p "$work"
 cd "$work" || exit 1
@@ -188,6 +189,38 @@ sigint_in_box)
     kill -INT "$pid"
     ends 0
     grep -q 'box.vlt:2: Stopped by user' err || fail "no stop report on standard error"
+    ;;
+windows)
+    # Window control from veltra: the test client's window found by the start of its title,
+    # moved (top 30, left 40) and typed into.
+    "$client" "$work/client.log" "Veltra Target" &
+    client_pid=$!
+    trap 'kill $client_pid 2>/dev/null' EXIT
+    for _ in $(seq 1 100); do
+        grep -qx ready client.log 2>/dev/null && break
+        sleep 0.1
+    done
+    grep -qx ready client.log || fail "the test client did not come up"
+    cat >win.vlt <<'EOF'
+IF @WINEXISTS(veltra tar)
+  WINDOW POSITION,veltra target,30,40,300,200
+  WINDOW SEND,veltra target,"Hi ß €"@KEY(F5)
+END
+INFO moved=@OK()
+EOF
+    start win.vlt
+    id=$(box win.vlt "moved=1") || exit 1
+    answer "$id" Return
+    ends 0
+    for _ in $(seq 1 100); do
+        grep -q "<F5>" client.log && break
+        sleep 0.1
+    done
+    keys=$(tail -n +2 client.log)
+    [ "$keys" = "Hi ß €<F5>" ] || fail "the client received: $keys"
+    read -r left top width height <client.log.geometry
+    [ "$width" -le 300 ] && [ "$height" -le 200 ] && [ "$left" -ge 40 ] && [ "$top" -ge 30 ] ||
+        fail "the client's inside is $left $top $width $height, not within 40 30 300 200"
     ;;
 options)
     "$veltra" --help >out 2>err || fail "--help failed"

@@ -1,18 +1,10 @@
 #include "console/terminal_message_box.h"
+#include "console/terminal_line.h"
 
 #include <string>
 
 namespace brenvik::console {
 namespace {
-
-// Reads one line without its line break; false at the end of input.
-bool ReadLine(std::FILE* in, std::string& line) {
-    line.clear();
-    int c;
-    while ((c = std::fgetc(in)) != EOF && c != '\n')
-        line.push_back(static_cast<char>(c));
-    return c != EOF || !line.empty();
-}
 
 bool IsYes(const std::string& answer) {
     return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');

@@ -19,14 +19,23 @@ namespace {
 // goes away again: a client translates a key with the mapping it finds when it reads the event.
 constexpr auto kSpareSettle = std::chrono::milliseconds(200);
 
-// Whether a keycode's first keysym is sym.
-bool Carries(Display* dpy, KeyCode code, KeySym sym) {
-    int perCode = 0;
-    KeySym* syms = XGetKeyboardMapping(dpy, code, 1, &perCode);
-    if (syms == nullptr) return false;
-    const bool carries = perCode > 0 && syms[0] == sym;
-    XFree(syms);
-    return carries;
+// Gives each keycode its keysym (on both levels), one request for each run of consecutive
+// keycodes, so that the clients hear of the change a few times rather than once a key.
+void WriteKeysyms(Display* dpy, std::vector<std::pair<KeyCode, KeySym>> keys) {
+    std::sort(keys.begin(), keys.end());
+    std::size_t i = 0;
+    while (i < keys.size()) {
+        std::size_t j = i + 1;
+        while (j < keys.size() && keys[j].first == keys[j - 1].first + 1)
+            ++j;
+        std::vector<KeySym> syms;
+        for (std::size_t k = i; k < j; ++k) {
+            syms.push_back(keys[k].second);
+            syms.push_back(keys[k].second);
+        }
+        XChangeKeyboardMapping(dpy, keys[i].first, 2, syms.data(), static_cast<int>(j - i));
+        i = j;
+    }
 }
 
 // The real modifier bits that a keycode sets, from the core modifier mapping.
@@ -129,59 +138,86 @@ void X11Keyboard::readLayout() {
     XkbFreeKeyboard(xkb, 0, True);
 }
 
-void X11Keyboard::mapSpares(std::u32string_view chars) {
-    // The characters of the text that need a spare keycode and have none yet, and those that
-    // keep the one an earlier text lent them.
-    std::vector<char32_t> wanted;
-    std::vector<char32_t> kept;
+bool X11Keyboard::Typeable(char32_t c) {
+    return c >= 32 || c == 8 || c == 9 || c == 13 || c == 27;
+}
+
+void X11Keyboard::prepare(std::size_t pos) {
+    // The characters without a key from pos on, in the order of their first use, as many as
+    // there are spare keycodes.
+    std::vector<char32_t> needed;
     const auto in = [](const std::vector<char32_t>& v, char32_t c) {
         return std::find(v.begin(), v.end(), c) != v.end();
     };
-    for (char32_t c : chars) {
-        if (c == 10) c = 13;
-        if (c < 32 && c != 8 && c != 9 && c != 13 && c != 27) continue;
-        if (places_.contains(c) || in(wanted, c) || in(kept, c)) continue;
-        (spareMapped_.contains(c) ? kept : wanted).push_back(c);
+    for (std::size_t i = pos; i < text_.size(); ++i) {
+        const char32_t c = text_[i];
+        if (!Typeable(c) || places_.contains(c) || in(needed, c)) continue;
+        if (needed.size() == spareCodes_.size()) break;
+        needed.push_back(c);
     }
+    // The keycodes to give them: the free ones, then those lent to characters not needed now,
+    // the one used longest ago first.
     std::vector<KeyCode> free;
     for (KeyCode code : spareCodes_) {
-        bool used = false;
+        bool lent = false;
         for (const auto& entry : spareMapped_)
-            used = used || entry.second == code;
-        if (!used) free.push_back(code);
+            lent = lent || entry.second == code;
+        if (!lent) free.push_back(code);
     }
-    bool changed = false;
-    for (char32_t c : wanted) {
-        if (free.empty()) {
-            // Every spare keycode is lent: take one from a character this text does not need,
-            // once the keys typed on it before have been read.
-            auto it = std::find_if(spareMapped_.begin(), spareMapped_.end(),
-                                   [&](const auto& entry) { return !in(kept, entry.first); });
-            if (it == spareMapped_.end()) break;
-            std::this_thread::sleep_until(settled_);
-            free.push_back(it->second);
-            spareMapped_.erase(it);
+    std::vector<std::pair<char32_t, KeyCode>> others;
+    for (const auto& entry : spareMapped_) {
+        if (!in(needed, entry.first)) others.push_back(entry);
+    }
+    std::sort(others.begin(), others.end(), [&](const auto& x, const auto& y) {
+        return lastSent_[x.second] < lastSent_[y.second];
+    });
+    std::vector<std::pair<KeyCode, KeySym>> writes;
+    std::size_t nextFree = 0;
+    std::size_t nextOther = 0;
+    Clock::time_point read{};  // when the clients have read the keys last typed on those taken
+    for (char32_t c : needed) {
+        if (spareMapped_.contains(c)) continue;
+        KeyCode code = 0;
+        if (nextFree < free.size()) {
+            code = free[nextFree++];
+        } else if (nextOther < others.size()) {
+            const auto& [old, taken] = others[nextOther++];
+            spareMapped_.erase(old);
+            code = taken;
+            read = std::max(read, lastSent_[code] + kSpareSettle);
+        } else {
+            break;
         }
-        const KeyCode code = free.back();
-        free.pop_back();
-        KeySym syms[2] = {CharKeysym(c), CharKeysym(c)};
-        XChangeKeyboardMapping(dpy_, code, 2, syms, 1);
         spareMapped_[c] = code;
-        kept.push_back(c);
-        changed = true;
+        writes.emplace_back(code, CharKeysym(c));
     }
-    if (changed) XSync(dpy_, False);
+    if (writes.empty()) return;
+    std::this_thread::sleep_until(read);
+    WriteKeysyms(dpy_, std::move(writes));
+    XSync(dpy_, False);
 }
 
 void X11Keyboard::restoreSpares() {
     restorePending_ = false;
     if (spareMapped_.empty()) return;
+    int first = 255;
+    int last = 0;
+    for (const auto& entry : spareMapped_) {
+        first = std::min<int>(first, entry.second);
+        last = std::max<int>(last, entry.second);
+    }
+    int perCode = 0;
+    KeySym* now =
+        XGetKeyboardMapping(dpy_, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    std::vector<std::pair<KeyCode, KeySym>> empty;
     for (const auto& [c, code] : spareMapped_) {
         // A keycode that a new layout has taken over is left to it.
-        if (!Carries(dpy_, code, CharKeysym(c))) continue;
-        KeySym none[2] = {NoSymbol, NoSymbol};
-        XChangeKeyboardMapping(dpy_, code, 2, none, 1);
+        if (now != nullptr && perCode > 0 && now[(code - first) * perCode] == CharKeysym(c)) {
+            empty.emplace_back(code, NoSymbol);
+        }
     }
+    if (now != nullptr) XFree(now);
+    WriteKeysyms(dpy_, std::move(empty));
     spareMapped_.clear();
     XSync(dpy_, False);
 }
@@ -227,11 +263,15 @@ void X11Keyboard::begin(std::u32string_view chars) {
     XkbGetState(dpy_, XkbUseCoreKbd, &state);
     capsLocked_ = (state.locked_mods & LockMask) != 0;
     if (capsLocked_) XkbLockModifiers(dpy_, XkbUseCoreKbd, LockMask, 0);
-    mapSpares(chars);
+    text_.clear();
+    for (char32_t c : chars)
+        text_.push_back(c == 10 ? 13 : c);
+    cursor_ = 0;
+    prepare(0);
     XSync(dpy_, False);
 }
 
-bool X11Keyboard::charKey(char32_t c, KeyStroke& out) const {
+bool X11Keyboard::charKey(char32_t c, KeyStroke& out) {
     if (!xtest_) return false;
     std::lock_guard lock(mutex_);
     if (c == 10) c = 13;
@@ -239,11 +279,29 @@ bool X11Keyboard::charKey(char32_t c, KeyStroke& out) const {
         out = {it->second.code, (it->second.cost & 1) != 0, (it->second.cost & 2) != 0};
         return true;
     }
-    if (auto it = spareMapped_.find(c); it != spareMapped_.end()) {
-        out = {it->second, false, false};
-        return true;
+    // Where the text has got to: the characters come in the order begin was given them.
+    std::size_t here = std::u32string::npos;
+    if (cursor_ < text_.size() && text_[cursor_] == c) {
+        here = cursor_;
+    } else {
+        here = text_.find(c, cursor_);
     }
-    return false;
+    if (here != std::u32string::npos) cursor_ = here + 1;
+    auto it = spareMapped_.find(c);
+    if (it == spareMapped_.end() && Typeable(c)) {
+        // More characters without a key than spare keycodes: the next ones get theirs now.
+        if (here != std::u32string::npos) {
+            prepare(here);
+        } else {
+            const std::u32string rest = std::exchange(text_, std::u32string(1, c));
+            prepare(0);
+            text_ = rest;
+        }
+        it = spareMapped_.find(c);
+    }
+    if (it == spareMapped_.end()) return false;
+    out = {it->second, false, false};
+    return true;
 }
 
 bool X11Keyboard::namedKey(Key k, std::uint32_t& code) const {
@@ -305,7 +363,9 @@ bool X11Keyboard::namedKey(Key k, std::uint32_t& code) const {
 }
 
 void X11Keyboard::send(std::uint32_t code, bool down) {
-    if (xtest_) XTestFakeKeyEvent(dpy_, code, down ? True : False, CurrentTime);
+    if (!xtest_) return;
+    XTestFakeKeyEvent(dpy_, code, down ? True : False, CurrentTime);
+    if (code < lastSent_.size()) lastSent_[code] = Clock::now();
 }
 
 void X11Keyboard::flush() {

@@ -3,13 +3,16 @@
 
 #include <X11/Xlib.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/window_system.h"
@@ -29,7 +32,9 @@ class X11Keyboard {
     // Reads the layout, releases the modifier keys held down and Caps Lock, and maps spare
     // keycodes to those of chars that no key of the layout types.
     void begin(std::u32string_view chars);
-    bool charKey(char32_t c, KeyStroke& out) const;
+    // The key of c in the layout, or a spare keycode lent to c (by begin, or now, which may wait
+    // for the clients to read the keys last typed on the keycode it takes over).
+    bool charKey(char32_t c, KeyStroke& out);
     bool namedKey(Key k, std::uint32_t& code) const;
     void send(std::uint32_t code, bool down);
     void flush();
@@ -46,9 +51,15 @@ class X11Keyboard {
 
     using Clock = std::chrono::steady_clock;
 
+    // Whether a key can type c: the printable characters, BackSpace, Tab, Return and Escape.
+    static bool Typeable(char32_t c);
+
     // These three run with mutex_ held.
     void readLayout();
-    void mapSpares(std::u32string_view chars);
+    // Lends spare keycodes to the characters without a key of text_ from pos on, as many as
+    // there are keycodes, in few changes of the mapping: first the free keycodes, then those
+    // lent to characters not needed now, once the keys last typed on them have been read.
+    void prepare(std::size_t pos);
     void restoreSpares();
     // The thread that gives the spare keycodes back once the last key typed on them is read.
     void restoreWhenSettled();
@@ -61,7 +72,10 @@ class X11Keyboard {
     std::unordered_map<char32_t, Place> places_;
     std::vector<KeyCode> spareCodes_;                    // keycodes without any keysym
     std::unordered_map<char32_t, KeyCode> spareMapped_;  // characters on spare keycodes now
+    std::u32string text_;                                // the characters given to begin
+    std::size_t cursor_ = 0;                             // after the last one charKey was asked
     std::vector<KeyCode> released_;                      // modifier keys released by begin
+    std::array<Clock::time_point, 256> lastSent_{};      // when each keycode was last pressed
     bool capsLocked_ = false;
 
     mutable std::mutex mutex_;  // spareMapped_, spareCodes_ and the three below

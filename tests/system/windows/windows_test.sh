@@ -222,6 +222,17 @@ EOF
     xdotool key a Caps_Lock a
     wait_for grep -q '!Aa$' e.log ||
         fail "Shift or Caps Lock not as before: $(keys_of e.log)"
+    # More characters without a key than spare keycodes (a few dozen): they take turns.
+    many=''
+    for ((cp = 0x4e00; cp < 0x4e00 + 150; cp++)); do
+        many+=$(printf "\\x%02x\\x%02x\\x%02x" $((0xe0 | cp >> 12)) $((0x80 | (cp >> 6 & 0x3f))) \
+            $((0x80 | (cp & 0x3f))))
+    done
+    many=$(printf "$many")
+    before=$(keys_of e.log)
+    printf 'WINDOW SEND,editor,"%s"\n' "$many" | run_script
+    wait_for grep -q "$many\$" e.log || fail "the keys did not arrive: $(keys_of e.log)"
+    expect_text "the keys received" "$(keys_of e.log)" "$before$many"
     # The keycodes lent to characters without a key of their own are empty again, soon after
     # the text, while the script runs on, and at its end.
     run_script 0 "$DISPLAY" "$work/keymap-during.xkb" <<'EOF'

@@ -87,8 +87,9 @@ class WindowSystem {
     // beginKeys releases the modifiers the user holds down (endKeys presses them again) and
     // readies a key for those of chars that no key of the layout produces.
     virtual void beginKeys(std::u32string_view chars) = 0;
-    // The key that types c: one of the layout, with the modifiers it needs, or a spare key
-    // readied by beginKeys (no modifiers). False when c cannot be typed.
+    // The key that types c: one of the layout, with the modifiers it needs, or a spare key (no
+    // modifiers) readied by beginKeys or, when there were not enough of them, now. False when c
+    // cannot be typed.
     virtual bool charKey(char32_t c, KeyStroke& out) = 0;
     // The key k; false when the keyboard has none.
     virtual bool namedKey(Key k, std::uint32_t& code) = 0;

@@ -20,18 +20,18 @@
 #include "engine/text_codec.h"
 #include "engine/text_script.h"
 #include "functions/install.h"
-#include "platform/linux/posix_clock.h"
-#include "platform/linux/posix_number_locale.h"
-#include "platform/linux/posix_file_system.h"
-#include "platform/linux/posix_event_loop.h"
-#include "platform/linux/posix_process_monitor.h"
 #include "platform/linux/canberra_sound.h"
+#include "platform/linux/lazy_dde_client.h"
+#include "platform/linux/posix_clock.h"
+#include "platform/linux/posix_event_loop.h"
+#include "platform/linux/posix_file_system.h"
+#include "platform/linux/posix_number_locale.h"
+#include "platform/linux/posix_process_monitor.h"
 #include "platform/linux/posix_program_launcher.h"
-#include "platform/x11/x11_clipboard.h"
-#include "platform/x11/x11_window_system.h"
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/sqlite_key_store.h"
-#include "platform/dbus/dbus_dde_client.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_window_system.h"
 
 namespace brenvik::console {
 namespace {
@@ -133,7 +133,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.systemInfo = &systemInfo;
     platform::SqliteKeyStore keyStore(files.settingsDirectory());
     services.keyStore = &keyStore;
-    platform::DbusDdeClient dde;
+    platform::LazyDdeClient dde(BRENVIK_DDE_MODULE);
     services.dde = &dde;
     platform::PosixProgramLauncher programs;
     services.programs = &programs;
@@ -142,8 +142,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     platform::X11Clipboard clipboard;
     services.clipboard = &clipboard;
     platform::x11::X11WindowSystem windows([err](const std::string& why) {
-        std::fprintf(err, "vlt: no display available (%s): no window can be found\n",
-                     why.c_str());
+        std::fprintf(err, "vlt: no display available (%s): no window can be found\n", why.c_str());
     });
     services.windows = &windows;
     engine::Engine e(services, script);

@@ -20,8 +20,8 @@
 #include "engine/text_codec.h"
 #include "engine/text_script.h"
 #include "functions/install.h"
-#include "platform/linux/canberra_sound.h"
 #include "platform/linux/lazy_dde_client.h"
+#include "platform/linux/lazy_sound.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_event_loop.h"
 #include "platform/linux/posix_file_system.h"
@@ -137,7 +137,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.dde = &dde;
     platform::PosixProgramLauncher programs;
     services.programs = &programs;
-    platform::CanberraSound sound;
+    platform::LazySound sound(BRENVIK_SOUND_MODULE);
     services.sound = &sound;
     platform::X11Clipboard clipboard;
     services.clipboard = &clipboard;

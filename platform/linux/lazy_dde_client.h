@@ -2,10 +2,10 @@
 // Qt and D-Bus, which cost a program that never talks DDE several milliseconds of start-up.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "platform/dde_client.h"
+#include "platform/linux/module_loader.h"
 
 namespace brenvik::platform {
 
@@ -13,7 +13,7 @@ class LazyDdeClient final : public DdeClient {
   public:
     // modulePath: the module's file. When it cannot be loaded, every call fails (and says so
     // once on standard error).
-    explicit LazyDdeClient(std::string modulePath) : modulePath_(std::move(modulePath)) {}
+    explicit LazyDdeClient(std::string modulePath);
 
     bool connect(std::string_view service, std::string_view topic) override;
     bool request(std::string_view item, std::string& data) override;
@@ -23,12 +23,7 @@ class LazyDdeClient final : public DdeClient {
     void disconnect() override;
 
   private:
-    // The real client, loaded on first use; nullptr when the module cannot be loaded.
-    DdeClient* client();
-
-    std::string modulePath_;
-    bool tried_ = false;
-    std::unique_ptr<DdeClient> client_;
+    ModuleService<DdeClient> client_;
 };
 
 }  // namespace brenvik::platform

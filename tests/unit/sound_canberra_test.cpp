@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/linux/canberra_sound.h"
+#include "platform/canberra/canberra_sound.h"
 
 namespace brenvik::platform {
 namespace {

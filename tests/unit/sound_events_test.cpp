@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/canberra_sound.h"
+#include "platform/canberra/canberra_sound.h"
 
 namespace brenvik::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/linux/canberra_sound.h"
+#include "platform/canberra/canberra_sound.h"
 
 #include <canberra.h>
 #include <dlfcn.h>

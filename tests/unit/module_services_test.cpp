@@ -1,0 +1,69 @@
+// vlt's DDE client and sound load the real services from their modules on first use, and fail
+// cleanly when a module is not there.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/linux/lazy_dde_client.h"
+#include "platform/linux/lazy_sound.h"
+
+namespace brenvik::platform {
+namespace {
+
+bool Loaded(const char* path) {
+    void* module = ::dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+    if (module == nullptr) return false;
+    ::dlclose(module);  // only the count RTLD_NOLOAD added
+    return true;
+}
+
+// How often text occurs in s.
+int Occurrences(const std::string& s, const std::string& text) {
+    int n = 0;
+    for (std::size_t at = s.find(text); at != std::string::npos; at = s.find(text, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(ModuleServices, DdeLoadsItsModuleOnTheFirstCallOnly) {
+    LazyDdeClient dde(BRENVIK_DDE_MODULE);
+    dde.disconnect();  // no conversation yet: nothing to load for it
+    EXPECT_FALSE(Loaded(BRENVIK_DDE_MODULE));
+    std::string data = "kept";
+    // Without a server (and perhaps without a bus) the call fails, but the module is there.
+    EXPECT_FALSE(dde.request("Topics", data));
+    EXPECT_TRUE(Loaded(BRENVIK_DDE_MODULE));
+    dde.disconnect();
+}
+
+TEST(ModuleServices, SoundLoadsItsModuleOnTheFirstSound) {
+    {
+        LazySound sound(BRENVIK_SOUND_MODULE);
+        EXPECT_FALSE(Loaded(BRENVIK_SOUND_MODULE));
+    }
+    EXPECT_FALSE(Loaded(BRENVIK_SOUND_MODULE));
+    LazySound sound(BRENVIK_SOUND_MODULE);
+    sound.play("", false);  // ends what plays: there may be no sound device to play on
+    EXPECT_TRUE(Loaded(BRENVIK_SOUND_MODULE));
+}
+
+TEST(ModuleServices, WithoutTheirModulesEveryCallFailsAndSaysSoOnce) {
+    LazyDdeClient dde("/nonexistent/libbrenvik_dde_module.so");
+    LazySound sound("/nonexistent/libbrenvik_sound_module.so");
+    std::string data;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(dde.connect("Service", "Topic"));
+    EXPECT_FALSE(dde.request("Item", data));
+    EXPECT_FALSE(dde.poke("Item", "data"));
+    EXPECT_FALSE(dde.execute("[cmd]"));
+    dde.disconnect();
+    EXPECT_FALSE(sound.play("SystemAsterisk", false));
+    EXPECT_FALSE(sound.beep());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Occurrences(err, "DDE is not available"), 1) << err;
+    EXPECT_EQ(Occurrences(err, "sound is not available"), 1) << err;
+}
+
+}  // namespace
+}  // namespace brenvik::platform

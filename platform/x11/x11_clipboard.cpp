@@ -101,6 +101,9 @@ class X11Clipboard::Worker {
     void onPropertyNotify(const xcb_property_notify_event_t& notify);
     void startRead(std::function<void(bool, std::string)> done);
     void convert(xcb_atom_t target);
+    // Reads and deletes the property the owner wrote the text (or a piece of it) to; nullptr
+    // when the read fails. The caller frees the reply.
+    xcb_get_property_reply_t* takeProperty();
     void finishRead(bool ok, std::string text);
     bool own(Ownership ownership, std::string text);
     void startSave();
@@ -429,10 +432,7 @@ void X11Clipboard::Worker::onSelectionNotify(const xcb_selection_notify_event_t&
         }
         return;
     }
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        conn_,
-        xcb_get_property(conn_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxRead / 4),
-        nullptr);
+    xcb_get_property_reply_t* reply = takeProperty();
     if (reply == nullptr) {
         finishRead(false, {});
         return;
@@ -452,15 +452,19 @@ void X11Clipboard::Worker::onSelectionNotify(const xcb_selection_notify_event_t&
     std::free(reply);
 }
 
+xcb_get_property_reply_t* X11Clipboard::Worker::takeProperty() {
+    return xcb_get_property_reply(
+        conn_,
+        xcb_get_property(conn_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxRead / 4),
+        nullptr);
+}
+
 void X11Clipboard::Worker::onPropertyNotify(const xcb_property_notify_event_t& notify) {
     if (!read_ || !read_->incremental || notify.window != window_ || notify.atom != property_ ||
         notify.state != XCB_PROPERTY_NEW_VALUE) {
         return;
     }
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        conn_,
-        xcb_get_property(conn_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxRead / 4),
-        nullptr);
+    xcb_get_property_reply_t* reply = takeProperty();
     if (reply == nullptr) {
         finishRead(false, {});
         return;

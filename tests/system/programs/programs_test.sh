@@ -35,14 +35,8 @@ run_script() {
     [ $status -eq 0 ] || fail "vlt exited with $status"
 }
 
-# Waits until a command succeeds, for at most ten seconds.
-wait_for() {
-    for _ in $(seq 1 200); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+# wait_for
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 
 expect_file() {
     local file=$1 expected=$2

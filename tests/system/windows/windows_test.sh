@@ -23,14 +23,8 @@ fail() {
     exit 1
 }
 
-# Waits until a command succeeds, for at most ten seconds.
-wait_for() {
-    for _ in $(seq 1 200); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+# wait_for
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 
 # Starts the client with a log and window titles, and waits until its windows are up.
 start_client() {

@@ -1,0 +1,11 @@
+# Shell functions the system test scripts share; sourced, not run.
+
+# wait_for COMMAND ARGS...: runs the command until it succeeds, for at most ten seconds; fails
+# when it never does.
+wait_for() {
+    for _ in $(seq 1 200); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}

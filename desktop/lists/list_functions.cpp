@@ -69,9 +69,7 @@ Text FnMatch(Engine& e) {
         return {};
     }
     list.setPosition(found);
-    Text yes;
-    yes.push_back(U'1');
-    return yes;
+    return Text(U"1");
 }
 
 Text FnFile(Engine& e) {

@@ -24,10 +24,7 @@ bool Append(Engine& e) {
     if (clipboard != nullptr) clipboard->readText(current);
     Text text = TextFromUtf8(current);
     const Text line = GetParam(e);
-    if (!text.empty()) {
-        text.push_back(U'\r');
-        text.push_back(U'\n');
-    }
+    if (!text.empty()) text.append(U"\r\n");
     text.append(line.view());
     return clipboard != nullptr && clipboard->setText(EncodeUtf8(text.view()));
 }

@@ -13,6 +13,8 @@ work="${BRENVIK_DESKTOP_WORK:?run this under tests/system/with-desktop}/veltra"
 mkdir -p "$work"
 cd "$work" || exit 1
 pid=
+# wait_for
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 
 fail() {
     echo "FAIL ($case): $*" >&2
@@ -196,11 +198,7 @@ windows)
     "$client" "$work/client.log" "Veltra Target" &
     client_pid=$!
     trap 'kill $client_pid 2>/dev/null' EXIT
-    for _ in $(seq 1 100); do
-        grep -qx ready client.log 2>/dev/null && break
-        sleep 0.1
-    done
-    grep -qx ready client.log || fail "the test client did not come up"
+    wait_for grep -qx ready client.log 2>/dev/null || fail "the test client did not come up"
     cat >win.vlt <<'EOF'
 IF @WINEXISTS(veltra tar)
   WINDOW POSITION,veltra target,30,40,300,200
@@ -212,10 +210,7 @@ EOF
     id=$(box win.vlt "moved=1") || exit 1
     answer "$id" Return
     ends 0
-    for _ in $(seq 1 100); do
-        grep -q "<F5>" client.log && break
-        sleep 0.1
-    done
+    wait_for grep -q "<F5>" client.log
     keys=$(tail -n +2 client.log)
     [ "$keys" = "Hi ß €<F5>" ] || fail "the client received: $keys"
     read -r left top width height <client.log.geometry

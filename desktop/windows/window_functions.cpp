@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/keyword.h"
+#include "functions/catalogue.h"
 #include "functions/evaluator.h"
 #include "functions/families.h"
 #include "platform/program_launcher.h"
@@ -57,8 +58,8 @@ Text FnWinPos(Engine& e) {
 
 void InstallWindowControl(Engine& e) {
     e.setCommand(engine::Command::kWindow, CmdWindow);
-    functions::InstallHandler(functions::Function::kWinExists, FnWinExists);
-    functions::InstallHandler(functions::Function::kWinPos, FnWinPos);
+    e.setFunction(functions::FunctionNumber("WINEXISTS"), FnWinExists);
+    e.setFunction(functions::FunctionNumber("WINPOS"), FnWinPos);
     // RUNH, RUNM, RUNZ and PRINT: the first window of the started program is hidden, maximised
     // or minimised; RUN leaves it as the program shows it.
     platform::ProgramLauncher* programs = e.platform.programs;

@@ -11,17 +11,17 @@
 namespace brenvik::functions {
 namespace {
 
-// A line of catalogue.def: a group's packed name text (position 0) or a function's row.
+// A line of catalogue.def: a group's packed name text, or a function's row.
 struct Line {
+    bool names;
     std::string_view text;
-    int position;
     FunctionFn handler;
 };
 
 constexpr Line kLines[] = {
-#define NAMES(text) {text, 0, nullptr},
-#define FUNCTION(position, name, handler) {name, position, handler},
-#define INSTALLED(position, name) {name, position, nullptr},
+#define NAMES(text) {true, text, nullptr},
+#define FUNCTION(name, handler) {false, name, handler},
+#define INSTALLED(name) {false, name, nullptr},
 #include "functions/catalogue.def"
 #undef INSTALLED
 #undef FUNCTION
@@ -51,8 +51,9 @@ struct Catalogue {
     std::array<FunctionFn, kFunctionCount> handlers{};
 };
 
-// The catalogue of catalogue.def, checked: a row out of its group, a name that does not first
-// occur at its row's position, or two rows at one position do not compile.
+// The catalogue of catalogue.def, each name at the position of its first occurrence in its
+// group's text: a row out of its group, a name not in the text, or two names that first occur at
+// one place do not compile.
 consteval Catalogue Build() {
     Catalogue c;
     for (auto& positions : c.atPosition)
@@ -60,7 +61,7 @@ consteval Catalogue Build() {
     int group = -1;
     int number = 0;
     for (const Line& line : kLines) {
-        if (line.position == 0) {
+        if (line.names) {
             if (++group >= kGroupCount) throw "more NAMES groups than GroupOf tells apart";
             if (line.text.size() > kLongestText) throw "a packed name text is too long";
             c.texts[group] = line.text;
@@ -69,11 +70,9 @@ consteval Catalogue Build() {
         if (group < 0 || GroupOf(static_cast<unsigned char>(line.text[0])) != group) {
             throw "a function stands in a group that GroupOf does not give its name";
         }
-        if (c.texts[group].find(line.text) + 1 != static_cast<std::size_t>(line.position)) {
-            throw "a name does not first occur in its group's text at its row's position";
-        }
-        if (c.atPosition[group][line.position] >= 0) throw "two rows at one position";
-        c.atPosition[group][line.position] = static_cast<std::int8_t>(number);
+        const int position = engine::Keywords(c.texts[group]).at(line.text);
+        if (c.atPosition[group][position] >= 0) throw "two names first occur at one position";
+        c.atPosition[group][position] = static_cast<std::int8_t>(number);
         c.handlers[number] = line.handler;
         ++number;
     }
@@ -88,7 +87,7 @@ static_assert(kFunctionCount <= engine::kFunctionSlots, "the engine has a slot f
 // Every function's full name in a small hash table, so that a name written in full, as most are,
 // is found with one probe. A name that shares its slot with an earlier one, and every other word
 // (an abbreviation, a run-on word, an unknown name), takes the search of its group, which gives
-// the same answer for a full name (Build checks that names stand at their positions).
+// the same answer for a full name (each name stands at its first occurrence).
 class FullNames {
   public:
     constexpr FullNames() {

@@ -9,8 +9,8 @@ namespace brenvik::functions {
 // The names in full, in the order of the rows: a function's number is its place here.
 inline constexpr std::string_view kFunctionNames[] = {
 #define NAMES(text)
-#define FUNCTION(position, name, handler) name,
-#define INSTALLED(position, name) name,
+#define FUNCTION(name, handler) name,
+#define INSTALLED(name) name,
 #include "functions/catalogue.def"
 #undef INSTALLED
 #undef FUNCTION

@@ -13,8 +13,13 @@
 namespace brenvik::desktop {
 namespace {
 
-constexpr std::string_view kPosItems = "LEFTOPWIDTHEIGHT";
-enum PosItem : int { kLeft = 1, kTop = 4, kWidth = 7, kHeight = 11 };
+constexpr engine::Keywords kPosItems{"LEFTOPWIDTHEIGHT"};
+enum PosItem : int {
+    kLeft = kPosItems.at("LEFT"),
+    kTop = kPosItems.at("TOP"),
+    kWidth = kPosItems.at("WIDTH"),
+    kHeight = kPosItems.at("HEIGHT"),
+};
 
 }  // namespace
 

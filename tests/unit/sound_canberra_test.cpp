@@ -107,6 +107,38 @@ TEST_F(CanberraSoundTest, SoundFilesEventsAndTheBellReachTheOutput) {
     EXPECT_TRUE(sound.beep());
 }
 
+// Names that are not files play the events of the sound theme (the system's freedesktop theme)
+// that they stand for: each sounds exactly like the event itself, and unlike the bell.
+TEST_F(CanberraSoundTest, EventNamesSoundLikeTheEventsTheyStandFor) {
+    const fs::path out = dir_ / "out.raw";
+    OutputTo(out);
+    CanberraSound sound;
+    const auto played = [&](const std::string& name) {
+        fs::remove(out);
+        EXPECT_TRUE(sound.play(name, true)) << name;
+        return ReadFile(out);
+    };
+    const std::string bell = played("bell");
+    ASSERT_FALSE(bell.empty());
+    const struct {
+        std::string name;
+        std::string event;
+    } cases[] = {
+        {"SystemExclamation", "dialog-warning"},
+        {"C:\\WINDOWS\\SYSTEMHAND", "dialog-error"},
+        {"systemasterisk", "dialog-information"},
+        {"MailBeep", "message"},  // the theme has no message-new-email: the next event
+        {"SystemStart", "service-login"},
+    };
+    for (const auto& c : cases) {
+        const std::string event = played(c.event);
+        ASSERT_FALSE(event.empty()) << c.event;
+        EXPECT_NE(event, bell) << c.event;
+        EXPECT_EQ(played(c.name), event) << c.name << " sounds like " << c.event;
+    }
+    EXPECT_EQ(played("no-such-event"), bell);
+}
+
 TEST_F(CanberraSoundTest, WithoutAnOutputNothingPlays) {
     NoOutput();
     std::ofstream(dir_ / "tone.wav", std::ios::binary) << Wav(std::string(200, '\0'), 8000);

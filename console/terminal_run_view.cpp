@@ -8,6 +8,7 @@ void TerminalRunView::showError(std::string_view lineNumber, std::string_view co
                  static_cast<int>(lineNumber.size()), lineNumber.data(),
                  static_cast<int>(message.size()), message.data(), static_cast<int>(command.size()),
                  command.data());
+    if (explain_) std::fputs(explain_(lineNumber, command).c_str(), err_);
     std::fflush(err_);
 }
 

@@ -9,6 +9,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "check/script_check.h"
+#include "console/check_command.h"
+#include "console/error_explanation.h"
 #include "console/terminal_file_dialog.h"
 #include "console/terminal_input_box.h"
 #include "console/terminal_message_box.h"
@@ -41,6 +44,8 @@ constexpr const char* kUsage =
     "Runs a Brenvik script in the terminal: INFO prints to standard output, WARN to standard\n"
     "error. The exit status is 0, the script's error code (1..21), or 254 when stopped.\n"
     "%1 is the script's name; its own parameters start at %2.\n"
+    "  --check SCRIPT...  report likely mistakes without running (status 0 none, 1 warnings,\n"
+    "                     2 errors)\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "The language reference: Help > Contents in veltra, or the pages of docs/ (README.md).\n";
@@ -90,6 +95,9 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     if (args[0] == "--help" || args[0] == "-h") {
         std::fputs(kUsage, out);
         return 0;
+    }
+    if (args[0] == "--check") {
+        return RunCheck(std::vector<std::string>(args.begin() + 1, args.end()), ReadFile, out, err);
     }
     if (args[0] == "--version") {
         std::fprintf(out, "vlt (Brenvik) %s\n", BRENVIK_VERSION);
@@ -155,6 +163,10 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
 
     // The run ends the program through the view, after the error report when it fails.
     TerminalRunView view(err, path, [&loop] { loop.quit(); });
+    view.explainWith([&e, lines = check::SplitLines(engine::DecodeFile(bytes))](
+                         std::string_view lineNumber, std::string_view command) {
+        return ExplainFailedLine(lines, lineNumber, command, e.state.errorCode);
+    });
     engine::RunControl control(e, view);
 
     // Ctrl+C is Stop, whether the script runs or waits. Under a supervisor (no terminal on

@@ -5,6 +5,12 @@
 
 namespace brenvik::engine {
 
+bool RequireParam(Engine& e, std::u32string_view param) {
+    if (!param.empty()) return true;
+    e.state.errorCode = kMissingParameter;
+    return false;
+}
+
 void SubstituteVariable(Engine& e) {
     LineScan& s = e.scan;
     const int pos = s.scanPos;

@@ -100,6 +100,10 @@ class Engine {
     CommandFn command(Command c) const { return commands_[static_cast<int>(c)]; }
     FunctionEvaluatorFn evalFunction = nullptr;
 
+    // Scans parameters and @ calls with the plain in-place scan (plain_scan.h) instead of the fast
+    // one: the reference the differential test compares the fast scan against.
+    bool referenceScan = false;
+
     // Hooks of the layers that own the script dialog and the list slots.
     std::function<void()> closeDialog;
     std::function<void()> clearListSlots;

@@ -2,10 +2,15 @@
 
 #include "engine/engine.h"
 #include "engine/error_codes.h"
+#include "engine/plain_scan.h"
 
 namespace brenvik::engine {
 
 void SubstituteVariable(Engine& e) {
+    if (e.referenceScan) {
+        PlainSubstituteVariable(e);
+        return;
+    }
     LineScan& s = e.scan;
     const int pos = s.scanPos;
     if (pos >= s.length()) return;  // a "%" at the end of the line stays
@@ -36,6 +41,10 @@ Text GetParam(Engine& e) {
 }
 
 void GetParam(Engine& e, Text& param) {
+    if (e.referenceScan) {
+        PlainGetParam(e, param);
+        return;
+    }
     LineScan& s = e.scan;
     bool quoted = false;
     // The scan works on a local position; a substitution or a call edits the line and moves

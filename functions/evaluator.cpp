@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/params.h"
+#include "functions/plain_evaluator.h"
 
 namespace brenvik::functions {
 namespace {
@@ -34,6 +35,10 @@ void Substitute(LineScan& s, int start, std::u32string_view result) {
 }  // namespace
 
 void EvalFunction(Engine& e) {
+    if (e.referenceScan) {
+        PlainEvalFunction(e);
+        return;
+    }
     LineScan& s = e.scan;
     const int start = s.scanPos;
     const int length = s.length();
@@ -64,6 +69,7 @@ void EvalFunction(Engine& e) {
 }
 
 Text ReadArg(Engine& e) {
+    if (e.referenceScan) return PlainReadArg(e);
     LineScan& s = e.scan;
     Text arg;
     int pos = s.scanPos + 1;

@@ -18,7 +18,7 @@ void SubstituteVariable(Engine& e) {
     if (slot == 0) return;
     if (e.vars.isSet(slot)) {
         const Text& value = e.vars.get(slot);
-        s.lineText.replace(pos - 1, 2, value.view());
+        s.lineText.replace(pos - 1, 2, value.view(), s.limit());
         s.scanPos = pos + value.size() - 1;
     } else {
         s.lineText.erase(pos - 1, 2);

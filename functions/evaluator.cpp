@@ -27,9 +27,36 @@ void Substitute(LineScan& s, int start, std::u32string_view result) {
     if (resultLength < callLength) {
         s.lineText.erase(from + resultLength, callLength - resultLength);
     } else if (resultLength > callLength) {
-        s.lineText.insert(from + callLength, result.substr(static_cast<std::size_t>(callLength)));
+        s.lineText.insert(from + callLength, result.substr(static_cast<std::size_t>(callLength)),
+                          s.limit());
     }
     s.scanPos = start + resultLength - 1;
+}
+
+// An argument that is a variable and nothing else ("%X" directly followed by "," or ")"), with
+// scanPos on the character before it: its text read straight from the slot, without trailing
+// blanks, and scanPos left on the "," or ")". The line stays as it is; the text's length less two
+// is added to unwritten, so that later edits cut the line where they would have with the text
+// written in. Not taken (false) when writing it in would cut the line, or when it is shorter than
+// the "%X" it replaces, since the line must then be able to hold more than 255 characters.
+bool ReadBareVariable(Engine& e, std::u32string_view& value) {
+    LineScan& s = e.scan;
+    const int pos = s.scanPos + 1;
+    if (pos + 2 > s.length()) return false;
+    const char32_t* line = s.lineText.data();
+    if (line[pos - 1] != U'%' || (line[pos + 1] != U',' && line[pos + 1] != U')')) return false;
+    const int slot = engine::VarSlot(line[pos]);
+    if (slot == 0 || !e.vars.isSet(slot)) return false;
+    const Text& text = e.vars.get(slot);
+    const int growth = text.size() - 2;
+    if (growth < 0 || s.length() + growth > s.limit()) return false;
+    s.unwritten += growth;
+    s.scanPos = pos + 2;
+    int n = text.size();
+    while (n > 0 && text[n - 1] == engine::kBlank)
+        --n;
+    value = std::u32string_view(text.data(), static_cast<std::size_t>(n));
+    return true;
 }
 
 }  // namespace
@@ -42,6 +69,8 @@ void EvalFunction(Engine& e) {
     LineScan& s = e.scan;
     const int start = s.scanPos;
     const int length = s.length();
+    // What the arguments leave unwritten vanishes with the call.
+    const int unwritten = s.unwritten;
     const char32_t* line = s.lineText.data();
     // name -> "@" characters "(": the first "(" after the character that follows the "@".
     int pos = start + 2;
@@ -65,11 +94,14 @@ void EvalFunction(Engine& e) {
         return;
     }
     const Text result = fn(e);
+    s.unwritten = unwritten;
     Substitute(s, start, result.view());
 }
 
 Text ReadArg(Engine& e) {
     if (e.referenceScan) return PlainReadArg(e);
+    std::u32string_view bare;
+    if (ReadBareVariable(e, bare)) return Text(bare);
     LineScan& s = e.scan;
     Text arg;
     int pos = s.scanPos + 1;
@@ -126,7 +158,10 @@ Text ReadArg(Engine& e) {
 }
 
 std::int32_t ReadIntArg(Engine& e) {
-    const std::int32_t v = engine::TextToInt(ReadArg(e).view());
+    std::u32string_view bare;
+    const std::int32_t v = !e.referenceScan && ReadBareVariable(e, bare)
+                               ? engine::TextToInt(bare)
+                               : engine::TextToInt(ReadArg(e).view());
     e.state.okFlag = v != engine::kNotANumber;
     return v;
 }

@@ -14,6 +14,33 @@ namespace brenvik::engine {
 
 class ScriptSource;
 
+// An @ call that a line made when it last ran: its name as written and the function the name
+// selected. Names of up to kMaxName characters below 128 are kept.
+struct CallSite {
+    static constexpr int kMaxName = 10;
+    std::uint8_t nameLength = 0;  // 0: nothing kept
+    char name[kMaxName] = {};
+    std::int16_t function = -1;  // the function's number
+
+    bool matches(const char32_t* text, int length) const {
+        if (length != nameLength) return false;
+        for (int i = 0; i < length; ++i) {
+            if (text[i] != static_cast<unsigned char>(name[i])) return false;
+        }
+        return true;
+    }
+    void keep(const char32_t* text, int length, int number) {
+        nameLength = 0;
+        if (length > kMaxName) return;
+        for (int i = 0; i < length; ++i) {
+            if (text[i] >= 128) return;
+            name[i] = static_cast<char>(text[i]);
+        }
+        nameLength = static_cast<std::uint8_t>(length);
+        function = static_cast<std::int16_t>(number);
+    }
+};
+
 struct DecodedLine {
     enum class Kind : std::uint8_t {
         kUnknown,     // not decoded yet
@@ -30,6 +57,11 @@ struct DecodedLine {
     // For GOTO and GOSUB with a label written as plain text (no variable, call or quote): the
     // label's line once it has been found; -1 until then.
     std::int32_t jumpTarget = -1;
+    // The @ calls of the line's last run, in the order they were evaluated, so that a line run
+    // again finds its functions without looking their names up; a call whose name differs from
+    // the one kept (a name built by a variable, say) is looked up and kept instead.
+    static constexpr int kCallSites = 4;
+    CallSite calls[kCallSites];
 };
 
 // Reads the command word of a line: "blanks word blank parameters". The word is upper-cased

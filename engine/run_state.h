@@ -63,6 +63,8 @@ struct LineScan {
     // with them; until then every edit cuts the line at kMaxText - unwritten characters, so that
     // the line loses exactly what it would have lost with them written in.
     int unwritten = 0;
+    // The @ calls evaluated so far in this run of the line (an index into decoded->calls).
+    int callsMade = 0;
 
     // How long the line may grow at the moment.
     int limit() const { return kMaxText - unwritten; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/decoded_lines.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/params.h"
@@ -59,6 +60,25 @@ bool ReadBareVariable(Engine& e, std::u32string_view& value) {
     return true;
 }
 
+// The handler of the call named name: from what the line being run kept of the call made at
+// this point of its last run, when the names agree, else by looking the name up (and keeping
+// what it selected for the next run).
+FunctionFn FindHandler(LineScan& s, std::u32string_view name) {
+    engine::CallSite* site = nullptr;
+    if (s.decoded != nullptr && s.callsMade < engine::DecodedLine::kCallSites) {
+        site = &s.decoded->calls[s.callsMade++];
+        if (site->matches(name.data(), static_cast<int>(name.size()))) {
+            return HandlerFor(static_cast<Function>(site->function));
+        }
+    }
+    Function function;
+    if (!LookupFunction(name, function)) return nullptr;
+    if (site != nullptr) {
+        site->keep(name.data(), static_cast<int>(name.size()), static_cast<int>(function));
+    }
+    return HandlerFor(function);
+}
+
 }  // namespace
 
 void EvalFunction(Engine& e) {
@@ -84,9 +104,7 @@ void EvalFunction(Engine& e) {
     s.scanPos = pos;
     // The name runs from the character after the "@" up to the "(".
     const std::u32string_view name(line + start, static_cast<std::size_t>(pos - start - 1));
-    Function function;
-    FunctionFn fn = nullptr;
-    if (LookupFunction(name, function)) fn = HandlerFor(function);
+    FunctionFn fn = FindHandler(s, name);
     if (fn == nullptr) {
         // No argument is read: the call's name and "(" give way to the empty text.
         e.state.errorCode = engine::kInvalidFunction;

@@ -175,6 +175,13 @@ Text ReadArg(Engine& e) {
     return arg;
 }
 
+std::u32string_view ReadArgView(Engine& e, Text& scratch) {
+    std::u32string_view bare;
+    if (!e.referenceScan && ReadBareVariable(e, bare)) return bare;
+    scratch = ReadArg(e);
+    return scratch.view();
+}
+
 std::int32_t ReadIntArg(Engine& e) {
     std::u32string_view bare;
     const std::int32_t v = !e.referenceScan && ReadBareVariable(e, bare)

@@ -14,13 +14,15 @@ namespace brenvik::engine {
 
 class ScriptSource;
 
-// An @ call that a line made when it last ran: its name as written and the function the name
-// selected. Names of up to kMaxName characters below 128 are kept.
+class Engine;
+
+// An @ call that a line made when it last ran: its name as written and the handler the name
+// selected (Engine::function). Names of up to kMaxName characters below 128 are kept.
 struct CallSite {
     static constexpr int kMaxName = 10;
     std::uint8_t nameLength = 0;  // 0: nothing kept
     char name[kMaxName] = {};
-    std::int16_t function = -1;  // the function's number
+    Text (*handler)(Engine&) = nullptr;
 
     bool matches(const char32_t* text, int length) const {
         if (length != nameLength) return false;
@@ -29,7 +31,7 @@ struct CallSite {
         }
         return true;
     }
-    void keep(const char32_t* text, int length, int number) {
+    void keep(const char32_t* text, int length, Text (*fn)(Engine&)) {
         nameLength = 0;
         if (length > kMaxName) return;
         for (int i = 0; i < length; ++i) {
@@ -37,7 +39,7 @@ struct CallSite {
             name[i] = static_cast<char>(text[i]);
         }
         nameLength = static_cast<std::uint8_t>(length);
-        function = static_cast<std::int16_t>(number);
+        handler = fn;
     }
 };
 
@@ -73,6 +75,9 @@ class DecodedLines {
     // Forgets what was decoded when source is another script or its text has changed. The run
     // loop calls it once per pass: the text cannot change while a pass runs.
     void sync(const ScriptSource& source);
+    // Forgets everything decoded, for a change that the script's revision does not show (the
+    // handlers that call sites keep).
+    void forget() { source_ = nullptr; }
 
     // The decoded form of line i of the synced source, whose text is line.
     DecodedLine& get(int i, const Text& line) {

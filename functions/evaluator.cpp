@@ -63,20 +63,21 @@ bool ReadBareVariable(Engine& e, std::u32string_view& value) {
 // The handler of the call named name: from what the line being run kept of the call made at
 // this point of its last run, when the names agree, else by looking the name up (and keeping
 // what it selected for the next run).
-FunctionFn FindHandler(LineScan& s, std::u32string_view name) {
+FunctionFn FindHandler(Engine& e, std::u32string_view name) {
+    LineScan& s = e.scan;
     engine::CallSite* site = nullptr;
     if (s.decoded != nullptr && s.callsMade < engine::DecodedLine::kCallSites) {
         site = &s.decoded->calls[s.callsMade++];
         if (site->matches(name.data(), static_cast<int>(name.size()))) {
-            return HandlerFor(static_cast<Function>(site->function));
+            return site->handler;
         }
     }
-    Function function;
-    if (!LookupFunction(name, function)) return nullptr;
-    if (site != nullptr) {
-        site->keep(name.data(), static_cast<int>(name.size()), static_cast<int>(function));
-    }
-    return HandlerFor(function);
+    int number;
+    if (!LookupFunction(name, number)) return nullptr;
+    const FunctionFn fn = e.function(number);
+    if (site != nullptr && fn != nullptr)
+        site->keep(name.data(), static_cast<int>(name.size()), fn);
+    return fn;
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ void EvalFunction(Engine& e) {
     s.scanPos = pos;
     // The name runs from the character after the "@" up to the "(".
     const std::u32string_view name(line + start, static_cast<std::size_t>(pos - start - 1));
-    FunctionFn fn = FindHandler(s, name);
+    FunctionFn fn = FindHandler(e, name);
     if (fn == nullptr) {
         // No argument is read: the call's name and "(" give way to the empty text.
         e.state.errorCode = engine::kInvalidFunction;

@@ -25,9 +25,9 @@ void PlainEvalFunction(Engine& e) {
     }
     Text name = s.lineText.substr(start, s.scanPos - start - 1);
     name.upper();
-    Function function;
+    int number;
     FunctionFn fn = nullptr;
-    if (LookupFunction(name.view(), function)) fn = HandlerFor(function);
+    if (LookupFunction(name.view(), number)) fn = e.function(number);
     Text result;
     if (fn == nullptr) {
         e.state.errorCode = engine::kInvalidFunction;

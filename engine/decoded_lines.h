@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/commands.h"
+#include "engine/param_plan.h"
 #include "engine/text.h"
 
 namespace brenvik::engine {
@@ -64,6 +66,11 @@ struct DecodedLine {
     // the one kept (a name built by a variable, say) is looked up and kept instead.
     static constexpr int kCallSites = 4;
     CallSite calls[kCallSites];
+    // Whether the command reads one parameter and nothing else of the line (an assignment, IF,
+    // UNTIL); for those the parameter's plan, once it has been tried.
+    bool oneParam = false;
+    bool planTried = false;
+    std::shared_ptr<const ParamPlan> plan;
 };
 
 // Reads the command word of a line: "blanks word blank parameters". The word is upper-cased

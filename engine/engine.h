@@ -114,6 +114,10 @@ class Engine {
     }
     FunctionFn function(int number) const { return functions_[number]; }
 
+    // Reads the one parameter of the line being run by its plan (param_plan.h), or false when the
+    // scan must read it (installed by the functions layer).
+    bool (*planParam)(Engine&, Text&) = nullptr;
+
     // Scans parameters and @ calls with the plain in-place scan (plain_scan.h) instead of the fast
     // one: the reference the differential test compares the fast scan against.
     bool referenceScan = false;

@@ -1,5 +1,6 @@
 #include "engine/params.h"
 
+#include "engine/decoded_lines.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/plain_scan.h"
@@ -46,6 +47,10 @@ void GetParam(Engine& e, Text& param) {
         return;
     }
     LineScan& s = e.scan;
+    if (s.decoded != nullptr && s.decoded->oneParam && e.planParam != nullptr &&
+        e.planParam(e, param)) {
+        return;
+    }
     bool quoted = false;
     // The scan works on a local position; a substitution or a call edits the line and moves
     // scanPos, which is taken back afterwards.

@@ -50,6 +50,7 @@ struct RunState {
 // rules are written; at() gives the character at a position, or 0 when the position lies outside
 // the line.
 struct DecodedLine;
+struct PlanFrame;
 
 struct LineScan {
     Text lineText;
@@ -65,6 +66,8 @@ struct LineScan {
     int unwritten = 0;
     // The @ calls evaluated so far in this run of the line (an index into decoded->calls).
     int callsMade = 0;
+    // While a parameter's plan runs: the call whose handler is reading its arguments.
+    PlanFrame* planFrame = nullptr;
 
     // How long the line may grow at the moment.
     int limit() const { return kMaxText - unwritten; }

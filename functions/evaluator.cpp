@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/params.h"
+#include "functions/param_plan.h"
 #include "functions/plain_evaluator.h"
 
 namespace brenvik::functions {
@@ -119,6 +120,10 @@ void EvalFunction(Engine& e) {
 
 Text ReadArg(Engine& e) {
     if (e.referenceScan) return PlainReadArg(e);
+    if (e.scan.planFrame != nullptr) {
+        Text scratch;
+        return Text(PlanArg(e, scratch));
+    }
     std::u32string_view bare;
     if (ReadBareVariable(e, bare)) return Text(bare);
     LineScan& s = e.scan;
@@ -177,6 +182,7 @@ Text ReadArg(Engine& e) {
 }
 
 std::u32string_view ReadArgView(Engine& e, Text& scratch) {
+    if (e.scan.planFrame != nullptr) return PlanArg(e, scratch);
     std::u32string_view bare;
     if (!e.referenceScan && ReadBareVariable(e, bare)) return bare;
     scratch = ReadArg(e);
@@ -184,10 +190,8 @@ std::u32string_view ReadArgView(Engine& e, Text& scratch) {
 }
 
 std::int32_t ReadIntArg(Engine& e) {
-    std::u32string_view bare;
-    const std::int32_t v = !e.referenceScan && ReadBareVariable(e, bare)
-                               ? engine::TextToInt(bare)
-                               : engine::TextToInt(ReadArg(e).view());
+    Text scratch;
+    const std::int32_t v = engine::TextToInt(ReadArgView(e, scratch));
     e.state.okFlag = v != engine::kNotANumber;
     return v;
 }

@@ -95,6 +95,58 @@ std::string ScriptGenerator::param(int depth) {
     return s;
 }
 
+// Parameters of the shape that the interpreter reads by a plan: plain text, variables and calls
+// whose arguments are each plain text, a variable or a call, with results that grow the line up
+// to and past its 255 characters.
+std::string ScriptGenerator::simpleArg(int depth) {
+    const int kind = pick(100);
+    std::string s = chance(10) ? " " : "";
+    if (kind < 35 && depth < 3) {
+        s += simpleCall(depth + 1);
+    } else if (kind < 70) {
+        s += "%";
+        s.push_back(kVarNames[static_cast<std::size_t>(pick(kVarNames.size()))]);
+    } else if (kind < 95) {
+        s += std::string(kNumbers[static_cast<std::size_t>(pick(kNumbers.size()))]);
+    }
+    if (chance(10)) s += " ";
+    return s;
+}
+
+std::string ScriptGenerator::simpleCall(int depth) {
+    // Functions that make long results from long arguments, and a few others.
+    constexpr std::array<std::string_view, 12> kSimple = {
+        "SUBSTR", "UPPER", "LEN",  "SUCC", "EQUAL", "GREATER",
+        "NOT",    "POS",   "DIFF", "OK",   "CHR",   "SUBS",
+    };
+    std::string s = "@";
+    s += kSimple[static_cast<std::size_t>(pick(kSimple.size()))];
+    s += "(";
+    const int args = 1 + pick(3);
+    for (int i = 0; i < args; ++i) {
+        if (i > 0) s += ",";
+        s += simpleArg(depth);
+    }
+    return s + ")";
+}
+
+std::string ScriptGenerator::simpleParam() {
+    std::string s;
+    const int n = 1 + pick(3);
+    for (int i = 0; i < n; ++i) {
+        const int kind = pick(100);
+        if (kind < 50) {
+            s += simpleCall(0);
+        } else if (kind < 80) {
+            s += "%";
+            s.push_back(kVarNames[static_cast<std::size_t>(pick(kVarNames.size()))]);
+        } else {
+            s += literal();
+        }
+    }
+    return s;
+}
+
 std::string ScriptGenerator::longValue() {
     // Quoted, so that its commas, "%" and "@" stay in the variable's text.
     const int n = 150 + pick(100);
@@ -112,7 +164,9 @@ std::string ScriptGenerator::line(int labels) {
         s = "%";
         s.push_back(kVarNames[static_cast<std::size_t>(pick(6))]);
         s += " = ";
-        if (kind < 40) {
+        if (kind < 20) {
+            s += simpleParam();
+        } else if (kind < 40) {
             s += param(0);
         } else {
             for (int i = 0; i < 3; ++i)
@@ -130,7 +184,7 @@ std::string ScriptGenerator::line(int labels) {
         s += param(0);
     } else if (kind < 74) {
         s = "IF ";
-        s += param(0);
+        s += chance(50) ? simpleParam() : param(0);
         ++openIfs_;
     } else if (kind < 77) {
         s = openIfs_ > 0 || chance(5) ? "ELSE" : "REM";
@@ -144,7 +198,7 @@ std::string ScriptGenerator::line(int labels) {
         if (openRepeats_ == 0 && !chance(5)) return "REM";
         if (openRepeats_ > 0) --openRepeats_;
         s = "UNTIL ";
-        s += param(0);
+        s += chance(50) ? simpleParam() : param(0);
     } else if (kind < 92) {
         s = ":L";
         s += std::to_string(pick(labels));

@@ -24,6 +24,9 @@ class ScriptGenerator {
 
     std::string line(int labels);
     std::string param(int depth);
+    std::string simpleParam();
+    std::string simpleCall(int depth);
+    std::string simpleArg(int depth);
     std::string piece(int depth);
     std::string call(int depth);
     std::string literal();

@@ -291,7 +291,10 @@ bool PlanParam(Engine& e, Text& param) {
         e.state.errorCode = errorCode;
         return false;
     }
-    param = engine::TrimBlanks(out.view());
+    std::u32string_view chars = TrimEnd(out.view());
+    while (!chars.empty() && chars.front() == kBlank)
+        chars.remove_prefix(1);
+    param.assign(chars);
     s.scanPos = s.length() + 1;
     return true;
 }

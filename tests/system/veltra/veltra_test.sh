@@ -219,13 +219,12 @@ EOF
     ;;
 options)
     "$veltra" --help >out 2>err || fail "--help failed"
-    grep -q '^usage: veltra SCRIPT' out || fail "--help printed no usage"
+    grep -q '^usage: veltra \[--edit FILE\]' out || fail "--help printed no usage"
     "$veltra" --version >out 2>err || fail "--version failed"
     grep -q '^veltra (Brenvik) [0-9]' out || fail "--version printed no version"
-    "$veltra" >out 2>err
+    "$veltra" --edit >out 2>err
     status=$?
-    [ "$status" -eq 64 ] || fail "without arguments: status $status, expected 64"
-    grep -q 'development environment' err || fail "without arguments: no message"
+    [ "$status" -eq 64 ] || fail "--edit without a file: status $status, expected 64"
     ;;
 *)
     fail "no such case"

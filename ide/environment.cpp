@@ -32,7 +32,7 @@ int RunEnvironment(const QString& editFile) {
                   [&prompts](const QString& text) { prompts.warn(text); });
     TScriptWin script(e, doc, help, prompts);
     TScrWinMain main(e, script, help, prompts);
-    EnvironmentRunView view(main, script, help);
+    EnvironmentRunView view(main, script, help, *services.inputBox);
     engine::RunControl control(e, view);
     script.setRunControl(&control);
 

@@ -10,13 +10,14 @@
 #include "ide/main_window.h"
 #include "ide/script_document.h"
 #include "ide/script_window.h"
-#include "platform/qt/qt_input_box.h"
+#include "platform/input_box.h"
 #include "platform/qt/qt_text.h"
 
 namespace brenvik::ide {
 
-EnvironmentRunView::EnvironmentRunView(TScrWinMain& main, TScriptWin& script, Help& help)
-    : main_(main), script_(script), help_(help) {}
+EnvironmentRunView::EnvironmentRunView(TScrWinMain& main, TScriptWin& script, Help& help,
+                                       platform::InputBox& inputBox)
+    : main_(main), script_(script), help_(help), inputBox_(inputBox) {}
 
 void EnvironmentRunView::setEditorReadOnly(bool readOnly) {
     script_.editor()->setReadOnly(readOnly);
@@ -107,8 +108,7 @@ void EnvironmentRunView::endProgram() {
 
 bool EnvironmentRunView::inputBox(std::string_view caption, std::string_view prompt,
                                   std::string& value) {
-    platform::QtInputBox box;
-    return box.ask(caption, prompt, value);
+    return inputBox_.ask(caption, prompt, value);
 }
 
 }  // namespace brenvik::ide

@@ -12,6 +12,10 @@
 class QAction;
 class QToolButton;
 
+namespace brenvik::platform {
+class InputBox;
+}
+
 namespace brenvik::ide {
 
 class Help;
@@ -20,7 +24,9 @@ class TScriptWin;
 
 class EnvironmentRunView final : public engine::RunView {
   public:
-    EnvironmentRunView(TScrWinMain& main, TScriptWin& script, Help& help);
+    // inputBox: the box of the Command Line command.
+    EnvironmentRunView(TScrWinMain& main, TScriptWin& script, Help& help,
+                       platform::InputBox& inputBox);
 
     // The watch window while it is open (the debugging views set it), or null.
     void setWatchWindow(QWidget* watch) { watch_ = watch; }
@@ -52,6 +58,7 @@ class EnvironmentRunView final : public engine::RunView {
     TScrWinMain& main_;
     TScriptWin& script_;
     Help& help_;
+    platform::InputBox& inputBox_;
     QPointer<QWidget> watch_;
     std::function<void()> refreshWatch_;
     Qt::WindowStates remembered_[3] = {};

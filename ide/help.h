@@ -25,8 +25,10 @@ class Help {
     virtual void helpOnHelp() = 0;
 };
 
-// Opens docs/TOPIC.md (or .html) of the program's docs folder with xdg-open; a topic without a
-// page is reported in a warning box. The search opens the contents.
+// Opens the page of a topic in the program's docs folder with xdg-open: "contents" README.md,
+// "cmdref" commands.md, "funcref" functions.md, "Error_Messages" errors.md, "key_WORD" the page
+// with the heading "## WORD", "fn_NAME" the page with "## @NAME" (in any case). A topic without a
+// page is reported in a warning box. The search and the help on the help open the contents.
 class DocsHelp final : public Help {
   public:
     // docsDir: the folder of the pages; warn: shows a warning box.

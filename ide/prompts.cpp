@@ -52,7 +52,10 @@ bool QtPrompts::saveFileName(QString& name) {
 
 bool QtPrompts::askYesNo(const QString& text) {
     platform::QtMessageBox box;
-    return box.show(platform::ToUtf8(text), engine::kProductName, platform::kMbYesNo) ==
+    // A carriage return breaks the line in the question.
+    QString shown = text;
+    shown.replace(u'\r', u'\n');
+    return box.show(platform::ToUtf8(shown), engine::kProductName, platform::kMbYesNo) ==
            platform::kIdYes;
 }
 

@@ -2,6 +2,7 @@
 // texts, the Edit menu's enabling, the bar's size and a placement moved onto a screen.
 #include <QtTest>
 
+#include "ide/help.h"
 #include "ide/help_topic.h"
 #include "ide/main_window.h"
 #include "ide/status_texts.h"
@@ -55,6 +56,46 @@ class EditorTextsTest : public QObject {
         QFETCH(QString, selected);
         QFETCH(QString, key);
         QCOMPARE(HelpSearchKey(selected), key);
+    }
+
+    void helpPagesOfTopics_data() {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("page");  // empty: no page
+        QTest::addRow("contents") << "contents"
+                                  << "README.md";
+        QTest::addRow("command reference") << "cmdref"
+                                           << "commands.md";
+        QTest::addRow("function reference") << "funcref"
+                                            << "functions.md";
+        QTest::addRow("error messages") << "Error_Messages"
+                                        << "errors.md";
+        QTest::addRow("a keyword") << "key_IF"
+                                   << "control-flow.md";
+        QTest::addRow("a keyword as typed") << "key_goto"
+                                            << "control-flow.md";
+        QTest::addRow("a function") << "fn_UPPER"
+                                    << "functions-text.md";
+        QTest::addRow("no word") << "key_"
+                                 << "";
+        QTest::addRow("no such keyword") << "key_FROBNICATE"
+                                         << "";
+        QTest::addRow("a path is no topic") << "../README"
+                                            << "";
+    }
+
+    void helpPagesOfTopics() {
+        QFETCH(QString, topic);
+        QFETCH(QString, page);
+        QStringList warnings;
+        DocsHelp help(QStringLiteral(BRENVIK_DOCS_DIR),
+                      [&warnings](const QString& w) { warnings << w; });
+        const QString found = help.pageOf(topic);
+        QCOMPARE(found.isEmpty() ? QString() : QFileInfo(found).fileName(), page);
+        if (page.isEmpty()) {
+            help.jump(topic);
+            QCOMPARE(warnings, QStringList{QStringLiteral("There is no help page for the topic ") +
+                                           topic + u'.'});
+        }
     }
 
     void statusTexts() {

@@ -26,7 +26,6 @@
 #include "platform/linux/posix_event_loop.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
-#include "platform/linux/posix_process_monitor.h"
 #include "platform/linux/posix_program_launcher.h"
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/sqlite_key_store.h"
@@ -114,13 +113,13 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     TerminalMessageBox messageBox(in, out, err);
     platform::PosixEventLoop loop;
     platform::PosixClock clock;
-    platform::PosixProcessMonitor processes;
+    platform::PosixProgramLauncher programs;
     engine::Platform services;
     services.messageBox = &messageBox;
     services.events = &loop.events();
     services.timer = &loop.timer();
     services.clock = &clock;
-    services.processes = &processes;
+    services.processes = &programs;
     platform::PosixNumberLocale numberLocale;
     services.numberLocale = &numberLocale;
     platform::PosixFileSystem files;
@@ -135,7 +134,6 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.keyStore = &keyStore;
     platform::LazyDdeClient dde(BRENVIK_DDE_MODULE);
     services.dde = &dde;
-    platform::PosixProgramLauncher programs;
     services.programs = &programs;
     platform::LazySound sound(BRENVIK_SOUND_MODULE);
     services.sound = &sound;

@@ -1,7 +1,5 @@
 #include "platform/x11/x11_window_system.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -39,10 +37,6 @@ bool IsProcessOrChild(std::uint32_t pid, std::uint32_t ancestor) {
         pid = ParentOf(pid);
     }
     return false;
-}
-
-bool Running(std::uint32_t pid) {
-    return pid > 0 && kill(static_cast<pid_t>(pid), 0) == 0;
 }
 
 }  // namespace
@@ -136,8 +130,8 @@ void X11WindowSystem::showFirstWindowOf(std::uint32_t pid, ShowMode how) {
 }
 
 // The watcher's thread: on a connection of its own, looks for the first new client of each
-// pending program and applies its show command. At the end of the program (stopping_) it still
-// waits for the programs that run on, until their time is up.
+// pending program and applies its show command. The end of the program (stopping_) drops what is
+// still pending: a program that never maps a window must not hold it up.
 void X11WindowSystem::watch() {
     std::string why;
     std::unique_ptr<X11Connection> x = X11Connection::Open(why);
@@ -147,7 +141,7 @@ void X11WindowSystem::watch() {
             std::lock_guard lock(pendingMutex_);
             const auto now = std::chrono::steady_clock::now();
             std::erase_if(pending_, [&](const PendingShow& p) {
-                return !x || now >= p.deadline || (stopping_ && !Running(p.pid));
+                return !x || stopping_ || now >= p.deadline;
             });
             if (pending_.empty()) {
                 watching_ = false;

@@ -173,6 +173,15 @@ EOF
     [ $elapsed -lt 2000 ] || fail "vlt took $elapsed ms to end"
     ;;
 
+script-program)
+    # A script whose first line is "#!/usr/bin/env vlt" runs as a program of its own, with its
+    # arguments.
+    printf '#!/usr/bin/env vlt\nINFO ran with %%2\n' >program.vlt
+    chmod +x program.vlt
+    out=$(PATH="$(dirname "$vlt"):$PATH" timeout 30 ./program.vlt word) || fail "the script failed"
+    [ "$out" == "ran with word" ] || fail "the script printed '$out'"
+    ;;
+
 play-wait)
     # ALSA's default output is the file plugin writing into a FIFO, which the helper empties only
     # as fast as the sound would play: the output takes real time, as a sound card does. While

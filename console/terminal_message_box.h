@@ -15,7 +15,12 @@ class TerminalMessageBox final : public platform::MessageBox {
         : in_(in), out_(out), err_(err) {}
     int show(std::string_view text, std::string_view caption, int style) override;
 
+    // The error number of the first text that could not be written to standard output; 0 when
+    // every one was written.
+    int outputError() const { return outputError_; }
+
   private:
+    int outputError_ = 0;
     std::FILE* in_;
     std::FILE* out_;
     std::FILE* err_;

@@ -38,7 +38,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: vlt SCRIPT [ARGS...]\n"
     "Runs a Brenvik script in the terminal: INFO prints to standard output, WARN to standard\n"
-    "error. The exit status is 0, the script's error code (1..21), or 254 when stopped.\n"
+    "error. The exit status is 0, the script's error code (1..21), 254 when stopped, or 74\n"
+    "when standard output could not be written.\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -165,7 +166,16 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     // Nothing has to come up before the first line: the first tick is due at once.
     control.startUnattended(0);
     loop.run();
-    std::fflush(out);
+    // Output that could not be written (a full disk, a closed standard output) is a failure of
+    // vlt's own; a script error that ended the run keeps its code.
+    int outputError = messageBox.outputError();
+    if (std::fflush(out) != 0 && outputError == 0) outputError = errno != 0 ? errno : EIO;
+    if (outputError == 0 && std::ferror(out) != 0) outputError = EIO;
+    if (outputError != 0) {
+        std::fprintf(err, "vlt: cannot write standard output: %s\n", std::strerror(outputError));
+        std::fflush(err);
+        if (e.state.errorCode == engine::kNoError) return kExitIoError;
+    }
     return e.state.errorCode;
 }
 

@@ -31,7 +31,7 @@ int TerminalMessageBox::show(std::string_view text, std::string_view caption, in
                  static_cast<int>(text.size()), text.data(), choice);
     std::fflush(err_);
     std::string answer;
-    const bool got = ReadLine(in_, answer);
+    const bool got = ReadLine(in_, wakeFd_, answer) == LineRead::kLine;
     if (buttons == kMbYesNo) return got && IsYes(answer) ? kIdYes : kIdNo;
     return got && IsYes(answer) ? kIdOk : kIdCancel;
 }

@@ -111,8 +111,8 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     }
 
     engine::TextScript script = engine::TextScript::FromBytes(bytes);
-    TerminalMessageBox messageBox(in, out, err);
     platform::PosixEventLoop loop;
+    TerminalMessageBox messageBox(in, out, err, loop.wakeFd());
     platform::PosixClock clock;
     platform::PosixProgramLauncher programs;
     engine::Platform services;
@@ -125,7 +125,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.numberLocale = &numberLocale;
     platform::PosixFileSystem files;
     services.files = &files;
-    TerminalInputBox inputBox(in, err);
+    TerminalInputBox inputBox(in, err, loop.wakeFd());
     services.inputBox = &inputBox;
     TerminalFileDialog fileDialog(err);
     services.fileDialog = &fileDialog;
@@ -154,9 +154,9 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     TerminalRunView view(err, path, [&loop] { loop.quit(); });
     engine::RunControl control(e, view);
 
-    // Ctrl+C is Stop, whether the script runs or waits. Under a supervisor (no terminal on
-    // standard input) SIGTERM is Stop as well. Should a stop not take effect (a line blocked
-    // on input), the next signal ends vlt at once.
+    // Ctrl+C is Stop, whether the script runs, waits, or waits for an answer on the terminal.
+    // Under a supervisor (no terminal on standard input) SIGTERM is Stop as well. Should a stop
+    // not take effect (a line blocked elsewhere), the next signal ends vlt at once.
     const auto stop = [&control] { control.stopItemClick(); };
     loop.watchSignal(SIGINT, stop);
     const int inFd = fileno(in);

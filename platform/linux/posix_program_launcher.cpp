@@ -16,6 +16,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/linux/signals_blocked.h"
+
 extern char** environ;
 
 namespace brenvik::platform {
@@ -210,6 +212,7 @@ LaunchResult PosixProgramLauncher::start(LaunchOperation operation, const std::s
 
     const std::uint32_t handle = table_->add(pid);
     try {
+        const SignalsBlocked blocked;
         std::thread([table = table_, handle, pid] {
             Table::Reap(table, handle, pid, true);
         }).detach();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/linux/signals_blocked.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_window_connection.h"
 
@@ -126,6 +127,7 @@ void X11WindowSystem::showFirstWindowOf(std::uint32_t pid, ShowMode how) {
     if (watching_) return;
     if (watcher_.joinable()) watcher_.join();
     watching_ = true;
+    const SignalsBlocked blocked;
     watcher_ = std::thread(&X11WindowSystem::watch, this);
 }
 

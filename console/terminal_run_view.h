@@ -11,6 +11,10 @@
 
 namespace brenvik::console {
 
+// The report of a failed or stopped run: "FILE:LINE: MESSAGE" and then the line as written.
+void WriteRunReport(std::FILE* to, const std::string& scriptPath, std::string_view lineNumber,
+                    std::string_view command, std::string_view message);
+
 class TerminalRunView final : public engine::WindowlessRunView {
   public:
     TerminalRunView(std::FILE* err, std::string scriptPath, std::function<void()> quit)

@@ -8,7 +8,6 @@
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
-#include "platform/linux/posix_process_monitor.h"
 #include "platform/linux/posix_program_launcher.h"
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/sqlite_key_store.h"
@@ -28,7 +27,8 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.events = store.make<platform::QtEventPump>();
     p.timer = store.make<platform::QtTimer>();
     p.clock = store.make<platform::PosixClock>();
-    p.processes = store.make<platform::PosixProcessMonitor>();
+    auto* programs = store.make<platform::PosixProgramLauncher>();
+    p.processes = programs;
     p.numberLocale = store.make<platform::PosixNumberLocale>();
     auto* files = store.make<platform::PosixFileSystem>();
     p.files = files;
@@ -36,7 +36,7 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.inputBox = store.make<platform::QtInputBox>();
     p.fileDialog = store.make<platform::QtFileDialog>();
     p.cursor = store.make<platform::QtCursor>();
-    p.programs = store.make<platform::PosixProgramLauncher>();
+    p.programs = programs;
     p.sound = store.make<platform::CanberraSound>();
     p.systemInfo = store.make<platform::PosixSystemInfo>();
     p.keyStore = store.make<platform::SqliteKeyStore>(files->settingsDirectory());

@@ -204,11 +204,13 @@ send-us | send-de)
     run_script 0 <<'EOF'
 WINDOW SEND,editor,"Hello, World! ß à € 日本 {}|~@"@CTRL(a)@KEY(F5)@SHIFT(@KEY(HOME))@CR()
 WINDOW SEND,editor,"本日 ł ß|"
+WINDOW SEND,editor,Müller@KEY(F1)Ææ@CHR(228)ÿ.
 INFO @OK()
 EOF
-    # The second text keeps some of the first one's spare keys and needs one more.
-    expected='Hello, World! ß à € 日本 {}|~@<C-a><F5><S-Home><Return>本日 ł ß|'
-    wait_for grep -q "ł ß|" e.log || fail "the keys did not arrive: $(keys_of e.log)"
+    # The second text keeps some of the first one's spare keys and needs one more. The letters
+    # 228..255 are letters, the key characters keys.
+    expected='Hello, World! ß à € 日本 {}|~@<C-a><F5><S-Home><Return>本日 ł ß|Müller<F1>Ææäÿ.'
+    wait_for grep -q "äÿ\\.$" e.log || fail "the keys did not arrive: $(keys_of e.log)"
     expect_text "the keys received ($layout)" "$(keys_of e.log)" "$expected"
     # Shift is held again ("1" types "!"), and Caps Lock is locked again until it is pressed.
     xdotool key 1

@@ -144,13 +144,14 @@ X11Connection::X11Connection(Display* dpy) : dpy_(dpy), root_(DefaultRootWindow(
                            "WM_DELETE_WINDOW",
                            "COMPOUND_TEXT",
                            "_BRENVIK_HIDDEN_WINDOWS",
-                           "_BRENVIK_HIDDEN"};
+                           "_BRENVIK_HIDDEN",
+                           "_BRENVIK_GEOMETRY"};
     constexpr int n = sizeof names / sizeof names[0];
     Atom atoms[n];
     XInternAtoms(dpy_, const_cast<char**>(names), n, False, atoms);
     atom_ = {atoms[0],  atoms[1],  atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6],
              atoms[7],  atoms[8],  atoms[9],  atoms[10], atoms[11], atoms[12], atoms[13],
-             atoms[14], atoms[15], atoms[16], atoms[17], atoms[18]};
+             atoms[14], atoms[15], atoms[16], atoms[17], atoms[18], atoms[19]};
     XSelectInput(dpy_, root_, PropertyChangeMask | SubstructureNotifyMask);
 }
 
@@ -327,6 +328,10 @@ bool X11Connection::waitFor(const std::function<bool()>& done, int ms) {
     }
 }
 
+bool X11Connection::waitOn(Window w, const std::function<bool()>& done, int ms) {
+    return waitFor([&] { return !exists(w) || done(); }, ms) && exists(w);
+}
+
 bool X11Connection::exists(Window w) {
     XWindowAttributes a;
     return XGetWindowAttributes(dpy_, w, &a) != 0;
@@ -450,9 +455,11 @@ void X11Connection::markHidden(Window w, bool hidden) {
 
 void X11Connection::withdraw(Window w) {
     markHidden(w, true);
+    XDeleteProperty(dpy_, w, atom_.keptGeometry);
     XWithdrawWindow(dpy_, w, DefaultScreen(dpy_));
     XFlush(dpy_);
-    waitFor([&] { return !managed(w); }, kActionWaitMs);
+    waitOn(
+        w, [&] { return !managed(w); }, kActionWaitMs);
 }
 
 void X11Connection::mapHidden(Window w, bool iconic, bool maximized) {
@@ -477,15 +484,26 @@ void X11Connection::mapHidden(Window w, bool iconic, bool maximized) {
                     reinterpret_cast<const unsigned char*>(states.data()),
                     static_cast<int>(states.size()));
     markHidden(w, false);
+    // The frame a script gave the window while it was hidden: the window manager places a
+    // window anew when it maps it, so the frame is applied once it holds the window.
+    std::vector<unsigned long> kept;
+    const bool hasKept = longs(w, atom_.keptGeometry, XA_INTEGER, kept) && kept.size() == 4;
+    XDeleteProperty(dpy_, w, atom_.keptGeometry);
     XMapWindow(dpy_, w);
     XFlush(dpy_);
-    waitFor([&] { return managed(w); }, kActionWaitMs);
+    if (!waitOn(
+            w, [&] { return managed(w); }, kActionWaitMs) ||
+        !hasKept)
+        return;
+    const auto at = [&](int i) { return static_cast<int>(static_cast<long>(kept[i])); };
+    moveResize(w, WindowRect{at(0), at(1), at(2), at(3)});
 }
 
 void X11Connection::raise(Window w) {
     if (hidden(w)) mapHidden(w, false, false);
     activate(w);
-    waitFor([&] { return active(w) && focusWithin(w); }, kActionWaitMs);
+    waitOn(
+        w, [&] { return active(w) && focusWithin(w); }, kActionWaitMs);
 }
 
 void X11Connection::show(Window w, ShowMode how) {
@@ -508,7 +526,8 @@ void X11Connection::show(Window w, ShowMode how) {
                 XIconifyWindow(dpy_, w, DefaultScreen(dpy_));
                 XFlush(dpy_);
             }
-            waitFor([&] { return iconic(w); }, kActionWaitMs);
+            waitOn(
+                w, [&] { return iconic(w); }, kActionWaitMs);
             return;
         case ShowMode::kShowMaximized:
             if (wasHidden) {
@@ -517,7 +536,8 @@ void X11Connection::show(Window w, ShowMode how) {
                 setState(w, 1, atom_.wmStateMaxVert, atom_.wmStateMaxHorz);
             }
             activate(w);
-            waitFor([&] { return maximized() && !iconic(w); }, kActionWaitMs);
+            waitOn(
+                w, [&] { return maximized() && !iconic(w); }, kActionWaitMs);
             return;
         case ShowMode::kShowNormal:
             if (wasHidden) {
@@ -526,12 +546,14 @@ void X11Connection::show(Window w, ShowMode how) {
                 setState(w, 0, atom_.wmStateMaxVert, atom_.wmStateMaxHorz);
             }
             activate(w);
-            waitFor([&] { return !maximized() && !iconic(w) && active(w); }, kActionWaitMs);
+            waitOn(
+                w, [&] { return !maximized() && !iconic(w) && active(w); }, kActionWaitMs);
             return;
         case ShowMode::kRestore:
             if (wasHidden) mapHidden(w, false, false);
             activate(w);
-            waitFor([&] { return !iconic(w) && active(w); }, kActionWaitMs);
+            waitOn(
+                w, [&] { return !iconic(w) && active(w); }, kActionWaitMs);
             return;
     }
 }
@@ -540,7 +562,8 @@ void X11Connection::setTopmost(Window w) {
     if (managed(w)) {
         setState(w, 1, atom_.wmStateAbove);
         XFlush(dpy_);
-        waitFor([&] { return hasState(w, atom_.wmStateAbove); }, kActionWaitMs);
+        waitOn(
+            w, [&] { return hasState(w, atom_.wmStateAbove); }, kActionWaitMs);
         return;
     }
     // Not shown: the state waits in the window's own property for when it is.
@@ -558,7 +581,8 @@ void X11Connection::close(Window w) {
     if (managed(w)) {
         clientMessage(w, atom_.closeWindow, CurrentTime, kSourceTool);
         XFlush(dpy_);
-        waitFor([&] { return !exists(w) || !managed(w); }, kCloseWaitMs);
+        waitOn(
+            w, [&] { return !managed(w); }, kCloseWaitMs);
         return;
     }
     // Not managed: the close request goes to the window itself, if it takes one.
@@ -580,7 +604,8 @@ void X11Connection::close(Window w) {
     ev.xclient.data.l[1] = CurrentTime;
     XSendEvent(dpy_, w, False, NoEventMask, &ev);
     XFlush(dpy_);
-    waitFor([&] { return !exists(w); }, kCloseWaitMs);
+    waitOn(
+        w, [] { return false; }, kCloseWaitMs);
 }
 
 bool X11Connection::frameRect(Window w, WindowRect& r) {
@@ -608,6 +633,10 @@ void X11Connection::moveResize(Window w, const WindowRect& r) {
     if (!managed(w)) {
         XMoveResizeWindow(dpy_, w, r.left, r.top, static_cast<unsigned>(std::max(1, r.width)),
                           static_cast<unsigned>(std::max(1, r.height)));
+        // Kept on the window for when it is shown again (by this run or a later one).
+        const long frame[4] = {r.left, r.top, r.width, r.height};
+        XChangeProperty(dpy_, w, atom_.keptGeometry, XA_INTEGER, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(frame), 4);
         XFlush(dpy_);
         return;
     }
@@ -625,7 +654,8 @@ void X11Connection::moveResize(Window w, const WindowRect& r) {
     const long flags = NorthWestGravity | (0xF << 8) | (kSourceTool << 12);
     clientMessage(w, atom_.moveResizeWindow, flags, r.left, r.top, width, height);
     XFlush(dpy_);
-    waitFor(
+    waitOn(
+        w,
         [&] {
             WindowRect now;
             return frameRect(w, now) && now == r;

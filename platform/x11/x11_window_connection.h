@@ -54,6 +54,8 @@ class X11Connection {
     void drain();
     // Waits until done() holds or ms milliseconds have passed; whether it holds.
     bool waitFor(const std::function<bool()>& done, int ms);
+    // The same for a change to the window w, ending at once when w is gone (then false).
+    bool waitOn(Window w, const std::function<bool()>& done, int ms);
 
   private:
     explicit X11Connection(Display* dpy);
@@ -83,7 +85,7 @@ class X11Connection {
         Atom clientListStacking, clientList, wmName, utf8String, wmState, wmStateAbove,
             wmStateMaxVert, wmStateMaxHorz, activeWindow, closeWindow, moveResizeWindow,
             frameExtents, wmPid, icccmState, wmProtocols, wmDeleteWindow, compoundText, hiddenList,
-            hiddenMark;
+            hiddenMark, keptGeometry;
     } atom_{};
 };
 

@@ -30,7 +30,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 start_client() {
     local log=$1
     shift
-    "$client" "$work/$log" "$@" &
+    local flags=()
+    while [[ ${1:-} == --* ]]; do
+        flags+=("$1")
+        shift
+    done
+    "$client" "${flags[@]}" "$work/$log" "$@" &
     clients+=($!)
     wait_for grep -qx ready "$work/$log" 2>/dev/null || fail "the client did not come up"
 }
@@ -118,6 +123,49 @@ EOF
     read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     wait_for grep -qx "$((30 + l)) $((40 + t)) $((300 - l - r)) $((200 - t - b))" g.log.geometry ||
         fail "the client's geometry is $(cat g.log.geometry), frame extents $l $r $t $b"
+    # The frame given to a hidden window is where it shows again, with NORMAL in the same run
+    # and with ACTIVATE in a later one.
+    run_script 0 <<'EOF'
+WINDOW HIDE,geo
+WINDOW POSITION,geo,60,50,280,180
+INFO hidden @WINPOS(geo,left) @WINPOS(geo,top) @WINPOS(geo,width) @WINPOS(geo,height)
+WINDOW NORMAL,geo
+INFO shown @WINPOS(geo,left) @WINPOS(geo,top) @WINPOS(geo,width) @WINPOS(geo,height)
+WINDOW HIDE,geo
+WINDOW POSITION,geo,70,0,260,170
+EOF
+    expect_text "the frames" "$(cat out.txt)" "hidden 50 60 280 180
+shown 50 60 280 180"
+    echo 'WINDOW ACTIVATE,geo' | run_script
+    xwininfo -id "$id" | grep -q "IsViewable" || fail "not shown again by ACTIVATE"
+    wait_for grep -qx "$((0 + l)) $((70 + t)) $((260 - l - r)) $((170 - t - b))" g.log.geometry ||
+        fail "the client's geometry is $(cat g.log.geometry), frame extents $l $r $t $b"
+    ;;
+
+vanish)
+    # Every wait of the window commands ends when the window goes: against a window replaced
+    # every 30 ms, ten rounds of commands take far less than the second each wait allows.
+    start_client v.log --churn "Churning"
+    start=$(date +%s%N)
+    run_script 0 <<'EOF'
+%I = 0
+:again
+WINDOW ACTIVATE,churning
+WINDOW MAXIMIZE,churning
+WINDOW NORMAL,churning
+WINDOW POSITION,churning,10,10,200,150
+WINDOW ONTOP,churning
+WINDOW HIDE,churning
+%I = @SUCC(%I)
+IF @GREATER(10,%I)
+  GOTO again
+END
+INFO done
+EOF
+    took=$((($(date +%s%N) - start) / 1000000))
+    expect_text "the output" "$(cat out.txt)" "done"
+    [ "$took" -lt 3000 ] || fail "sixty commands took $took ms"
+    echo "sixty commands against vanishing windows: $took ms"
     ;;
 
 states)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -84,7 +85,7 @@ class X11Clipboard::Worker {
 
     struct PendingRead {
         std::function<void(bool, std::string)> done;
-        bool triedString = false;
+        std::size_t target = 0;  // which of textTargets() is asked for
         bool incremental = false;
         xcb_atom_t type = XCB_ATOM_NONE;
         std::string data;
@@ -101,6 +102,12 @@ class X11Clipboard::Worker {
     void onPropertyNotify(const xcb_property_notify_event_t& notify);
     void startRead(std::function<void(bool, std::string)> done);
     void convert(xcb_atom_t target);
+    // The text targets asked for, best first: UTF8_STRING, STRING, TEXT.
+    std::array<xcb_atom_t, 3> textTargets() const { return {utf8_, XCB_ATOM_STRING, text_}; }
+    // Asks the owner for the next text target; when none is left the read finds no text.
+    void convertNext();
+    // Whether data of this type (and these bytes) is text this program reads.
+    bool isText(xcb_atom_t type, std::string_view bytes) const;
     // Reads and deletes the property the owner wrote the text (or a piece of it) to; nullptr
     // when the read fails. The caller frees the reply.
     xcb_get_property_reply_t* takeProperty();
@@ -115,8 +122,8 @@ class X11Clipboard::Worker {
     std::thread thread_;
 
     xcb_atom_t clipboard_ = 0, utf8_ = 0, text_ = 0, targets_ = 0, timestamp_ = 0, plain_ = 0,
-               plainUtf8_ = 0, incr_ = 0, manager_ = 0, saveTargets_ = 0, property_ = 0,
-               saveProperty_ = 0;
+               plainUtf8_ = 0, incr_ = 0, compound_ = 0, manager_ = 0, saveTargets_ = 0,
+               property_ = 0, saveProperty_ = 0;
 
     // Touched by the worker thread only.
     Ownership ownership_ = Ownership::kNone;
@@ -165,6 +172,7 @@ bool X11Clipboard::Worker::connect() {
     plain_ = atom("text/plain");
     plainUtf8_ = atom("text/plain;charset=utf-8");
     incr_ = atom("INCR");
+    compound_ = atom("COMPOUND_TEXT");
     manager_ = atom("CLIPBOARD_MANAGER");
     saveTargets_ = atom("SAVE_TARGETS");
     property_ = atom("BRENVIK_CLIPBOARD");
@@ -400,7 +408,30 @@ void X11Clipboard::Worker::startRead(std::function<void(bool, std::string)> done
     read_.emplace();
     read_->done = std::move(done);
     read_->deadline = Clock::now() + kReadTimeout;
-    convert(utf8_);
+    convert(textTargets()[0]);
+}
+
+void X11Clipboard::Worker::convertNext() {
+    if (++read_->target < textTargets().size()) {
+        read_->incremental = false;
+        read_->type = XCB_ATOM_NONE;
+        read_->data.clear();
+        convert(textTargets()[read_->target]);
+    } else {
+        finishRead(false, {});
+    }
+}
+
+bool X11Clipboard::Worker::isText(xcb_atom_t type, std::string_view bytes) const {
+    if (type == utf8_ || type == plainUtf8_ || type == XCB_ATOM_STRING) return true;
+    // Compound text in ASCII alone is the same bytes; anything else in it is not read.
+    if (type == compound_ || type == text_) {
+        for (const char c : bytes) {
+            if (static_cast<unsigned char>(c) >= 0x80 || c == 0x1B) return false;
+        }
+        return true;
+    }
+    return false;  // an image, say, offered under a text target's name
 }
 
 void X11Clipboard::Worker::convert(xcb_atom_t target) {
@@ -424,12 +455,7 @@ void X11Clipboard::Worker::onSelectionNotify(const xcb_selection_notify_event_t&
     }
     if (!read_ || notify.selection != clipboard_ || notify.requestor != window_) return;
     if (notify.property == XCB_ATOM_NONE) {
-        if (!read_->triedString) {
-            read_->triedString = true;
-            convert(XCB_ATOM_STRING);
-        } else {
-            finishRead(false, {});
-        }
+        convertNext();
         return;
     }
     xcb_get_property_reply_t* reply = takeProperty();
@@ -447,7 +473,11 @@ void X11Clipboard::Worker::onSelectionNotify(const xcb_selection_notify_event_t&
         read_->type = reply->type;
         std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
                          static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-        finishRead(reply->format == 8, std::move(text));
+        if (reply->format == 8 && isText(reply->type, text)) {
+            finishRead(true, std::move(text));
+        } else {
+            convertNext();
+        }
     }
     std::free(reply);
 }
@@ -473,7 +503,11 @@ void X11Clipboard::Worker::onPropertyNotify(const xcb_property_notify_event_t& n
     read_->type = reply->type;
     if (length == 0) {
         std::string data = std::move(read_->data);
-        finishRead(true, std::move(data));
+        if (isText(read_->type, data)) {
+            finishRead(true, std::move(data));
+        } else {
+            convertNext();
+        }
     } else {
         if (read_->data.size() < kMaxRead) {
             read_->data.append(static_cast<const char*>(xcb_get_property_value(reply)), length);

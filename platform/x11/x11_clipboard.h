@@ -28,8 +28,9 @@ class X11Clipboard final : public Clipboard {
     X11Clipboard(const X11Clipboard&) = delete;
     X11Clipboard& operator=(const X11Clipboard&) = delete;
 
-    // The text of the clipboard: UTF8_STRING, else STRING (Latin-1, converted); the owner has a
-    // second to answer.
+    // The text of the clipboard: UTF8_STRING, else STRING (Latin-1, converted), else TEXT; what
+    // the owner gives under another type (an image offered for every target) is no text. The
+    // owner has a second to answer.
     bool readText(std::string& text) override;
     bool setText(std::string_view utf8) override;
     // Takes the clipboard and offers nothing on it: the clipboard holds no text.

@@ -241,6 +241,20 @@ EOF
     expect_file out.log "$(printf 'from xclip é\r\nappended. no text\nfirst\r\nsecond')"
     ;;
 
+clipboard-image)
+    # An image alone on the clipboard is no text, whatever target it is asked for under.
+    printf '\x89PNG\r\n\x1a\nIHDR plain bytes' >picture.png
+    timeout 30 xclip -i -selection clipboard -t image/png picture.png
+    wait_for xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 || fail "xclip owns nothing"
+    run_script <<'EOF' >out.log
+INFO [@CLIPBRD()]
+CLIPBOARD APPEND, text
+INFO [@CLIPBRD()]
+EOF
+    expect_file out.log "[]
+[text]"
+    ;;
+
 clipboard-kept)
     # Without a clipboard manager the text goes with the program; with one, it stays.
     run_script <<'EOF'

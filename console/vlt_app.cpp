@@ -31,6 +31,7 @@
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/sqlite_key_store.h"
 #include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_display_metrics.h"
 #include "platform/x11/x11_window_system.h"
 
 namespace brenvik::console {
@@ -129,7 +130,8 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.inputBox = &inputBox;
     TerminalFileDialog fileDialog(err);
     services.fileDialog = &fileDialog;
-    platform::PosixSystemInfo systemInfo;
+    platform::x11::X11DisplayMetrics displayMetrics;
+    platform::PosixSystemInfo systemInfo(&displayMetrics);
     services.systemInfo = &systemInfo;
     platform::SqliteKeyStore keyStore(files.settingsDirectory());
     services.keyStore = &keyStore;

@@ -31,6 +31,7 @@
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/sqlite_key_store.h"
 #include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_display_loss.h"
 #include "platform/x11/x11_display_metrics.h"
 #include "platform/x11/x11_window_system.h"
 
@@ -147,6 +148,11 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
         std::fprintf(err, "vlt: no display available (%s): no window can be found\n", why.c_str());
     });
     services.windows = &windows;
+    // From then on the window commands and keystrokes fail (@OK false) and the run goes on.
+    platform::x11::OnDisplayLost([err] {
+        std::fputs("vlt: the display went away: window commands and keystrokes fail from now on\n",
+                   err);
+    });
     engine::Engine e(services, script);
     functions::Install(e);
     desktop::Install(e);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+
 #include <string_view>
+#include "platform/x11/x11_display_loss.h"
 
 namespace brenvik::platform::x11 {
 namespace {
@@ -15,16 +17,17 @@ constexpr int kDefaultDpi = 96;
 }  // namespace
 
 X11DisplayMetrics::~X11DisplayMetrics() {
-    if (dpy_ != nullptr) XCloseDisplay(dpy_);
+    CloseDisplay(dpy_);
 }
 
 Display* X11DisplayMetrics::display() {
     if (!tried_) {
         tried_ = true;
-        const char* name = std::getenv("DISPLAY");
-        if (name != nullptr && *name != '\0') dpy_ = XOpenDisplay(nullptr);
+        dpy_ = OpenDisplay();
     }
-    return dpy_;
+    // A round trip, so that a display that has gone since is noticed now.
+    if (dpy_ != nullptr && !DisplayLost(dpy_)) XSync(dpy_, False);
+    return dpy_ != nullptr && !DisplayLost(dpy_) ? dpy_ : nullptr;
 }
 
 int X11DisplayMetrics::XftDpi(const char* resources) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/x11/x11_display_loss.h"
 #include "platform/x11/x11_keysyms.h"
 
 namespace brenvik::platform::x11 {
@@ -51,6 +52,10 @@ unsigned ModifierOf(XModifierKeymap* map, KeyCode code) {
 }
 
 }  // namespace
+
+bool X11Keyboard::usable() const {
+    return xtest_ && !DisplayLost(dpy_);
+}
 
 X11Keyboard::X11Keyboard(Display* dpy) : dpy_(dpy) {
     int event = 0, error = 0, major = 0, minor = 0;
@@ -199,6 +204,7 @@ void X11Keyboard::prepare(std::size_t pos) {
 
 void X11Keyboard::restoreSpares() {
     restorePending_ = false;
+    if (!usable()) spareMapped_.clear();  // the display has gone, and its mapping with it
     if (spareMapped_.empty()) return;
     int first = 255;
     int last = 0;
@@ -236,7 +242,7 @@ void X11Keyboard::restoreWhenSettled() {
 }
 
 void X11Keyboard::begin(std::u32string_view chars) {
-    if (!xtest_) return;
+    if (!usable()) return;
     std::lock_guard lock(mutex_);
     // The spare keycodes still lent stay lent, for this text's characters.
     restorePending_ = false;
@@ -272,7 +278,7 @@ void X11Keyboard::begin(std::u32string_view chars) {
 }
 
 bool X11Keyboard::charKey(char32_t c, KeyStroke& out) {
-    if (!xtest_) return false;
+    if (!usable()) return false;
     std::lock_guard lock(mutex_);
     if (c == 10) c = 13;
     if (auto it = places_.find(c); it != places_.end()) {
@@ -305,7 +311,7 @@ bool X11Keyboard::charKey(char32_t c, KeyStroke& out) {
 }
 
 bool X11Keyboard::namedKey(Key k, std::uint32_t& code) const {
-    if (!xtest_) return false;
+    if (!usable()) return false;
     KeySym sym = NoSymbol;
     const int i = static_cast<int>(k);
     if (k <= Key::kF12) {
@@ -363,17 +369,17 @@ bool X11Keyboard::namedKey(Key k, std::uint32_t& code) const {
 }
 
 void X11Keyboard::send(std::uint32_t code, bool down) {
-    if (!xtest_) return;
+    if (!usable()) return;
     XTestFakeKeyEvent(dpy_, code, down ? True : False, CurrentTime);
     if (code < lastSent_.size()) lastSent_[code] = Clock::now();
 }
 
 void X11Keyboard::flush() {
-    XSync(dpy_, False);
+    if (usable()) XSync(dpy_, False);
 }
 
 void X11Keyboard::end() {
-    if (!xtest_) return;
+    if (!usable()) return;
     for (KeyCode code : released_)
         XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
     released_.clear();

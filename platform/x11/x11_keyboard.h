@@ -26,8 +26,8 @@ class X11Keyboard {
     X11Keyboard& operator=(const X11Keyboard&) = delete;
     ~X11Keyboard();
 
-    // Whether the server offers XTest; without it no key can be sent.
-    bool usable() const { return xtest_; }
+    // Whether the server offers XTest and is still there; without it no key can be sent.
+    bool usable() const;
 
     // Reads the layout, releases the modifier keys held down and Caps Lock, and maps spare
     // keycodes to those of chars that no key of the layout types.

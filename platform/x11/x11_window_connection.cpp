@@ -1,5 +1,7 @@
 #include "platform/x11/x11_window_connection.h"
 
+#include "platform/x11/x11_display_loss.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -117,7 +119,7 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& why) {
         why = "DISPLAY is not set";
         return nullptr;
     }
-    Display* dpy = XOpenDisplay(nullptr);
+    Display* dpy = OpenDisplay();
     if (dpy == nullptr) {
         why = std::string("cannot open display ") + name;
         return nullptr;
@@ -156,7 +158,11 @@ X11Connection::X11Connection(Display* dpy) : dpy_(dpy), root_(DefaultRootWindow(
 }
 
 X11Connection::~X11Connection() {
-    XCloseDisplay(dpy_);
+    CloseDisplay(dpy_);
+}
+
+bool X11Connection::lost() const {
+    return DisplayLost(dpy_);
 }
 
 bool X11Connection::longs(Window w, Atom property, Atom type, std::vector<unsigned long>& out) {
@@ -291,7 +297,7 @@ std::uint32_t X11Connection::pid(Window w) {
 }
 
 void X11Connection::drain() {
-    while (XPending(dpy_) > 0) {
+    while (!lost() && XPending(dpy_) > 0) {
         XEvent ev;
         XNextEvent(dpy_, &ev);
         switch (ev.type) {
@@ -316,6 +322,7 @@ void X11Connection::drain() {
 bool X11Connection::waitFor(const std::function<bool()>& done, int ms) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (true) {
+        if (lost()) return false;
         drain();
         if (done()) return true;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

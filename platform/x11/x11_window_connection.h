@@ -25,6 +25,8 @@ class X11Connection {
     ~X11Connection();
 
     Display* display() const { return dpy_; }
+    // Whether the connection has broken; every call fails from then on.
+    bool lost() const;
 
     // The clients of the window manager, front-most first.
     std::vector<Window> clients();

@@ -72,6 +72,42 @@ Xft.antialias:	1
     expect_text "vlt's figures without a display" "$(cat vlt.txt)" "0 0 0 0.0 ok="
     ;;
 
+display-gone)
+    # The display ends in the middle of a run: the window commands fail through @OK from then
+    # on, vlt says so once, and the run goes on to its end.
+    start_xvfb 640x480x24 96
+    cat >gone.vlt <<'EOS'
+%I = 0
+:again
+%W = @WINEXISTS(anything)
+%I = @SUCC(%I)
+IF @EQUAL(%I,20)
+  INFO before: screen=@SYSINFO(SCREENWIDTH)
+  RUN kill %2, WAIT
+  WAIT 1
+END
+IF @GREATER(100,%I)
+  GOTO again
+END
+INFO after: exists=@WINEXISTS(anything)
+WINDOW SEND,anything,keys
+INFO send ok=@OK()
+INFO screen=@SYSINFO(SCREENWIDTH) ok=@OK() clip=[@CLIPBRD()]
+CLIPBOARD APPEND, text
+INFO done
+EOS
+    status=0
+    timeout 30 "$vlt" gone.vlt "$xvfb_pid" >gone.out 2>gone.err || status=$?
+    [ $status -eq 0 ] || fail "vlt exited with $status: $(cat gone.err)"
+    expect_text "the output" "$(cat gone.out)" "before: screen=640
+after: exists=
+send ok=
+screen=0 ok= clip=[]
+done"
+    [ "$(grep -c . gone.err)" -eq 1 ] && grep -q "the display went away" gone.err ||
+        fail "not said once on standard error:"$'\n'"$(cat gone.err)"
+    ;;
+
 *)
     fail "no such test"
     ;;

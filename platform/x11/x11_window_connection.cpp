@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -286,11 +287,37 @@ const std::string* X11Connection::title(Window w) {
     return &(titles_[w] = std::move(t));
 }
 
+std::uint32_t X11Connection::clientPid(Window w) {
+    if (!resChecked_) {
+        resChecked_ = true;
+        int event = 0, error = 0, major = 0, minor = 0;
+        hasRes_ = XResQueryExtension(dpy_, &event, &error) != 0 &&
+                  XResQueryVersion(dpy_, &major, &minor) != 0 &&
+                  (major > 1 || (major == 1 && minor >= 2));
+    }
+    if (!hasRes_) return 0;
+    XResClientIdSpec spec{w, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* ids = nullptr;
+    std::uint32_t p = 0;
+    if (XResQueryClientIds(dpy_, 1, &spec, &count, &ids) == Success) {
+        for (long i = 0; i < count && p == 0; ++i) {
+            const pid_t owner = XResGetClientPid(&ids[i]);
+            if (owner > 0) p = static_cast<std::uint32_t>(owner);
+        }
+        XResClientIdsDestroy(count, ids);
+    }
+    return p;
+}
+
 std::uint32_t X11Connection::pid(Window w) {
     if (auto it = pids_.find(w); it != pids_.end()) return it->second;
     std::vector<unsigned long> v;
-    const std::uint32_t p =
+    std::uint32_t p =
         longs(w, atom_.wmPid, XA_CARDINAL, v) && !v.empty() ? static_cast<std::uint32_t>(v[0]) : 0;
+    // Programs that do not say (old X programs) are asked about through the server, which knows
+    // the process of each local client.
+    if (p == 0) p = clientPid(w);
     // A window's identifier names one client's window, so the owner it was read for stays.
     pids_[w] = p;
     return p;

@@ -37,7 +37,8 @@ class X11Connection {
     std::vector<Window> ownWindows(const std::vector<Window>& except);
     // The window's title as UTF-8, or null when the window is gone.
     const std::string* title(Window w);
-    // The process that owns the window by _NET_WM_PID, or 0.
+    // The process that owns the window: its _NET_WM_PID, else the process of the client that
+    // made it as the X server knows it (the X Resource extension); 0 when neither tells.
     std::uint32_t pid(Window w);
 
     bool exists(Window w);
@@ -63,6 +64,7 @@ class X11Connection {
     explicit X11Connection(Display* dpy);
 
     bool longs(Window w, Atom property, Atom type, std::vector<unsigned long>& out);
+    std::uint32_t clientPid(Window w);
     bool fetchTitle(Window w, std::string& out);
     int wmState(Window w);
     bool hasState(Window w, Atom state);
@@ -82,6 +84,8 @@ class X11Connection {
     Window root_;
     std::unordered_map<Window, std::string> titles_;
     std::unordered_map<Window, std::uint32_t> pids_;
+    bool resChecked_ = false;
+    bool hasRes_ = false;  // the server offers XResQueryClientIds (X-Resource 1.2)
 
     struct Atoms {
         Atom clientListStacking, clientList, wmName, utf8String, wmState, wmStateAbove,

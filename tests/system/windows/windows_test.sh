@@ -296,11 +296,13 @@ run-show)
 RUNM %2 %3/m.log Maximised
 RUNZ %2 %3/z.log Minimised
 RUNH %2 %3/h.log Hidden
+RUNZ %2 --no-pid %3/n.log NoPidMinimised
+RUNM %2 --no-pid %3/nm.log NoPidMaximised
 WAIT 2
 INFO hidden=@WINEXISTS(Hidden)
 EOF
     expect_text "the output" "$(cat out.txt)" "hidden=1"
-    for log in m.log z.log h.log; do grep -qx ready "$log" || fail "$log: no client"; done
+    for log in m.log z.log h.log n.log nm.log; do grep -qx ready "$log" || fail "$log: no client"; done
     m=$(window_of Maximised) z=$(window_of Minimised) h=$(window_of Hidden)
     for w in "$m" "$z" "$h"; do
         clients+=("$(xprop -id "$w" _NET_WM_PID | sed 's/.*= //')")
@@ -309,6 +311,12 @@ EOF
         fail "not maximised: $(state_of "$m")"
     state_of "$z" | grep -q "Iconic" || fail "not minimised: $(state_of "$z")"
     xwininfo -id "$h" | grep -q "IsUnMapped" || fail "not hidden"
+    # Programs that leave out _NET_WM_PID are found through the X server (they end with the
+    # display).
+    n=$(window_of NoPidMinimised) nm=$(window_of NoPidMaximised)
+    state_of "$n" | grep -q "Iconic" || fail "without _NET_WM_PID, not minimised: $(state_of "$n")"
+    state_of "$nm" | grep -q "MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ\|MAXIMIZED_HORZ, _NET_WM_STATE_MAXIMIZED_VERT" ||
+        fail "without _NET_WM_PID, not maximised: $(state_of "$nm")"
     ;;
 
 no-display)

@@ -53,7 +53,9 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.systemInfo = store.make<platform::PosixSystemInfo>(metrics);
     p.keyStore = store.make<platform::SqliteKeyStore>(files->settingsDirectory());
     p.dde = store.make<platform::DbusDdeClient>();
-    p.windows = store.make<platform::x11::X11WindowSystem>();
+    auto* windows = store.make<platform::x11::X11WindowSystem>();
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) windows->connectNow();
+    p.windows = windows;
 }
 
 void InstallLayers(engine::Engine& e) {

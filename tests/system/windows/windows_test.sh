@@ -33,6 +33,7 @@ start_client() {
     local flags=()
     while [[ ${1:-} == --* ]]; do
         flags+=("$1")
+        [ "$1" == --spare ] && flags+=("$2") && shift
         shift
     done
     "$client" "${flags[@]}" "$work/$log" "$@" &
@@ -288,6 +289,53 @@ EOF
     xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
     diff keymap-before.xkb keymap-during.xkb >&2 || fail "the keyboard mapping changed for long"
     diff keymap-before.xkb keymap-after.xkb >&2 || fail "the keyboard mapping changed"
+    ;;
+
+keys-held)
+    # Nothing stays pressed and no keycode stays lent when vlt is ended in the middle of a SEND:
+    # by two quick Ctrl+C (the second ends it at once), or by kill -9 and a later run.
+    start_client k.log --spare 3 "Keys"
+    xkbcomp -xkb "$DISPLAY" keymap-before.xkb 2>/dev/null
+    # Ctrl and Alt held over more characters without a key than there are spare keycodes, so
+    # that the keycodes take turns and the text takes a few seconds.
+    many=''
+    for ((cp = 0x4e00; cp < 0x4e00 + 120; cp++)); do
+        many+=$(printf '\\x%02x\\x%02x\\x%02x' $((0xe0 | cp >> 12)) $((0x80 | (cp >> 6 & 0x3f))) \
+            $((0x80 | (cp & 0x3f))))
+    done
+    printf 'WINDOW SEND,keys,@CTRL(@ALT("%s"))\n' "$(printf "$many")" >held.vlt
+    pressed() { xinput query-state "Virtual core XTEST keyboard" | grep "=down" || true; }
+    arrived() { [ "$(grep -o "<C-A-" k.log | wc -l)" -ge "$1" ]; }
+    count=0
+    for way in signals kill; do
+        "$vlt" held.vlt >held.out 2>&1 &
+        pid=$!
+        # Past the first few characters the keycodes take turns, and vlt mostly waits for the
+        # client to read a key before it lends the keycode anew: the signals come in that wait.
+        count=$((count + 5))
+        wait_for arrived $count || fail "$way: no keys arrived: $(keys_of k.log)"
+        count=$(grep -o "<C-A-" k.log | wc -l)
+        [ -n "$(pressed)" ] || fail "$way: Ctrl and Alt are not held during the SEND"
+        status=0
+        if [ $way == signals ]; then
+            kill -INT $pid
+            kill -INT $pid
+            wait $pid || status=$?
+            [ $status -eq 254 ] || fail "vlt exited with $status: $(cat held.out)"
+        else
+            kill -KILL $pid
+            wait $pid || status=$?
+            echo 'INFO @WINEXISTS(keys)' | run_script
+        fi
+        [ -z "$(pressed)" ] || fail "$way: keys still pressed:"$'\n'"$(pressed)"
+        xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
+        diff keymap-before.xkb keymap-after.xkb >&2 || fail "$way: the keyboard mapping changed"
+    done
+    # A record left by a run that could not take it off is taken off by the next one.
+    echo 'INFO @WINEXISTS(keys)' | run_script
+    if xprop -root _BRENVIK_KEYBOARD | grep -q CARDINAL; then
+        fail "a record stayed: $(xprop -root _BRENVIK_KEYBOARD)"
+    fi
     ;;
 
 run-show)

@@ -338,6 +338,32 @@ keys-held)
     fi
     ;;
 
+exit-settle)
+    # A spare keycode is given back once the clients have had time to read the last key typed
+    # on it: a script whose last such key is long past ends at once, however long it typed
+    # other keys after it.
+    start_client e.log "Editor"
+    xkbcomp -xkb "$DISPLAY" keymap-before.xkb 2>/dev/null
+    plain=$(printf 'a%.0s' $(seq 1 250))
+    {
+        echo "WINDOW SEND,editor,€$plain"
+        for _ in $(seq 1 20); do echo "WINDOW SEND,editor,$plain"; done
+        echo "INFO last"
+    } >settle.vlt
+    timeout 30 "$vlt" settle.vlt | {
+        read -r line
+        date +%s%N >last.time
+        cat >/dev/null
+    }
+    ended=$(date +%s%N)
+    wait_for grep -q "€" e.log || fail "the keys did not arrive"
+    took=$(((ended - $(cat last.time)) / 1000000))
+    echo "vlt ended $took ms after its last line"
+    [ "$took" -lt 120 ] || fail "vlt ended $took ms after its last line"
+    xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
+    diff keymap-before.xkb keymap-after.xkb >&2 || fail "the keyboard mapping changed"
+    ;;
+
 run-show)
     # The show command applies to the first window the started program maps.
     run_script 0 "$client" "$work" <<'EOF'

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "console/clipboard_keeper.h"
 #include "console/terminal_file_dialog.h"
 #include "console/terminal_input_box.h"
 #include "console/terminal_message_box.h"
@@ -91,6 +92,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
         std::fputs(kUsage, out);
         return 0;
     }
+    if (args[0] == kServeClipboardOption) return ServeClipboard(in, out);
     if (args[0] == "--version") {
         std::fprintf(out, "vlt (Brenvik) %s\n", BRENVIK_VERSION);
         return 0;
@@ -142,7 +144,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.programs = &programs;
     platform::LazySound sound(BRENVIK_SOUND_MODULE);
     services.sound = &sound;
-    platform::X11Clipboard clipboard;
+    platform::X11Clipboard clipboard(StartClipboardKeeper);
     services.clipboard = &clipboard;
     platform::x11::X11WindowSystem windows([err](const std::string& why) {
         std::fprintf(err, "vlt: no display available (%s): no window can be found\n", why.c_str());

@@ -75,6 +75,12 @@ class X11Clipboard::Worker {
     // False when there is no display.
     bool connect();
     ~Worker();
+    // Hands the text to the clipboard manager, where there is one, and ends the thread.
+    void finish();
+    // After finish: the text this program still owns on the clipboard (no manager took it).
+    std::optional<std::string> stillOwned() const;
+    // Waits until another program takes the clipboard, or the display goes.
+    void waitUntilTaken();
 
     bool readText(std::string& text);
     bool setText(std::string_view utf8);
@@ -130,6 +136,7 @@ class X11Clipboard::Worker {
     std::string owned_;
     std::optional<PendingRead> read_;
     bool saving_ = false;
+    bool savedByManager_ = false;  // the manager took the text; it owns the clipboard now
     Clock::time_point saveDeadline_;
 
     // Shared with the callers.
@@ -137,6 +144,8 @@ class X11Clipboard::Worker {
     std::deque<std::function<void()>> jobs_;
     bool stop_ = false;
     bool broken_ = false;
+    bool taken_ = false;  // another program took the clipboard from this one
+    std::condition_variable takenCv_;
 };
 
 xcb_atom_t X11Clipboard::Worker::atom(const char* name) {
@@ -185,16 +194,31 @@ bool X11Clipboard::Worker::connect() {
     return true;
 }
 
-X11Clipboard::Worker::~Worker() {
-    if (thread_.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back([this] { startSave(); });
-            stop_ = true;
-        }
-        wake();
-        thread_.join();
+void X11Clipboard::Worker::finish() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back([this] { startSave(); });
+        stop_ = true;
     }
+    wake();
+    thread_.join();
+}
+
+std::optional<std::string> X11Clipboard::Worker::stillOwned() const {
+    if (thread_.joinable() || ownership_ != Ownership::kText || savedByManager_) {
+        return std::nullopt;
+    }
+    return owned_;
+}
+
+void X11Clipboard::Worker::waitUntilTaken() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    takenCv_.wait(lock, [&] { return taken_ || broken_; });
+}
+
+X11Clipboard::Worker::~Worker() {
+    finish();
     if (wakeFd_ >= 0) close(wakeFd_);
     if (conn_ != nullptr) xcb_disconnect(conn_);
 }
@@ -276,6 +300,7 @@ void X11Clipboard::Worker::run() {
             for (auto& job : jobs_)
                 job();  // each answers false: nothing can reach the display
             jobs_.clear();
+            takenCv_.notify_all();
             break;
         }
         xcb_flush(conn_);
@@ -313,6 +338,9 @@ void X11Clipboard::Worker::handle(xcb_generic_event_t* event) {
             if (clear.selection == clipboard_) {
                 ownership_ = Ownership::kNone;
                 owned_.clear();
+                std::lock_guard<std::mutex> lock(mutex_);
+                taken_ = true;
+                takenCv_.notify_all();
             }
             break;
         }
@@ -451,6 +479,7 @@ void X11Clipboard::Worker::finishRead(bool ok, std::string text) {
 void X11Clipboard::Worker::onSelectionNotify(const xcb_selection_notify_event_t& notify) {
     if (notify.selection == manager_ && notify.requestor == window_) {
         saving_ = false;  // the manager has the text (or refused it): nothing more to wait for
+        savedByManager_ = notify.property != XCB_ATOM_NONE;
         return;
     }
     if (!read_ || notify.selection != clipboard_ || notify.requestor != window_) return;
@@ -533,8 +562,27 @@ void X11Clipboard::Worker::startSave() {
     saveDeadline_ = Clock::now() + kSaveTimeout;
 }
 
-X11Clipboard::X11Clipboard() = default;
-X11Clipboard::~X11Clipboard() = default;
+X11Clipboard::X11Clipboard(Keeper keeper) : keeper_(std::move(keeper)) {}
+
+X11Clipboard::~X11Clipboard() {
+    if (worker_ == nullptr) return;
+    worker_->finish();
+    // No clipboard manager took the text: a process of its own goes on serving it.
+    if (const std::optional<std::string> text = worker_->stillOwned(); text && keeper_) {
+        keeper_(*text);
+    }
+}
+
+int X11Clipboard::Serve(const std::string& text, int readyFd) {
+    Worker w;
+    if (!w.connect()) return 69;  // EX_UNAVAILABLE
+    if (!w.setText(text)) return 1;
+    const char ready = '1';
+    [[maybe_unused]] const ssize_t n = write(readyFd, &ready, 1);
+    close(readyFd);
+    w.waitUntilTaken();
+    return 0;
+}
 
 X11Clipboard::Worker* X11Clipboard::worker() {
     if (worker_ == nullptr && !unavailable_) {

@@ -11,6 +11,7 @@
 
 #include "check/script_check.h"
 #include "console/check_command.h"
+#include "console/clipboard_keeper.h"
 #include "console/error_explanation.h"
 #include "console/terminal_file_dialog.h"
 #include "console/terminal_input_box.h"
@@ -33,6 +34,8 @@
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/sqlite_key_store.h"
 #include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_display_loss.h"
+#include "platform/x11/x11_display_metrics.h"
 #include "platform/x11/x11_window_system.h"
 
 namespace brenvik::console {
@@ -99,6 +102,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     if (args[0] == "--check") {
         return RunCheck(std::vector<std::string>(args.begin() + 1, args.end()), ReadFile, out, err);
     }
+    if (args[0] == kServeClipboardOption) return ServeClipboard(in, out);
     if (args[0] == "--version") {
         std::fprintf(out, "vlt (Brenvik) %s\n", BRENVIK_VERSION);
         return 0;
@@ -139,7 +143,8 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.inputBox = &inputBox;
     TerminalFileDialog fileDialog(err);
     services.fileDialog = &fileDialog;
-    platform::PosixSystemInfo systemInfo;
+    platform::x11::X11DisplayMetrics displayMetrics;
+    platform::PosixSystemInfo systemInfo(&displayMetrics);
     services.systemInfo = &systemInfo;
     platform::SqliteKeyStore keyStore(files.settingsDirectory());
     services.keyStore = &keyStore;
@@ -148,12 +153,17 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.programs = &programs;
     platform::LazySound sound(BRENVIK_SOUND_MODULE);
     services.sound = &sound;
-    platform::X11Clipboard clipboard;
+    platform::X11Clipboard clipboard(StartClipboardKeeper);
     services.clipboard = &clipboard;
     platform::x11::X11WindowSystem windows([err](const std::string& why) {
         std::fprintf(err, "vlt: no display available (%s): no window can be found\n", why.c_str());
     });
     services.windows = &windows;
+    // From then on the window commands and keystrokes fail (@OK false) and the run goes on.
+    platform::x11::OnDisplayLost([err] {
+        std::fputs("vlt: the display went away: window commands and keystrokes fail from now on\n",
+                   err);
+    });
     engine::Engine e(services, script);
     functions::Install(e);
     desktop::Install(e);

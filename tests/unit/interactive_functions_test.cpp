@@ -15,9 +15,14 @@ namespace {
 
 using testing::EngineFixture;
 
-// The UTF-8 form of a text of character codes (the key codes 228..255 are Latin-1 characters).
+// The UTF-8 form of a text of character codes, the codes 228..255 standing for their key
+// characters U+F0E4..U+F0FF.
 std::string Codes(std::u32string_view codes) {
-    return engine::EncodeUtf8(codes);
+    std::u32string chars(codes);
+    for (char32_t& c : chars) {
+        if (c >= 228 && c <= 255) c += 0xF000;
+    }
+    return engine::EncodeUtf8(chars);
 }
 
 TEST(InteractiveFunctions, AskAndQueryBoxes) {

@@ -43,6 +43,15 @@ TEST(TextFunctions, AscAndChr) {
         {"@CHR(x)", "\x01", false},
         {"@CHR()", std::string(1, '\0')},
         {"@ASC(@CHR(200))", "200"},
+        // A key character gives its key code; the letter of the same code is the letter.
+        {"@ASC(@KEY(F1))", "228"},
+        {"@ASC(@KEY(DEL))", "249"},
+        {"@ASC(@SHIFT(x))", "250"},
+        {"@ASC(@ALT())@ASC(@CTRL())", "254252"},
+        {"@CHR(228)", "ä"},
+        {"@ASC(ä)", "228"},
+        {"@EQUAL(@CHR(228),@KEY(F1))", ""},
+        {"@ASC(\uf0e3)", "61667"},
     });
 }
 

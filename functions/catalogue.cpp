@@ -152,6 +152,10 @@ bool LookupFunction(std::u32string_view name, int& number) {
     return kFullNames.find(name, number) || SearchGroup(name, number);
 }
 
+std::string_view FunctionName(int number) {
+    return number >= 0 && number < kFunctionCount ? kFunctionNames[number] : std::string_view();
+}
+
 FunctionFn OwnHandler(int number) {
     return kCatalogue.handlers[number];
 }

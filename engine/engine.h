@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/commands.h"
@@ -99,6 +100,10 @@ class Engine {
     void setCommand(Command c, CommandFn fn) { commands_[static_cast<int>(c)] = fn; }
     CommandFn command(Command c) const { return commands_[static_cast<int>(c)]; }
     FunctionEvaluatorFn evalFunction = nullptr;
+
+    // Tells the user of an outcome that the language does not report, such as an INI write that
+    // was refused (vlt writes it to standard error); may be empty.
+    std::function<void(std::string_view)> notice;
 
     // Hooks of the layers that own the script dialog and the list slots.
     std::function<void()> closeDialog;

@@ -106,6 +106,11 @@ bool LookupCommand(std::u32string_view word, Command& command) {
     return !word.empty() && kGroups[GroupOf(word[0])].find(word, command);
 }
 
+bool StopPending(Engine& e) {
+    if (e.platform.events != nullptr) e.platform.events->processPending();
+    return e.state.stopRequested;
+}
+
 void ResetForFreshStart(Engine& e) {
     RunState& st = e.state;
     st.stopRequested = false;

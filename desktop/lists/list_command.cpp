@@ -4,9 +4,11 @@
 //
 // LOADFILE and SAVEFILE report whether the file was read or written in okFlag and raise no error:
 // a failed save leaves the file as it was (it is written under another name and renamed into
-// place) and the run goes on.
+// place) and the run goes on. LOADFILE reads regular files only, of at most kMaxListFileLines
+// lines; anything else leaves the list as it was.
 #include "desktop/lists/list_command.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,21 +118,44 @@ void Assign(Engine& e, const ListRef& target) {
     target.setPosition(0);
 }
 
+// Reads the file a block at a time. A numbered list gets a new list of the lines, put in the
+// slot only when the whole file has been read, so that a failure leaves the old items; a dialog
+// list's lines are gathered first for the same reason.
 void LoadFile(Engine& e, const ListRef& list) {
     const Text name = engine::ResolveScriptPath(e, engine::GetParam(e));
     platform::FileSystem* fs = e.platform.files;
     std::string path;
-    std::string bytes;
     if (fs == nullptr || name.empty() ||
-        !engine::ExistingOrHostPath(*fs, engine::EncodeUtf8(name.view()), path) ||
-        !fs->readFile(path, bytes)) {
+        !engine::ExistingOrHostPath(*fs, engine::EncodeUtf8(name.view()), path)) {
         e.state.okFlag = false;
         return;
     }
-    const std::u32string text = engine::DecodeFile(bytes);
-    bytes.clear();
-    list.clear();
-    if (!list.addAll(SplitListLines(text))) Fail(e, engine::kInvalidListOperation);
+    // Lines go into the new numbered list in batches of this many.
+    constexpr std::size_t kBatch = 4096;
+    std::unique_ptr<NumberedList> fresh;
+    if (list.numbered()) fresh = std::make_unique<NumberedList>(list.list().sorted());
+    ListFileLines lines;
+    const auto flush = [&] {
+        if (!fresh) return;
+        fresh->addAll(lines.lines());
+        lines.clear();
+    };
+    const bool read = fs->readInBlocks(path, [&](std::string_view block) {
+        if (!lines.take(block)) return false;
+        if (lines.lineCount() >= kBatch) flush();
+        return true;
+    });
+    if (!read || !lines.finish()) {
+        e.state.okFlag = false;
+        return;
+    }
+    flush();
+    if (fresh) {
+        list.slot()->list = std::move(fresh);
+    } else {
+        list.clear();
+        if (!list.addAll(lines.lines())) Fail(e, engine::kInvalidListOperation);
+    }
     list.setPosition(0);
     e.state.okFlag = true;
 }

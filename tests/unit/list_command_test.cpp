@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "desktop/lists/dialog_lists.h"
+#include "desktop/lists/list_file.h"
 #include "desktop/lists/list_slots.h"
 #include "engine/error_codes.h"
 #include "engine/run_loop.h"
@@ -227,6 +228,13 @@ TEST(ListCommand, DialogNamesThatAreNoListBoxAreError4) {
     }
 }
 
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
 TEST(ListFiles, LoadFileSplitsLinesAndDecodesUtf8OrWindows1252) {
     struct Case {
         std::string bytes;
@@ -244,6 +252,13 @@ TEST(ListFiles, LoadFileSplitsLinesAndDecodesUtf8OrWindows1252) {
          "e \x80\n",
          {"grüße €"}},  // not UTF-8: Windows-1252
         {std::string(300, 'x') + "\ny", {std::string(255, 'x'), "y"}},
+        // A line of any length is cut to 255 characters, whatever bytes they take.
+        {Repeat("ü", 600) + "\r\nz", {Repeat("ü", 255), "z"}},
+        {Repeat("\xFC", 5000) + "\n", {Repeat("ü", 255)}},
+        // Each line is decoded on its own.
+        {"grüße\ngr\xFC\xDF"
+         "e\n",
+         {"grüße", "grüße"}},
     };
     for (const Case& c : cases) {
         EngineFixture f;
@@ -280,6 +295,24 @@ TEST(ListFiles, AFileThatCannotBeReadLeavesTheListAndClearsTheSuccessFlag) {
                          name + "\n%A = @OK()@COUNT(1)@ITEM(1)\n");
         EXPECT_EQ(f.engine.state.errorCode, 0) << name;
         EXPECT_EQ(f.Var(U'A'), "1kept") << name;
+    }
+}
+
+// A file of more lines than the bound is not loaded: the list stays as it was and the success
+// flag is cleared; a file of just so many lines loads.
+TEST(ListFiles, LoadFileReadsAtMostTheBoundOfLines) {
+    for (const std::size_t lines : {kMaxListFileLines, kMaxListFileLines + 1}) {
+        EngineFixture f;
+        std::string bytes;
+        bytes.reserve(2 * lines);
+        for (std::size_t i = 0; i < lines; ++i)
+            bytes += "x\n";
+        f.files.addFile("/big.txt", std::move(bytes));
+        RunScript(f,
+                  "LIST 1, CREATE\nLIST 1, ADD, kept\nLIST 1, LOADFILE, /big.txt\n"
+                  "%A = @OK()/@COUNT(1)\n");
+        EXPECT_EQ(f.engine.state.errorCode, 0);
+        EXPECT_EQ(f.Var(U'A'), lines == kMaxListFileLines ? "1/1000000" : "/1") << lines;
     }
 }
 

@@ -356,6 +356,53 @@ TEST_F(PosixFileSystemTest, AnIniWriteKilledMidwayLeavesAWholeFile) {
     }
 }
 
+// "w1k7": writer 1's key 7 (built without a string sum, which GCC 12 misreads as -Wrestrict).
+std::string KeyName(int writer, int key) {
+    std::string name = "w";
+    name += std::to_string(writer);
+    name += 'k';
+    name += std::to_string(key);
+    return name;
+}
+
+// Two processes writing one INI file at once: each write reads, changes and replaces the file
+// while the other waits, so no key is lost.
+TEST_F(PosixFileSystemTest, ConcurrentIniWritersKeepEveryKey) {
+    const std::string ini = at("shared.ini");
+    constexpr int kWriters = 2;
+    constexpr int kKeys = 200;
+    pid_t children[kWriters];
+    for (int w = 0; w < kWriters; ++w) {
+        children[w] = fork();
+        ASSERT_GE(children[w], 0);
+        if (children[w] == 0) {
+            PosixFileSystem own;
+            int failed = 0;
+            for (int k = 0; k < kKeys; ++k) {
+                if (!engine::WritePrivateProfileString(own, "S", KeyName(w, k), std::to_string(k),
+                                                       ini)) {
+                    ++failed;
+                }
+            }
+            _exit(failed);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int kept = 0;
+    for (int w = 0; w < kWriters; ++w) {
+        for (int k = 0; k < kKeys; ++k) {
+            kept += engine::GetPrivateProfileString(files_, "S", KeyName(w, k), "", 256, ini) ==
+                    std::to_string(k);
+        }
+    }
+    EXPECT_EQ(kept, kWriters * kKeys);
+    EXPECT_EQ(Entries(), (std::set<std::string>{"shared.ini"}));
+}
+
 TEST(PosixSettingsDirectory, FollowsXdgConfigHome) {
     PosixFileSystem files;
     const char* old = std::getenv("XDG_CONFIG_HOME");

@@ -1,6 +1,7 @@
 #include "engine/run_loop.h"
 
 #include <array>
+#include <new>
 
 #include "engine/command_line.h"
 #include "engine/decoded_lines.h"
@@ -155,7 +156,12 @@ void RunLoop(Engine& e, bool fresh) {
         src.readLine(st.currentLine, e.scan.lineText);
         DecodedLine& decoded = e.decodedLine(st.currentLine);
         e.scan.decoded = &decoded;
-        Dispatch(e, decoded);
+        try {
+            Dispatch(e, decoded);
+        } catch (const std::bad_alloc&) {
+            // A command that asked for more memory than there is ends the run, not the program.
+            st.errorCode = kOutOfMemory;
+        }
         e.scan.decoded = nullptr;
         ++st.currentLine;
         if (st.currentLine >= count || st.errorCode > 0) st.runEnded = true;

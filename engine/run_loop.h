@@ -22,6 +22,9 @@ bool LookupCommand(std::u32string_view word, Command& command);
 // has been requested: for commands that work long within one line.
 bool StopPending(Engine& e);
 
+// The command's name as scripts write it in full ("WINDOW").
+std::string_view CommandName(Command command);
+
 // The reset of a fresh start: stop request, Title, dialog, current line, variables, success
 // flag, INI file name, nesting depths.
 void ResetForFreshStart(Engine& e);

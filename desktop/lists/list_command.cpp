@@ -4,8 +4,8 @@
 //
 // LOADFILE and SAVEFILE report whether the file was read or written in okFlag and raise no error:
 // a failed save leaves the file as it was (it is written under another name and renamed into
-// place) and the run goes on. LOADFILE reads regular files only, of at most kMaxListFileLines
-// lines; anything else leaves the list as it was.
+// place) and the run goes on. LOADFILE reads regular files only (anything else leaves the list
+// as it was), and at most kMaxListFileLines lines of them.
 #include "desktop/lists/list_command.h"
 
 #include <memory>
@@ -32,38 +32,39 @@ namespace {
 using engine::Engine;
 using engine::Text;
 
+constexpr engine::Keywords kSubCommandText{
+    "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEAR"};
+
+// The sub-commands by their places in the keyword text.
 enum SubCommand : int {
-    kCreate = 1,
-    kClose = 7,
-    kSeek = 10,
-    kAssign = 14,
-    kLoadFile = 20,
-    kFileList = 24,
-    kDropFile = 32,
-    kSaveFile = 40,
-    kPut = 48,
-    kAdd = 51,
-    kDelete = 53,
-    kClear = 59,
+    kCreate = kSubCommandText.at("CREATE"),
+    kClose = kSubCommandText.at("CLOSE"),
+    kSeek = kSubCommandText.at("SEEK"),
+    kAssign = kSubCommandText.at("ASSIGN"),
+    kLoadFile = kSubCommandText.at("LOADFILE"),
+    kFileList = kSubCommandText.at("FILELIST"),
+    kDropFile = kSubCommandText.at("DROPFILE"),
+    kSaveFile = kSubCommandText.at("SAVEFILE"),
+    kPut = kSubCommandText.at("PUT"),
+    kAdd = kSubCommandText.at("ADD"),
+    kDelete = kSubCommandText.at("DELETE"),
+    kClear = kSubCommandText.at("CLEAR"),
 };
 
-// The sub-commands by their places in the keyword text; a name written in full is found without
-// searching the text.
-constexpr engine::KeywordGroup<int, 12> kSubCommands{
-    "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEAR",
-    {{{kCreate, kCreate, "CREATE"},
-      {kClose, kClose, "CLOSE"},
-      {kSeek, kSeek, "SEEK"},
-      {kAssign, kAssign, "ASSIGN"},
-      {kLoadFile, kLoadFile, "LOADFILE"},
-      {kFileList, kFileList, "FILELIST"},
-      {kDropFile, kDropFile, "DROPFILE"},
-      {kSaveFile, kSaveFile, "SAVEFILE"},
-      {kPut, kPut, "PUT"},
-      {kAdd, kAdd, "ADD"},
-      {kDelete, kDelete, "DELETE"},
-      {kClear, kClear, "CLEAR"}}}};
-static_assert(kSubCommands.namesStandAtTheirPositions());
+// A name written in full is found without searching the text.
+constexpr engine::KeywordGroup<int, 12> kSubCommands{kSubCommandText.text,
+                                                     {{{kCreate, "CREATE"},
+                                                       {kClose, "CLOSE"},
+                                                       {kSeek, "SEEK"},
+                                                       {kAssign, "ASSIGN"},
+                                                       {kLoadFile, "LOADFILE"},
+                                                       {kFileList, "FILELIST"},
+                                                       {kDropFile, "DROPFILE"},
+                                                       {kSaveFile, "SAVEFILE"},
+                                                       {kPut, "PUT"},
+                                                       {kAdd, "ADD"},
+                                                       {kDelete, "DELETE"},
+                                                       {kClear, "CLEAR"}}}};
 
 // The sub-command a parameter names, 0 for none; -1 with error 2 for the empty parameter.
 int SubCommandOf(Engine& e, Text word) {
@@ -119,8 +120,9 @@ void Assign(Engine& e, const ListRef& target) {
 }
 
 // Reads the file a block at a time. A numbered list gets a new list of the lines, put in the
-// slot only when the whole file has been read, so that a failure leaves the old items; a dialog
-// list's lines are gathered first for the same reason.
+// slot only when the file has been read, so that a failure leaves the old items; a dialog
+// list's lines are gathered first for the same reason. A file of more lines than the bound
+// fills the list with as many and clears okFlag.
 void LoadFile(Engine& e, const ListRef& list) {
     const Text name = engine::ResolveScriptPath(e, engine::GetParam(e));
     platform::FileSystem* fs = e.platform.files;
@@ -140,15 +142,17 @@ void LoadFile(Engine& e, const ListRef& list) {
         fresh->addAll(lines.lines());
         lines.clear();
     };
+    bool whole = true;  // not cut at the bound
     const bool read = fs->readInBlocks(path, [&](std::string_view block) {
-        if (!lines.take(block)) return false;
+        whole = lines.take(block);
         if (lines.lineCount() >= kBatch) flush();
-        return true;
+        return whole;
     });
-    if (!read || !lines.finish()) {
+    if (!read && whole) {
         e.state.okFlag = false;
         return;
     }
+    if (whole) whole = lines.finish();
     flush();
     if (fresh) {
         list.slot()->list = std::move(fresh);
@@ -157,7 +161,7 @@ void LoadFile(Engine& e, const ListRef& list) {
         if (!list.addAll(lines.lines())) Fail(e, engine::kInvalidListOperation);
     }
     list.setPosition(0);
-    e.state.okFlag = true;
+    e.state.okFlag = whole;
 }
 
 void SaveFile(Engine& e, const ListRef& list) {

@@ -9,9 +9,9 @@
 
 namespace brenvik::desktop {
 
-// The most lines LOADFILE reads from one file; a longer file is not loaded. A bound, so that a
-// file without end (or a mistaken one of gigabytes) ends in a clear failure rather than in all
-// of the machine's memory: a million items of 255 characters take about 1 GB.
+// The most lines LOADFILE reads from one file; the rest of a longer file is not read. A bound, so
+// that a file without end (or a mistaken one of gigabytes) ends in a clear failure rather than
+// in all of the machine's memory: a million items of 255 characters take about 1 GB.
 inline constexpr std::size_t kMaxListFileLines = 1'000'000;
 
 // The lines of a list file, taken from its bytes a block at a time: a line ends at CR LF, CR or
@@ -22,7 +22,7 @@ inline constexpr std::size_t kMaxListFileLines = 1'000'000;
 class ListFileLines {
   public:
     // The next bytes of the file; false once the file holds more than kMaxListFileLines lines
-    // (the lines already taken stay).
+    // (the first kMaxListFileLines stay, and nothing more is taken).
     bool take(std::string_view block);
     // The end of the file: the last line, if it has no end of its own.
     bool finish();

@@ -298,8 +298,8 @@ TEST(ListFiles, AFileThatCannotBeReadLeavesTheListAndClearsTheSuccessFlag) {
     }
 }
 
-// A file of more lines than the bound is not loaded: the list stays as it was and the success
-// flag is cleared; a file of just so many lines loads.
+// A file of more lines than the bound fills the list with that many and clears the success flag;
+// a file of just so many lines loads whole.
 TEST(ListFiles, LoadFileReadsAtMostTheBoundOfLines) {
     for (const std::size_t lines : {kMaxListFileLines, kMaxListFileLines + 1}) {
         EngineFixture f;
@@ -312,7 +312,7 @@ TEST(ListFiles, LoadFileReadsAtMostTheBoundOfLines) {
                   "LIST 1, CREATE\nLIST 1, ADD, kept\nLIST 1, LOADFILE, /big.txt\n"
                   "%A = @OK()/@COUNT(1)\n");
         EXPECT_EQ(f.engine.state.errorCode, 0);
-        EXPECT_EQ(f.Var(U'A'), lines == kMaxListFileLines ? "1/1000000" : "/1") << lines;
+        EXPECT_EQ(f.Var(U'A'), lines == kMaxListFileLines ? "1/1000000" : "/1000000") << lines;
     }
 }
 

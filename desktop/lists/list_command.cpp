@@ -8,6 +8,7 @@
 // as it was), and at most kMaxListFileLines lines of them.
 #include "desktop/lists/list_command.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,7 +133,9 @@ void LoadFile(Engine& e, const ListRef& list) {
         e.state.okFlag = false;
         return;
     }
-    // Lines go into the new numbered list in batches of this many.
+    // Lines go into the new numbered list in batches of at least this many; a sorted list merges
+    // each batch with all its items, so its batches grow with it (as many lines as it holds),
+    // which keeps the merging linear and the lines waiting at most as many as the list holds.
     constexpr std::size_t kBatch = 4096;
     std::unique_ptr<NumberedList> fresh;
     if (list.numbered()) fresh = std::make_unique<NumberedList>(list.list().sorted());
@@ -145,7 +148,8 @@ void LoadFile(Engine& e, const ListRef& list) {
     bool whole = true;  // not cut at the bound
     const bool read = fs->readInBlocks(path, [&](std::string_view block) {
         whole = lines.take(block);
-        if (lines.lineCount() >= kBatch) flush();
+        const std::size_t held = fresh && fresh->sorted() ? fresh->count() : 0;
+        if (lines.lineCount() >= std::max(kBatch, held)) flush();
         return whole;
     });
     if (!read && whole) {

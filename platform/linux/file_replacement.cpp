@@ -9,6 +9,8 @@
 #include <climits>
 #include <random>
 
+#include "platform/linux/directories.h"
+
 namespace brenvik::platform {
 namespace {
 
@@ -20,13 +22,6 @@ std::string WriteTarget(const std::string& path) {
         if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
     }
     return path;
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 // dir's part of a name in it: "" for "/", so that "/" + name stays one slash.

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/linux/directories.h"
 #include "platform/linux/file_replacement.h"
 #include "platform/linux/szdd_expansion.h"
 
@@ -41,13 +42,6 @@ constexpr std::uint64_t kStopCheckBytes = 1 << 20;
 // How long an update waits for another updater of the same directory's files to finish.
 constexpr int kLockWaitMs = 10000;
 constexpr int kLockPollMs = 5;
-
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 // A regular file opened for reading; -1 for anything else. Opened without waiting, so that a
 // FIFO without a writer does not hold the caller, and checked on the descriptor itself.
@@ -126,15 +120,6 @@ class DirectoryLock {
   private:
     int fd_;
 };
-
-// Makes dir and its missing parents with mode.
-bool MakeDirectories(const std::string& dir, mode_t mode) {
-    struct stat st {};
-    if (dir.empty() || ::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    const std::size_t slash = dir.rfind('/');
-    if (slash != std::string::npos && slash > 0) MakeDirectories(dir.substr(0, slash), mode);
-    return ::mkdir(dir.c_str(), mode) == 0 || errno == EEXIST;
-}
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/directories.h"
+
 namespace brenvik::platform {
 namespace {
 
@@ -131,16 +133,6 @@ std::int64_t FindKey(sqlite3* db, KeyRoot root, std::string_view path, int& code
     return found ? id : 0;
 }
 
-// Makes dir and its missing parents, each readable by its owner only.
-void MakeDirectories(const std::string& dir) {
-    if (dir.empty()) return;
-    struct stat st;
-    if (::stat(dir.c_str(), &st) == 0) return;
-    const std::size_t slash = dir.rfind('/');
-    if (slash != std::string::npos && slash > 0) MakeDirectories(dir.substr(0, slash));
-    ::mkdir(dir.c_str(), 0700);
-}
-
 bool Usable(KeyRoot root, std::string_view path) {
     return IsKeyRoot(root) && IsKeyPath(path) && path.find('\0') == std::string_view::npos;
 }
@@ -175,7 +167,7 @@ bool SqliteKeyStore::open(bool create) {
     // its log and index files the mode of the database file. Only the store's own file is
     // opened: a symbolic link or anything but a regular file in its place is refused, and
     // nothing it may point at is created or has its mode changed.
-    if (create) MakeDirectories(directory_);
+    if (create) MakeDirectories(directory_, 0700);
     const int fd = ::open(
         path_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
     if (fd < 0) return false;

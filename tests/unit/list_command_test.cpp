@@ -338,9 +338,12 @@ TEST(ListFiles, SaveFileWritesUtf8LinesEndedByCrLf) {
 }
 
 TEST(ListFiles, AFailedSaveClearsTheSuccessFlagAndTheRunGoesOn) {
-    for (const std::string name : {"/missing/dir/out.txt", "", "Q:\\out.txt", "/blocked.txt"}) {
+    for (const std::string name :
+         {"/missing/dir/out.txt", "", "Q:\\out.txt", "/blocked.txt", "/readonly.txt"}) {
         EngineFixture f;
         f.files.addFile("/blocked.txt", "before");
+        f.files.addFile("/readonly.txt", "before");
+        f.files.setReadOnly("/readonly.txt");
         f.files.failWrites = name == "/blocked.txt";
         RunScript(f, "LIST 1, CREATE\nLIST 1, ADD, x\nLIST 1, SAVEFILE, " + name +
                          "\n%A = [@OK()]\n%B = after\n");
@@ -348,6 +351,7 @@ TEST(ListFiles, AFailedSaveClearsTheSuccessFlagAndTheRunGoesOn) {
         EXPECT_EQ(f.Var(U'A'), "[]") << name;
         EXPECT_EQ(f.Var(U'B'), "after") << name;
         EXPECT_EQ(f.files.contents("/blocked.txt"), "before") << name;
+        EXPECT_EQ(f.files.contents("/readonly.txt"), "before") << name;
     }
 }
 

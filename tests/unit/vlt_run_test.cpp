@@ -242,7 +242,7 @@ TEST_F(VltRunTest, FilesThatAreNotRegularFailAtOnce) {
         "COPY " + fifo + ", " + copy + "\nINFO [@OK()]\n" +
         "LIST 1, CREATE\nLIST 1, ADD, kept\nLIST 1, LOADFILE, " + fifo +
         "\nINFO [@OK()] @COUNT(1)\n" + "LIST 1, LOADFILE, /dev/zero\nINFO [@OK()] @COUNT(1)\n" +
-        "INIFILE OPEN, " + fifo + "\nINFO [@INIREAD(S, k)]\nINFO end\n");
+        "INIFILE OPEN, " + fifo + "\nINFO [@INIREAD(S, k)]\nINIFILE WRITE, S, k, v\nINFO end\n");
     VltProcess vlt(path);
     ASSERT_TRUE(vlt.started());
     const Outcome o = vlt.finish();
@@ -250,6 +250,8 @@ TEST_F(VltRunTest, FilesThatAreNotRegularFailAtOnce) {
     ASSERT_TRUE(o.finished) << "vlt blocked on the FIFO or read /dev/zero without end";
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, "[]\n[] 1\n[] 1\n[]\nend\n");
+    EXPECT_EQ(o.err, path + ":11: INIFILE WRITE to " + fifo +
+                         " not done: the file cannot be read or written\n");
     EXPECT_EQ(access(copy.c_str(), F_OK), -1);
 }
 
@@ -285,6 +287,25 @@ TEST_F(VltRunTest, ASignalEndsALongCopy) {
         ++entries;
     }
     EXPECT_EQ(entries, 1);
+}
+
+// vlt killed with SIGKILL in the middle of a long COPY leaves no temporary file behind: it has no
+// name until the copy is complete.
+TEST_F(VltRunTest, ACopyKilledMidwayLeavesNothingBehind) {
+    const std::string big = dir_ + "/big";
+    { std::ofstream(big, std::ios::binary) << ""; }
+    ASSERT_EQ(truncate(big.c_str(), 64LL << 30), 0);
+    const std::string path = WriteScript("INFO ready\nCOPY " + big + ", " + dir_ + "/copy\n");
+    VltProcess vlt(path);
+    ASSERT_TRUE(vlt.started());
+    ASSERT_TRUE(vlt.waitForOutput("ready\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(vlt.pid(), SIGKILL);
+    vlt.finish();
+    std::remove(big.c_str());
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+        EXPECT_EQ(e.path().filename(), "script.vlt");
+    }
 }
 
 // INIFILE reports no outcome to the script; vlt says on standard error when a write was not

@@ -300,9 +300,9 @@ TEST(ListFiles, LoadFileReadsAtMostTheBoundOfLines) {
         for (std::size_t i = 0; i < lines; ++i)
             bytes += "x\n";
         f.files.addFile("/big.txt", std::move(bytes));
-        RunScript(f,
-                  "LIST 1, CREATE\nLIST 1, ADD, kept\nLIST 1, LOADFILE, /big.txt\n"
-                  "%A = @OK()/@COUNT(1)\n");
+        f.Run(
+            "LIST 1, CREATE\nLIST 1, ADD, kept\nLIST 1, LOADFILE, /big.txt\n"
+            "%A = @OK()/@COUNT(1)\n");
         EXPECT_EQ(f.engine.state.errorCode, 0);
         EXPECT_EQ(f.Var(U'A'), lines == kMaxListFileLines ? "1/1000000" : "/1000000") << lines;
     }

@@ -161,7 +161,7 @@ TEST_F(PosixFileSystemTest, SmallFilesAreCopiedByteForByte) {
                                    signature + "A\0\x05\0\0",  // 13 bytes: a header cut short
                                    std::string("\0\r\n\x1A\xFF", 5)};
     for (const std::string& source : sources) {
-        SCOPED_TRACE(testing::PrintToString(source));
+        SCOPED_TRACE(::testing::PrintToString(source));
         Spit(at("small"), source);
         Spit(at("copy"), "the old text of the destination");
         ASSERT_TRUE(files_.copyExpanding(at("small"), at("copy"), {}));

@@ -386,7 +386,7 @@ TEST(SqliteKeyStore, OpensOnlyItsOwnFile) {
         EXPECT_FALSE(store.writeValue(kCurrentUser, "a", "b"));
         EXPECT_FALSE(store.readValue(kCurrentUser, "a", v));
         EXPECT_TRUE(fs::is_symlink(settings + "/registry.db"));
-        EXPECT_EQ(FileBytes(target), "not a store");
+        EXPECT_EQ(testing::ReadFile(target), "not a store");
         EXPECT_EQ(Permissions(target), 0644u);
         EXPECT_FALSE(fs::exists(missing));
     }

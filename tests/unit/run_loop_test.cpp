@@ -31,7 +31,7 @@ TEST(RunLoop, BoxesTakeTheirCaptionFromTheScriptNameUntilTitleChangesIt) {
 TEST(RunLoop, AnAllocationFailureInACommandEndsTheRunWithAnError) {
     EngineFixture f;
     f.engine.setCommand(Command::kBeep, [](Engine&) { throw std::bad_alloc(); });
-    Load(f, "%A = before\nBEEP\n%B = after\n");
+    f.Load("%A = before\nBEEP\n%B = after\n");
     RunLoop(f.engine, true);
     EXPECT_TRUE(f.engine.state.runEnded);
     EXPECT_EQ(f.engine.state.errorCode, kOutOfMemory);

@@ -188,7 +188,9 @@ TEST_F(VltRunTest, ErrorIsReportedWithFileAndLineAndEndsWithItsCode) {
     ASSERT_TRUE(o.finished) << "vlt did not end";
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "a\n");
-    EXPECT_EQ(o.err, path + ":2: Invalid Command\nBOGUS x\n");
+    EXPECT_EQ(
+        o.err,
+        path + ":2: Invalid Command\nBOGUS x\n^\nhint: unknown command BOGUS (help: cmdref)\n");
 }
 
 TEST_F(VltRunTest, SignalStopsAWaitingOrBusyScript) {
@@ -256,9 +258,9 @@ TEST_F(VltRunTest, OneSignalStopsAQuestionOnTheTerminal) {
 // A FIFO or a device is not read as a file: COPY, LOADFILE and @INIREAD fail at once through
 // @OK (or give the empty text) and the run goes on.
 TEST_F(VltRunTest, FilesThatAreNotRegularFailAtOnce) {
-    const std::string fifo = dir_ + "/pipe";
+    const std::string fifo = dir_.file("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string copy = dir_ + "/copy";
+    const std::string copy = dir_.file("copy");
     const std::string path = WriteScript(
         "COPY " + fifo + ", " + copy + "\nINFO [@OK()]\n" +
         "LIST 1, CREATE\nLIST 1, ADD, kept\nLIST 1, LOADFILE, " + fifo +
@@ -279,11 +281,11 @@ TEST_F(VltRunTest, FilesThatAreNotRegularFailAtOnce) {
 // One Ctrl+C ends a long COPY between two of its blocks: vlt stops at once, and neither the
 // destination nor a temporary file is left.
 TEST_F(VltRunTest, ASignalEndsALongCopy) {
-    const std::string big = dir_ + "/big";
+    const std::string big = dir_.file("big");
     { std::ofstream(big, std::ios::binary) << ""; }
     // Sparse: 64 GB that take no room and read at the speed of memory.
     ASSERT_EQ(truncate(big.c_str(), 64LL << 30), 0);
-    const std::string copy = dir_ + "/copy";
+    const std::string copy = dir_.file("copy");
     const std::string path =
         WriteScript("INFO ready\nCOPY " + big + ", " + copy + "\nINFO never\n");
     VltProcess vlt(path);
@@ -303,7 +305,7 @@ TEST_F(VltRunTest, ASignalEndsALongCopy) {
     EXPECT_EQ(o.err, path + ":3: Stopped by user\nINFO never\n");
     // Only the script is left.
     int entries = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
         EXPECT_EQ(e.path().filename(), "script.vlt");
         ++entries;
     }
@@ -313,10 +315,11 @@ TEST_F(VltRunTest, ASignalEndsALongCopy) {
 // vlt killed with SIGKILL in the middle of a long COPY leaves no temporary file behind: it has no
 // name until the copy is complete.
 TEST_F(VltRunTest, ACopyKilledMidwayLeavesNothingBehind) {
-    const std::string big = dir_ + "/big";
+    const std::string big = dir_.file("big");
     { std::ofstream(big, std::ios::binary) << ""; }
     ASSERT_EQ(truncate(big.c_str(), 64LL << 30), 0);
-    const std::string path = WriteScript("INFO ready\nCOPY " + big + ", " + dir_ + "/copy\n");
+    const std::string path =
+        WriteScript("INFO ready\nCOPY " + big + ", " + dir_.file("copy") + "\n");
     VltProcess vlt(path);
     ASSERT_TRUE(vlt.started());
     ASSERT_TRUE(vlt.waitForOutput("ready\n"));
@@ -324,7 +327,7 @@ TEST_F(VltRunTest, ACopyKilledMidwayLeavesNothingBehind) {
     kill(vlt.pid(), SIGKILL);
     vlt.finish();
     std::remove(big.c_str());
-    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
         EXPECT_EQ(e.path().filename(), "script.vlt");
     }
 }
@@ -332,7 +335,7 @@ TEST_F(VltRunTest, ACopyKilledMidwayLeavesNothingBehind) {
 // INIFILE reports no outcome to the script; vlt says on standard error when a write was not
 // done, with the line, and the run goes on.
 TEST_F(VltRunTest, ARefusedIniWriteIsToldOnStandardError) {
-    const std::string ini = dir_ + "/users.ini";
+    const std::string ini = dir_.file("users.ini");
     const std::string path =
         WriteScript("INIFILE OPEN, " + ini +
                     "\nINIFILE WRITE, Users, Name, bob@CHR(10)[Drives]\n"

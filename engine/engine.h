@@ -96,7 +96,6 @@ class Engine {
     Platform platform;
 
     const ScriptSource& source() const { return *source_; }
-    void setSource(const ScriptSource& source) { source_ = &source; }
 
     // The file name of the script, as the script window's caption shows it; a fresh start takes
     // the run's Title from its name part.

@@ -23,8 +23,6 @@ int RunEnvironment(const QString& editFile) {
     ScriptDocument doc;
     engine::Engine e(services, doc);
     InstallLayers(e);
-    e.state.interactive = true;
-    e.state.runStarted = true;
 
     QApplication::setWindowIcon(ProgramIcon());
     QtPrompts prompts;
@@ -34,6 +32,7 @@ int RunEnvironment(const QString& editFile) {
     TScrWinMain main(e, script, help, prompts);
     EnvironmentRunView view(main, script, help, *services.inputBox);
     engine::RunControl control(e, view);
+    control.startInteractive();
     script.setRunControl(&control);
 
     main.readSettings(*services.files);

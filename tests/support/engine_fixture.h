@@ -45,14 +45,23 @@ struct EngineFixture {
     platform::FakeKeyStore keyStore;
     platform::FakeDdeClient dde;
     engine::TextScript script;
-    engine::Engine engine{Services(), script};
+    engine::Engine engine;
 
-    EngineFixture() {
+    EngineFixture() : EngineFixture(nullptr) {}
+
+    // An engine that reads its lines from source instead of script; source must outlive the
+    // fixture (and need not be made yet: the engine reads no line before a run).
+    explicit EngineFixture(const engine::ScriptSource& source) : EngineFixture(&source) {}
+
+  private:
+    explicit EngineFixture(const engine::ScriptSource* source)
+        : engine(Services(), source != nullptr ? *source : script) {
         functions::Install(engine);
         desktop::Install(engine);
         engine::ResetForFreshStart(engine);
     }
 
+  public:
     engine::Platform Services() {
         engine::Platform p;
         p.messageBox = &messageBox;

@@ -117,7 +117,11 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& why) {
     });
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') {
-        why = "DISPLAY is not set";
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        why = wayland != nullptr && *wayland != '\0'
+                  ? "DISPLAY is not set: this Wayland session offers no X11; window control and "
+                    "keystrokes need an X display, as XWayland gives"
+                  : "DISPLAY is not set";
         return nullptr;
     }
     Display* dpy = OpenDisplay();

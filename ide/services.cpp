@@ -12,7 +12,6 @@
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
-#include "platform/linux/posix_process_monitor.h"
 #include "platform/linux/posix_program_launcher.h"
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/sqlite_key_store.h"
@@ -34,7 +33,8 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.events = store.make<platform::QtEventPump>();
     p.timer = store.make<platform::QtTimer>();
     p.clock = store.make<platform::PosixClock>();
-    p.processes = store.make<platform::PosixProcessMonitor>();
+    auto* programs = store.make<platform::PosixProgramLauncher>();
+    p.processes = programs;
     p.numberLocale = store.make<platform::PosixNumberLocale>();
     auto* files = store.make<platform::PosixFileSystem>();
     p.files = files;
@@ -42,7 +42,7 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.inputBox = store.make<platform::QtInputBox>();
     p.fileDialog = store.make<platform::QtFileDialog>();
     p.cursor = store.make<platform::QtCursor>();
-    p.programs = store.make<platform::PosixProgramLauncher>();
+    p.programs = programs;
     p.sound = store.make<platform::CanberraSound>();
     // On X11 the screen's figures come from the server, as vlt reads them (Qt counts in pixels
     // scaled by the desktop's resolution); elsewhere from Qt's screen.

@@ -50,7 +50,7 @@ SignalStop::SignalStop(std::function<void(int)> handler) : handler_(std::move(ha
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
+    sa.sa_flags = 0;  // no SA_RESTART: a blocking call returns, and the stop takes effect
     for (int i = 0; i < 2; ++i)
         sigaction(kWatched[i], &sa, &g_old[i]);
 }

@@ -117,7 +117,7 @@ void PosixEventLoop::watchSignal(int signo, std::function<void()> handler) {
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = 0;  // no SA_RESTART: a blocking call returns, and the stop takes effect
     if (sigaction(signo, &action, &g_oldActions[signo]) != 0) {
         watched_.pop_back();
         throw std::system_error(errno, std::generic_category(), "sigaction");

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/utf8.h"
+
 namespace brenvik::platform {
 namespace {
 
@@ -31,41 +33,6 @@ constexpr auto kSaveTimeout = std::chrono::seconds(2);
 constexpr auto kRequestTimeout = std::chrono::seconds(3);
 // Longest text accepted from another program.
 constexpr std::size_t kMaxRead = 1 << 20;
-
-// Latin-1 bytes as UTF-8.
-std::string Latin1ToUtf8(std::string_view bytes) {
-    std::string out;
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-// UTF-8 as Latin-1 bytes: characters beyond Latin-1 become "?".
-std::string Utf8ToLatin1(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        if (i + n > text.size()) n = 1;
-        if (n == 1) {
-            out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-        } else if (n == 2 && c <= 0xC3) {
-            const auto d = static_cast<unsigned char>(text[i + 1]);
-            out.push_back(static_cast<char>(((c & 0x1F) << 6) | (d & 0x3F)));
-        } else {
-            out.push_back('?');
-        }
-        i += static_cast<std::size_t>(n);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -382,7 +349,7 @@ void X11Clipboard::Worker::answerRequest(const xcb_selection_request_event_t& re
                                 static_cast<std::uint32_t>(owned_.size()), owned_.data());
             answered = true;
         } else if (ownership_ == Ownership::kText && (t == XCB_ATOM_STRING || t == plain_)) {
-            const std::string latin1 = Utf8ToLatin1(owned_);
+            const std::string latin1 = utf8::ToLatin1(owned_);
             xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, request.requestor, property,
                                 t == plain_ ? plain_ : xcb_atom_t{XCB_ATOM_STRING}, 8,
                                 static_cast<std::uint32_t>(latin1.size()), latin1.data());
@@ -473,7 +440,7 @@ void X11Clipboard::Worker::finishRead(bool ok, std::string text) {
     const bool latin1 = read_->type == XCB_ATOM_STRING;
     read_.reset();
     xcb_delete_property(conn_, window_, property_);
-    done(ok, latin1 ? Latin1ToUtf8(text) : std::move(text));
+    done(ok, latin1 ? utf8::FromLatin1(text) : std::move(text));
 }
 
 void X11Clipboard::Worker::onSelectionNotify(const xcb_selection_notify_event_t& notify) {

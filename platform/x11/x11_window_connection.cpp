@@ -13,6 +13,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace brenvik::platform::x11 {
 namespace {
 
@@ -47,64 +49,13 @@ void TrimUtf8(std::string& s) {
     if (need > back) s.resize(i - 1);
 }
 
-// Whether s is well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
-bool ValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        int extra = 0;
-        char32_t c = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-            c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            c = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            c = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            c = (c << 6) | (t & 0x3F);
-        }
-        if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
-            (c >= 0xD800 && c <= 0xDFFF)) {
-            return false;
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
-
-std::string Latin1ToUtf8(const unsigned char* p, std::size_t n) {
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (p[i] < 0x80) {
-            out.push_back(static_cast<char>(p[i]));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (p[i] >> 6)));
-            out.push_back(static_cast<char>(0x80 | (p[i] & 0x3F)));
-        }
-    }
-    return out;
-}
-
 // A title's bytes as UTF-8: kept when they are UTF-8, else taken as Latin-1. After a read cut
 // short (cut), an incomplete sequence at the end is dropped first.
 std::string Utf8OrLatin1(const unsigned char* p, std::size_t n, bool cut) {
     std::string s(reinterpret_cast<const char*>(p), n);
     if (cut) TrimUtf8(s);
-    if (ValidUtf8(s)) return s;
-    return Latin1ToUtf8(p, n);
+    if (utf8::IsValid(s)) return s;
+    return utf8::FromLatin1(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/error_codes.h"
 #include "engine/text_codec.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/expect.h"
 
 namespace brenvik::functions {
 namespace {
@@ -55,9 +56,7 @@ TEST(InteractiveFunctions, AskAndQueryBoxes) {
         f.engine.state.okFlag = false;
         f.engine.state.title = engine::Text(U"My script");
         f.messageBox.answers.assign(c.answers.begin(), c.answers.end());
-        EXPECT_EQ(f.Param(c.text), c.result) << c.text;
-        EXPECT_EQ(f.engine.state.okFlag, c.ok) << c.text;
-        EXPECT_EQ(f.engine.state.errorCode, c.error) << c.text;
+        testing::ExpectCall(f, c.text, c.result, c.ok, c.error);
         ASSERT_EQ(f.messageBox.shown.size(), c.boxes.size()) << c.text;
         for (std::size_t i = 0; i < c.boxes.size(); ++i) {
             EXPECT_EQ(f.messageBox.shown[i].text, c.boxes[i].first) << c.text;
@@ -95,9 +94,7 @@ TEST(InteractiveFunctions, InputBox) {
         EngineFixture f;
         f.engine.state.title = engine::Text(U"Asking");
         f.inputBox.answers.push_back(c.answer);
-        EXPECT_EQ(f.Param(c.text), c.result) << c.text;
-        EXPECT_EQ(f.engine.state.okFlag, c.ok) << c.text;
-        EXPECT_EQ(f.engine.state.errorCode, c.error) << c.text;
+        testing::ExpectCall(f, c.text, c.result, c.ok, c.error);
         if (c.error != 0) {
             EXPECT_TRUE(f.inputBox.shown.empty()) << c.text;
             continue;

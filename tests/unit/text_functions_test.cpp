@@ -6,6 +6,7 @@
 
 #include "engine/error_codes.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/expect.h"
 
 namespace brenvik::functions {
 namespace {
@@ -22,9 +23,7 @@ struct Case {
 void RunCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         EngineFixture f;
-        EXPECT_EQ(f.Param(c.text), c.result) << c.text;
-        EXPECT_EQ(f.engine.state.okFlag, c.ok) << c.text;
-        EXPECT_EQ(f.engine.state.errorCode, c.error) << c.text;
+        testing::ExpectCall(f, c.text, c.result, c.ok, c.error);
     }
 }
 

@@ -206,6 +206,7 @@ void KeyLedger::write(const std::vector<Record>& records) {
 }
 
 void KeyLedger::record() {
+    std::lock_guard serverLock(serverMutex_);
     Record mine;
     {
         std::lock_guard lock(mutex_);
@@ -233,6 +234,7 @@ void KeyLedger::record() {
 }
 
 void KeyLedger::giveBackLeftovers() {
+    std::lock_guard serverLock(serverMutex_);
     if (DisplayLost(dpy_)) return;
     XGrabServer(dpy_);
     std::vector<Record> records = read();

@@ -56,6 +56,7 @@ class KeyLedger {
     std::uint32_t pid_;
     std::uint32_t host_;
 
+    std::mutex serverMutex_;  // one read-change-write of the root window's record at a time
     mutable std::mutex mutex_;
     std::array<bool, 256> down_{};
     std::array<KeySym, 256> lent_{};  // NoSymbol where nothing is lent

@@ -30,7 +30,11 @@ class KeyLedger {
     // recorded on the root window, and takes their records off.
     void giveBackLeftovers();
 
+    // A key pressed or released; what the signal hook releases stays marked until synced().
     void pressed(KeyCode code, bool down);
+    // The server has processed every press and release so far: the signal hook need not
+    // release the keys released by then.
+    void synced();
     void lent(KeyCode code, KeySym sym);
     void returned(KeyCode code);
     // The keys pressed now.

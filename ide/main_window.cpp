@@ -30,6 +30,7 @@
 #include "ide/script_document.h"
 #include "ide/script_window.h"
 #include "ide/window_settings.h"
+#include "platform/qt/qt_modal_gate.h"
 
 namespace brenvik::ide {
 namespace {
@@ -164,6 +165,7 @@ void TScrWinMain::fillRecentMenu() {
 }
 
 void TScrWinMain::openRecent(const QString& path) {
+    if (refuseWhileRunning()) return;
     if (!QFileInfo(path).isFile()) {
         prompts_.warn(path + QStringLiteral(" no longer exists; it is taken off the recent "
                                             "scripts."));
@@ -264,7 +266,15 @@ void TScrWinMain::showScriptWin() {
     engine::ParseCommandLine(e_, true);
 }
 
+bool TScrWinMain::refuseWhileRunning() {
+    // The run reads the editor's lines; they may not be replaced under it.
+    if (!script_.editor()->isReadOnly()) return false;
+    prompts_.warn(QStringLiteral("A script is running. Stop it before you open another."));
+    return true;
+}
+
 void TScrWinMain::newItemClick() {
+    if (refuseWhileRunning()) return;
     script_.checkModified();
     script_.newScript();
     showScriptWin();
@@ -278,6 +288,7 @@ bool TScrWinMain::openScript(const QString& path) {
 }
 
 void TScrWinMain::openItemClick() {
+    if (refuseWhileRunning()) return;
     script_.checkModified();
     QString name = script_.fileName();
     if (!prompts_.openFileName(name)) return;
@@ -308,6 +319,12 @@ void TScrWinMain::exitItemClick() {
 void TScrWinMain::closeEvent(QCloseEvent* event) {
     // Closing the bar by any way offers to save a modified script first.
     script_.checkModified();
+    // A run that is running or suspended stops, without the report of the stop: the program
+    // ends.
+    if (script_.editor()->isReadOnly()) {
+        platform::ModalGate::closeAllAndRefuse();
+        script_.stopItemClick();
+    }
     if (writesSettings_ && e_.platform.files != nullptr && e_.state.interactive) {
         writeSettings(*e_.platform.files);
     }

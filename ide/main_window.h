@@ -104,6 +104,7 @@ class TScrWinMain final : public QMainWindow {
     void fitBar();
     void afterSave(bool saveAs);
     void fillRecentMenu();
+    bool refuseWhileRunning();
 
     engine::Engine& e_;
     TScriptWin& script_;

@@ -291,7 +291,8 @@ void TScriptWin::afterClipboardCommand() {
 }
 
 void TScriptWin::undoItemClick() {
-    mmScript_->undo();
+    // The document's undo would change a read-only editor too.
+    if (!mmScript_->isReadOnly()) mmScript_->undo();
 }
 
 void TScriptWin::cutToClipboard() {

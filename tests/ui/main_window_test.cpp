@@ -188,6 +188,25 @@ class MainWindowTest : public QObject {
         QCOMPARE(RunSwitches(f), kIdle);
     }
 
+    void aRunningScriptIsNotReplaced() {
+        EnvironmentFixture f;
+        f.doc.setText(QStringLiteral("WAIT 5\nINFO b"));
+        f.main.showScriptWin();
+        f.main.runBtnClick();
+        QVERIFY(f.engine.state.waiting);
+        f.main.newItemClick();
+        f.main.openItemClick();
+        QCOMPARE(f.prompts.warnings.size(), 2);
+        QCOMPARE(f.prompts.warnings[0],
+                 QStringLiteral("A script is running. Stop it before you open another."));
+        QVERIFY(f.prompts.fileDialogs.isEmpty());
+        // Undo does not reach the read-only editor either.
+        f.script.undoItemClick();
+        QCOMPARE(f.doc.text(), QStringLiteral("WAIT 5\nINFO b"));
+        f.timer.advance(5000);
+        QCOMPARE(f.shown(), QStringList{"b"});
+    }
+
     void failingLineIsSelectedAndReported() {
         EnvironmentFixture f;
         // A long line before the failing one: the selection counts it in full.

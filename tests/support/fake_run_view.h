@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/run_view.h"
+#include "platform/fake/answers.h"
 
 namespace brenvik::testing {
 
@@ -155,12 +156,7 @@ class FakeRunView final : public engine::RunView {
     bool inputBox(std::string_view caption, std::string_view prompt, std::string& value) override {
         inputsAsked.push_back({std::string(caption), std::string(prompt), value});
         log.push_back("input " + std::string(caption));
-        if (inputAnswers.empty()) return false;
-        std::optional<std::string> answer = inputAnswers.front();
-        inputAnswers.pop_front();
-        if (!answer) return false;
-        value = *answer;
-        return true;
+        return platform::TakeTextAnswer(inputAnswers, value);
     }
 
     static std::string Name(Window w) {

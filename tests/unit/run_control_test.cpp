@@ -69,7 +69,6 @@ class RunControlTest : public ::testing::Test, public brenvik::testing::EngineFi
         g_startedHandle = 4242;
     }
 
-    void Load(std::string_view utf8) { script.setText(brenvik::engine::DecodeExternal(utf8)); }
     void Start() { control.startItemClick(StartSender::kStart); }
     void Continue() { control.startItemClick(StartSender::kContinue); }
 
@@ -343,6 +342,9 @@ TEST_F(RunControlTest, CommandLineSplitsIntoPieces) {
         {"\"b c", {"b c"}},
         {"\"\" x", {"", "x"}},
         {"1 2 3 4 5 6 7 8 9 10 11", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        // A piece without an end mark is cut to 254 characters; the text itself keeps 255.
+        {std::string(300, 'p'), {std::string(254, 'p'), "p"}},
+        {"\"" + std::string(299, 'q'), {std::string(254, 'q')}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("command line [" + c.text + "]");

@@ -40,6 +40,7 @@ info)
     id=$(box info.vlt "[info.vlt] [two words] [x]") || exit 1
     answer "$id" Return
     ends 0
+    [ ! -s err ] || fail "a normal run wrote to standard error"
     ;;
 ask_no)
     printf '%%A = @ASK(Continue?)\nINFO [%%A][@OK()]\n' >ask.vlt
@@ -63,7 +64,8 @@ input)
     ;;
 error)
     # The third line fails: the dialog shows its number, the line as written without the blanks
-    # around it, and the message; after OK the program ends with status 0.
+    # around it, and the message; after OK the report goes to standard error as vlt gives it, and
+    # the program ends with the error's code.
     printf 'REM one\n%%A = two\n   FROBNICATE %%A, three   \nINFO never\n' >error.vlt
     start error.vlt
     id=$(window "Script Error") || exit 1
@@ -71,7 +73,9 @@ error)
     expected=$(printf 'Script Error\nLine No: 3\nCommand: FROBNICATE %%A, three\nError: Invalid Command')
     [ "$got" = "$expected" ] || fail "error dialog: expected '$expected', got '$got'"
     answer "$id" Return
-    ends 0
+    ends 1
+    [ "$(cat err)" = "$(printf 'error.vlt:3: Invalid Command\nFROBNICATE %%A, three')" ] ||
+        fail "standard error: $(cat err)"
     ;;
 invalid_type)
     echo 'INFO text file' >TEST.TXT
@@ -98,7 +102,7 @@ case_insensitive)
     ;;
 sigterm_wait_event)
     # WAIT EVENT without a dialog keeps the program alive until SIGTERM, which is Stop: the line
-    # after the wait runs without showing its box, the report goes to standard error, status 0.
+    # after the wait runs without showing its box, the report goes to standard error, status 254.
     printf 'MKD ready\nWAIT EVENT\nINFO after the wait\nINFO never\n' >wait.vlt
     start wait.vlt
     for _ in $(seq 1 100); do
@@ -107,7 +111,7 @@ sigterm_wait_event)
     done
     [ -d ready ] || fail "the first line did not run"
     kill -TERM "$pid"
-    ends 0
+    ends 254
     grep -q 'wait.vlt:4: Stopped by user' err || fail "no stop report on standard error"
     ;;
 sigint_in_box)
@@ -116,7 +120,7 @@ sigint_in_box)
     start box.vlt
     window box.vlt >/dev/null || exit 1
     kill -INT "$pid"
-    ends 0
+    ends 254
     grep -q 'box.vlt:2: Stopped by user' err || fail "no stop report on standard error"
     ;;
 windows)

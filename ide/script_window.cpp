@@ -378,7 +378,6 @@ void TScriptWin::replaceItemClick() {
 }
 
 bool TScriptWin::findInScript(const QString& what, const FindOptions& options) {
-    if (doc_.editorLineCount() == 0 && doc_.crlfLength() == 0) return false;
     int found = 0;
     if (!FindInScript(doc_.crlfText(), selStart(), selLength(), what, options, found)) return false;
     setSelection(found, static_cast<int>(what.size()));

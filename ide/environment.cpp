@@ -36,6 +36,7 @@ int RunEnvironment(const QString& editFile) {
     script.setRunControl(&control);
 
     main.readSettings(*services.files);
+    main.useRecentScripts(services.files);
     script.readSettings(*services.files);
     script.updateCursorPosn();
     main.show();

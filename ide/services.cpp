@@ -5,6 +5,7 @@
 #include "functions/install.h"
 #include "platform/canberra/canberra_sound.h"
 #include "platform/dbus/dbus_dde_client.h"
+#include "platform/icu/icu_collation.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
@@ -42,6 +43,7 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.keyStore = store.make<platform::SqliteKeyStore>(files->settingsDirectory());
     p.dde = store.make<platform::DbusDdeClient>();
     p.windows = store.make<platform::x11::X11WindowSystem>();
+    p.collation = store.make<platform::IcuCollation>();
 }
 
 void InstallLayers(engine::Engine& e) {

@@ -14,6 +14,8 @@ void WriteRunReport(std::FILE* to, const std::string& scriptPath, std::string_vi
 void TerminalRunView::showError(std::string_view lineNumber, std::string_view command,
                                 std::string_view message) {
     WriteRunReport(err_, scriptPath_, lineNumber, command, message);
+    if (explain_) std::fputs(explain_(lineNumber, command).c_str(), err_);
+    std::fflush(err_);
 }
 
 }  // namespace brenvik::console

@@ -9,6 +9,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "check/script_check.h"
+#include "console/check_command.h"
+#include "console/clipboard_keeper.h"
+#include "console/error_explanation.h"
 #include "console/terminal_file_dialog.h"
 #include "console/terminal_input_box.h"
 #include "console/terminal_message_box.h"
@@ -31,6 +35,8 @@
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/sqlite_key_store.h"
 #include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_display_loss.h"
+#include "platform/x11/x11_display_metrics.h"
 #include "platform/x11/x11_window_system.h"
 
 namespace brenvik::console {
@@ -41,8 +47,12 @@ constexpr const char* kUsage =
     "Runs a Brenvik script in the terminal: INFO prints to standard output, WARN to standard\n"
     "error. The exit status is 0, the script's error code (1..21), 254 when stopped, or 74\n"
     "when standard output could not be written.\n"
+    "%1 is the script's name; its own parameters start at %2.\n"
+    "  --check SCRIPT...  report likely mistakes without running (status 0 none, 1 warnings,\n"
+    "                     2 errors)\n"
     "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  --version  show the version\n"
+    "The language reference: Help > Contents in veltra, or the pages of docs/ (README.md).\n";
 
 bool ReadFile(const std::string& path, std::string& bytes, std::string& why) {
     std::error_code ec;
@@ -90,6 +100,10 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
         std::fputs(kUsage, out);
         return 0;
     }
+    if (args[0] == "--check") {
+        return RunCheck(std::vector<std::string>(args.begin() + 1, args.end()), ReadFile, out, err);
+    }
+    if (args[0] == kServeClipboardOption) return ServeClipboard(in, out);
     if (args[0] == "--version") {
         std::fprintf(out, "vlt (Brenvik) %s\n", BRENVIK_VERSION);
         return 0;
@@ -130,7 +144,8 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.inputBox = &inputBox;
     TerminalFileDialog fileDialog(err);
     services.fileDialog = &fileDialog;
-    platform::PosixSystemInfo systemInfo;
+    platform::x11::X11DisplayMetrics displayMetrics;
+    platform::PosixSystemInfo systemInfo(&displayMetrics);
     services.systemInfo = &systemInfo;
     platform::SqliteKeyStore keyStore(files.settingsDirectory());
     services.keyStore = &keyStore;
@@ -141,12 +156,17 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.sound = &sound;
     platform::LazyCollation collation(BRENVIK_COLLATION_MODULE);
     services.collation = &collation;
-    platform::X11Clipboard clipboard;
+    platform::X11Clipboard clipboard(StartClipboardKeeper);
     services.clipboard = &clipboard;
     platform::x11::X11WindowSystem windows([err](const std::string& why) {
         std::fprintf(err, "vlt: no display available (%s): no window can be found\n", why.c_str());
     });
     services.windows = &windows;
+    // From then on the window commands and keystrokes fail (@OK false) and the run goes on.
+    platform::x11::OnDisplayLost([err] {
+        std::fputs("vlt: the display went away: window commands and keystrokes fail from now on\n",
+                   err);
+    });
     engine::Engine e(services, script);
     functions::Install(e);
     desktop::Install(e);
@@ -155,6 +175,10 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
 
     // The run ends the program through the view, after the error report when it fails.
     TerminalRunView view(err, path, [&loop] { loop.quit(); });
+    view.explainWith([&e, lines = check::SplitLines(engine::DecodeFile(bytes))](
+                         std::string_view lineNumber, std::string_view command) {
+        return ExplainFailedLine(lines, lineNumber, command, e.state.errorCode);
+    });
     engine::RunControl control(e, view);
 
     // Ctrl+C is Stop, whether the script runs, waits, or waits for an answer on the terminal.

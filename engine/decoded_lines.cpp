@@ -25,12 +25,14 @@ DecodedLine DecodeLine(const Text& line) {
     if (word[0] == U'%') {
         d.kind = DecodedLine::Kind::kAssignment;
         d.id = static_cast<std::uint8_t>(word.size() >= 2 ? VarSlot(word[1]) : 0);
+        d.oneParam = d.id != 0;
         return d;
     }
     Command command;
     if (LookupCommand(word.view(), command)) {
         d.kind = DecodedLine::Kind::kCommand;
         d.id = static_cast<std::uint8_t>(command);
+        d.oneParam = command == Command::kIf || command == Command::kUntil;
     } else {
         d.kind = DecodedLine::Kind::kInvalid;
     }

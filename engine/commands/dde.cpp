@@ -15,6 +15,8 @@ namespace {
 // Service, topic and item names are at most this long; data and commands are whole texts.
 constexpr int kMaxDdeName = 31;
 
+constexpr Keywords kOperations{"LINKPOKEXECUTERMINATE"};
+
 Text NameParam(Engine& e) {
     return BufferText(GetParam(e), kMaxDdeName);
 }
@@ -26,10 +28,7 @@ bool Link(Engine& e) {
     const Text service = NameParam(e);
     const Text topic = NameParam(e);
     if (e.state.errorCode != kNoError) return false;
-    if (service.empty() || topic.empty()) {
-        e.state.errorCode = kMissingParameter;
-        return false;
-    }
+    if (!RequireParam(e, service.view()) || !RequireParam(e, topic.view())) return false;
     platform::DdeClient* dde = e.platform.dde;
     e.state.ddeLinkOpen = dde && dde->connect(EncodeUtf8(service.view()), EncodeUtf8(topic.view()));
     return e.state.ddeLinkOpen;
@@ -38,11 +37,7 @@ bool Link(Engine& e) {
 bool Poke(Engine& e) {
     const Text item = NameParam(e);
     const Text data = DataParam(e);
-    if (e.state.errorCode != kNoError) return false;
-    if (item.empty()) {
-        e.state.errorCode = kMissingParameter;
-        return false;
-    }
+    if (e.state.errorCode != kNoError || !RequireParam(e, item.view())) return false;
     return e.state.ddeLinkOpen && e.platform.dde &&
            e.platform.dde->poke(EncodeUtf8(item.view()), EncodeUtf8(data.view()));
 }
@@ -65,19 +60,19 @@ bool Terminate(Engine& e) {
 void CmdDde(Engine& e) {
     const Text operation = GetParam(e);
     bool outcome = false;
-    switch (KeywordPos(e, operation.view(), "LINKPOKEXECUTERMINATE")) {
+    switch (KeywordPos(e, operation.view(), kOperations)) {
         case -1:
             break;  // error 2 is set
-        case 1:
+        case kOperations.at("LINK"):
             outcome = Link(e);
             break;
-        case 5:
+        case kOperations.at("POKE"):
             outcome = Poke(e);
             break;
-        case 8:
+        case kOperations.at("EXECUTE"):
             outcome = Execute(e);
             break;
-        case 13:
+        case kOperations.at("TERMINATE"):
             outcome = Terminate(e);
             break;
         default:

@@ -1,5 +1,7 @@
 #include "platform/linux/posix_event_loop.h"
 
+#include "platform/emergency_exit.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -33,7 +35,10 @@ bool g_saved[kMaxSignal] = {};
 void OnSignal(int signo) {
     const int savedErrno = errno;
     const int exitStatus = g_repeatExitStatus.load();
-    if (g_arrivals.fetch_add(1) > 0 && exitStatus >= 0) _exit(exitStatus);
+    if (g_arrivals.fetch_add(1) > 0 && exitStatus >= 0) {
+        RunEmergencyHooks();
+        _exit(exitStatus);
+    }
     g_pending.fetch_or(std::uint64_t{1} << signo);
     const int fd = g_wakeFd.load();
     if (fd >= 0) {

@@ -56,7 +56,7 @@ X11WindowSystem::~X11WindowSystem() {
 }
 
 bool X11WindowSystem::connect() {
-    if (tried_) return x_ != nullptr;
+    if (tried_) return x_ != nullptr && !x_->lost();
     tried_ = true;
     std::string why;
     x_ = X11Connection::Open(why);
@@ -143,7 +143,7 @@ void X11WindowSystem::watch() {
             std::lock_guard lock(pendingMutex_);
             const auto now = std::chrono::steady_clock::now();
             std::erase_if(pending_, [&](const PendingShow& p) {
-                return !x || stopping_ || now >= p.deadline;
+                return !x || x->lost() || stopping_ || now >= p.deadline;
             });
             if (pending_.empty()) {
                 watching_ = false;

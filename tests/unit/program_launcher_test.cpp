@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/linux/posix_program_launcher.h"
+#include "tests/support/files.h"
 
 namespace brenvik::platform {
 namespace {
@@ -28,12 +29,7 @@ void WriteFile(const fs::path& path, const std::string& text, bool executable) {
         path, executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-}
+using testing::ReadFile;
 
 // Polls until done() holds, for at most five seconds.
 template <class Done>
@@ -49,7 +45,6 @@ bool WaitFor(Done done) {
 class ProgramLauncherTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("brenvik-launch-" + std::to_string(getpid()));
         fs::create_directories(dir_ / "bin");
         fs::create_directories(dir_ / "work" / "folder");
         previous_ = fs::current_path();
@@ -62,14 +57,12 @@ class ProgramLauncherTest : public ::testing::Test {
         WriteFile(dir_ / "work" / "notes.txt", "text\n", false);
         WriteFile(dir_ / "work" / "-dash.txt", "text\n", false);
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::current_path(previous_); }
 
     std::string bin() const { return (dir_ / "bin").string(); }
 
-    fs::path dir_;
+    testing::TempDir tmp_{"brenvik-launch"};
+    fs::path dir_ = tmp_.path();
     fs::path previous_;
 };
 

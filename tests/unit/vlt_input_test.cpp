@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/vlt_app.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_stream.h"
 
 namespace brenvik::console {
@@ -35,17 +36,10 @@ Outcome Vlt(const std::vector<std::string>& args) {
 
 class VltInput : public ::testing::Test {
   protected:
-    fs::path dir =
-        fs::temp_directory_path() /
-        ("vlt_input_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    brenvik::testing::TempDir dir{"vlt_input"};
 
     std::string Write(const std::string& name, const std::string& bytes) {
-        const fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
+        return dir.write(name, bytes);
     }
 };
 

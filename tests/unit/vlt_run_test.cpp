@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/files.h"
+
 #ifndef VLT_PATH
 #error "VLT_PATH must name the vlt binary"
 #endif
@@ -159,24 +161,9 @@ class VltProcess {
 
 class VltRunTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "vlt_run_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        if (!path_.empty()) std::remove(path_.c_str());
-        if (!dir_.empty()) rmdir(dir_.c_str());
-    }
+    std::string WriteScript(const std::string& text) { return dir_.write("script.vlt", text); }
 
-    std::string WriteScript(const std::string& text) {
-        path_ = dir_ + "/script.vlt";
-        std::ofstream(path_, std::ios::binary) << text;
-        return path_;
-    }
-
-    std::string dir_;
-    std::string path_;
+    brenvik::testing::TempDir dir_{"vlt_run"};
 };
 
 TEST_F(VltRunTest, WaitThenInfoEndsNormally) {

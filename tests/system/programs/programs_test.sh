@@ -315,14 +315,33 @@ EOF
     expect_file out.log "$(printf 'from xclip é\r\nappended. no text\nfirst\r\nsecond')"
     ;;
 
-clipboard-kept)
-    # Without a clipboard manager the text goes with the program; with one, it stays.
-    run_script <<'EOF'
-CLIPBOARD APPEND, gone with vlt
+clipboard-image)
+    # An image alone on the clipboard is no text, whatever target it is asked for under.
+    printf '\x89PNG\r\n\x1a\nIHDR plain bytes' >picture.png
+    timeout 30 xclip -i -selection clipboard -t image/png picture.png
+    wait_for xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 || fail "xclip owns nothing"
+    run_script <<'EOF' >out.log
+INFO [@CLIPBRD()]
+CLIPBOARD APPEND, text
+INFO [@CLIPBRD()]
 EOF
-    if xclip -o -selection clipboard >/dev/null 2>&1; then fail "a text stayed without a manager"; fi
+    expect_file out.log "[]
+[text]"
+    ;;
+
+clipboard-kept)
+    # The keepers on this test's display (other desktops may have their own).
+    keepers() {
+        local p
+        for p in $(pgrep -f -x "vlt --serve-clipboard"); do
+            tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$p"
+        done
+        return 0
+    }
+    # With a clipboard manager the manager takes the text, and no keeper is left.
     timeout 60 "$manager" >manager.log &
-    background+=($!)
+    managing=$!
+    background+=($managing)
     wait_for grep -q ready manager.log || fail "the clipboard manager did not start"
     run_script <<'EOF'
 CLIPBOARD APPEND, kept after vlt
@@ -330,6 +349,26 @@ EOF
     grep -q saved manager.log || fail "the manager was not given the text"
     [ "$(timeout 10 xclip -o -selection clipboard)" == "kept after vlt" ] ||
         fail "the text did not stay"
+    [ -z "$(keepers)" ] || fail "a keeper runs beside the manager"
+    kill $managing
+    wait $managing 2>/dev/null || true
+    # Without one a process of vlt's own keeps serving the text after vlt has ended, until
+    # another program takes the clipboard; it holds none of vlt's descriptors, so a pipe from vlt
+    # ends with vlt.
+    cat >script.vlt <<'EOF'
+CLIPBOARD APPEND, kept without a manager
+INFO done
+EOF
+    timeout 30 "$vlt" script.vlt | cat >piped.out || fail "vlt failed"
+    expect_file piped.out "done"
+    [ "$(timeout 10 xclip -o -selection clipboard)" == "kept without a manager" ] ||
+        fail "the text did not stay without a manager"
+    keeper=$(keepers)
+    [ -n "$keeper" ] || fail "no keeper runs"
+    printf 'taken by xclip' | xclip -i -selection clipboard
+    wait_for bash -c "! kill -0 $keeper 2>/dev/null" || fail "the keeper did not end"
+    [ "$(timeout 10 xclip -o -selection clipboard)" == "taken by xclip" ] ||
+        fail "xclip's text is not served"
     ;;
 
 *)

@@ -13,8 +13,9 @@ work="${BRENVIK_DESKTOP_WORK:?run this under tests/system/with-desktop}/veltra"
 mkdir -p "$work"
 cd "$work" || exit 1
 pid=
-# wait_for
+# wait_for, and window, press, answer, copied, box and ends
 source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../xdo.sh"
 
 fail() {
     echo "FAIL ($case): $*" >&2
@@ -27,80 +28,6 @@ fail() {
 start() {
     "$veltra" "$@" >out 2>err &
     pid=$!
-}
-
-# window TITLE: the id of the visible window titled exactly TITLE, waiting up to 10 s.
-window() {
-    local pattern id
-    pattern=$(printf '%s' "$1" | sed 's/[][\.*^$+?(){}|]/\\&/g')
-    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^${pattern}\$" 2>/dev/null |
-        head -n1)
-    [ -n "$id" ] || fail "no window titled '$1' appeared"
-    echo "$id"
-}
-
-# press WINDOW KEYS...: activates the window and types the keys.
-press() {
-    local id=$1
-    shift
-    xdotool windowactivate --sync "$id" >/dev/null 2>&1 || fail "cannot activate window $id"
-    xdotool key --clearmodifiers "$@"
-}
-
-# answer WINDOW KEYS...: types the keys into the window and waits up to 10 s for it to close.
-answer() {
-    local id=$1
-    press "$@"
-    for _ in $(seq 1 100); do
-        xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || return 0
-        sleep 0.1
-    done
-    fail "window $id is still open after the keys ${*:2}"
-}
-
-# copied WINDOW: what Ctrl+C in the window puts on the clipboard.
-copied() {
-    local text
-    printf 'nothing copied' | xclip -selection clipboard -i
-    press "$1" ctrl+c
-    for _ in $(seq 1 50); do
-        text=$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)
-        if [ "$text" != "nothing copied" ]; then
-            printf '%s\n' "$text"
-            return
-        fi
-        sleep 0.1
-    done
-    fail "Ctrl+C copied nothing from window $1"
-}
-
-# box TITLE TEXT [BUTTONS]: a message box with that caption and text (and buttons) is open.
-box() {
-    local id got
-    id=$(window "$1") || exit 1
-    got=$(copied "$id") || exit 1
-    # The copy: rule, caption, rule, text, rule, buttons, rule.
-    [ "$(sed -n 2p <<<"$got")" = "$1" ] || fail "box caption: expected '$1', got: $got"
-    [ "$(sed -n 4p <<<"$got")" = "$2" ] || fail "box text: expected '$2', got: $got"
-    if [ $# -ge 3 ]; then
-        [ "$(sed -n 6p <<<"$got" | sed 's/ *$//')" = "$3" ] ||
-            fail "box buttons: expected '$3', got: $got"
-    fi
-    echo "$id"
-}
-
-# ends STATUS: veltra ends within 10 s with that exit status.
-ends() {
-    local status
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "veltra still runs"
-    wait "$pid"
-    status=$?
-    pid=
-    [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
 }
 
 case "$case" in
@@ -223,13 +150,12 @@ EOF
     ;;
 options)
     "$veltra" --help >out 2>err || fail "--help failed"
-    grep -q '^usage: veltra SCRIPT' out || fail "--help printed no usage"
+    grep -q '^usage: veltra \[--edit FILE\]' out || fail "--help printed no usage"
     "$veltra" --version >out 2>err || fail "--version failed"
     grep -q '^veltra (Brenvik) [0-9]' out || fail "--version printed no version"
-    "$veltra" >out 2>err
+    "$veltra" --edit >out 2>err
     status=$?
-    [ "$status" -eq 64 ] || fail "without arguments: status $status, expected 64"
-    grep -q 'development environment' err || fail "without arguments: no message"
+    [ "$status" -eq 64 ] || fail "--edit without a file: status $status, expected 64"
     ;;
 *)
     fail "no such case"

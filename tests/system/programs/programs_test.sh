@@ -149,6 +149,8 @@ EOF
     cat >inside.sh <<'EOF'
 vlt=$1 work=$2
 rm -f "$work/started.pid"
+# Numbers above 32, so that only the reuse can make a difference.
+echo 1000 >/proc/sys/kernel/ns_last_pid
 "$vlt" script.vlt "$work/started.pid" >"$work/reuse.out" &
 vlt_pid=$!
 for _ in $(seq 1 500); do [ -s "$work/started.pid" ] && break; sleep 0.01; done

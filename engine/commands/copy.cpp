@@ -1,12 +1,14 @@
 // COPY source, destination: copies a file, expanding one stored in SZDD format. An error in the
 // source stops the command with that error; an empty name is then error 2 (over an error the
 // destination's calls left); nothing is copied when any error is set. A failed copy leaves no
-// partial destination.
+// partial destination. A stop requested while a long copy runs ends it (the copy fails) and then
+// the run.
 #include "engine/commands.h"
 #include "engine/dos_path.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/params.h"
+#include "engine/run_loop.h"
 #include "engine/text_codec.h"
 #include "platform/file_system.h"
 
@@ -23,7 +25,7 @@ void CmdCopy(Engine& e) {
     std::string to;
     e.state.okFlag = fs != nullptr && ExistingOrHostPath(*fs, EncodeUtf8(source.view()), from) &&
                      ExistingOrHostPath(*fs, EncodeUtf8(destination.view()), to) &&
-                     fs->copyExpanding(from, to);
+                     fs->copyExpanding(from, to, [&e] { return StopPending(e); });
 }
 
 }  // namespace brenvik::engine

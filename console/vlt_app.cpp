@@ -24,6 +24,7 @@
 #include "engine/text_codec.h"
 #include "engine/text_script.h"
 #include "functions/install.h"
+#include "platform/linux/lazy_collation.h"
 #include "platform/linux/lazy_dde_client.h"
 #include "platform/linux/lazy_sound.h"
 #include "platform/linux/posix_clock.h"
@@ -153,6 +154,8 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.programs = &programs;
     platform::LazySound sound(BRENVIK_SOUND_MODULE);
     services.sound = &sound;
+    platform::LazyCollation collation(BRENVIK_COLLATION_MODULE);
+    services.collation = &collation;
     platform::X11Clipboard clipboard(StartClipboardKeeper);
     services.clipboard = &clipboard;
     platform::x11::X11WindowSystem windows([err](const std::string& why) {

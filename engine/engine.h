@@ -20,6 +20,7 @@
 namespace brenvik::platform {
 class Clipboard;
 class Clock;
+class Collation;
 class Cursor;
 class DdeClient;
 class EventPump;
@@ -60,7 +61,8 @@ struct Platform {
     platform::KeyStore* keyStore = nullptr;
     platform::DdeClient* dde = nullptr;
     platform::WindowSystem* windows = nullptr;
-    platform::Cursor* cursor = nullptr;  // the pointer shape over the program's windows
+    platform::Cursor* cursor = nullptr;        // the pointer shape over the program's windows
+    platform::Collation* collation = nullptr;  // the order of sorted lists
 };
 
 // State that a layer above the engine keeps for each interpreter (the list slots, the dialog

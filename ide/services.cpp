@@ -9,6 +9,7 @@
 #include "functions/install.h"
 #include "platform/canberra/canberra_sound.h"
 #include "platform/dbus/dbus_dde_client.h"
+#include "platform/icu/icu_collation.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
@@ -60,6 +61,7 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     });
     if (QGuiApplication::platformName() == QLatin1String("xcb")) windows->connectNow();
     p.windows = windows;
+    p.collation = store.make<platform::IcuCollation>();
 }
 
 void InstallLayers(engine::Engine& e) {

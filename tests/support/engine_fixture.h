@@ -26,6 +26,7 @@
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_window_system.h"
 #include "platform/fake/virtual_time.h"
+#include "platform/icu/icu_collation.h"
 
 namespace brenvik::testing {
 
@@ -44,6 +45,7 @@ struct EngineFixture {
     platform::FakeWindowSystem windows;
     platform::FakeKeyStore keyStore;
     platform::FakeDdeClient dde;
+    platform::IcuCollation collation;
     engine::TextScript script;
     engine::Engine engine;
 
@@ -79,6 +81,7 @@ struct EngineFixture {
         p.windows = &windows;
         p.keyStore = &keyStore;
         p.dde = &dde;
+        p.collation = &collation;
         return p;
     }
 

@@ -124,10 +124,13 @@ TEST(WindowCommand, ErrorsOfTheFrame) {
         {"END,cal", engine::kInvalidCommandParameter, true, {}},
         {"SHOW,cal", engine::kInvalidCommandParameter, true, {}},
         {"ACTIVATEX,cal", engine::kInvalidCommandParameter, true, {}},
-        // An error of the parameters stands, and no window is touched.
+        // An error of the parameters stands; the texts they gave are acted on.
         {"@NOSUCH(),cal", engine::kInvalidFunction, true, {}},
-        {"ACTIVATE,cal@NOSUCH()", engine::kInvalidFunction, true, {}},
-        {"POSITION,cal,@NOSUCH(),1", engine::kInvalidFunction, true, {}},
+        {"ACTIVATE,calc@SYSINFO(S)", engine::kInvalidFunctionArgument, true, {"raise 1"}},
+        {"POSITION,calc,@SYSINFO(S),1",
+         engine::kInvalidFunctionArgument,
+         true,
+         {"move 1 1,0 400x300"}},
         // The dialog is not this layer's; without it CREATEDLG cannot make one.
         {"CREATEDLG,My dialog,10,10,100,100", engine::kCannotCreateControl, true, {}},
     });

@@ -7,7 +7,8 @@ namespace brenvik::functions {
 
 // A character above 255 gives its full code point; the empty text gives 0.
 Text FnAsc(Engine& e) {
-    const Text arg = ReadArg(e);
+    Text scratch;
+    const std::u32string_view arg = ReadArgView(e, scratch);
     return engine::IntToText(arg.empty() ? 0 : static_cast<std::int32_t>(arg[0]));
 }
 

@@ -21,7 +21,7 @@ class Engine;
 
 struct PlanNode {
     enum class Kind : std::uint8_t {
-        kText,      // characters of the line, [first, first + length) 0-based
+        kText,      // characters of the line's text, [first, first + length) 0-based
         kVariable,  // "%X": the slot's text
         kCall,      // "@NAME(arguments)", length characters in the line
     };
@@ -37,6 +37,7 @@ struct PlanNode {
 
 struct ParamPlan {
     int start = 1;       // the 1-based position the parameter scan starts at
+    Text text;           // the line as the plan was made from it
     int lineLength = 0;  // the line's length before any substitution
     std::vector<PlanNode> nodes;
     std::vector<std::int16_t> args;   // nodes that are call arguments, each call's together

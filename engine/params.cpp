@@ -51,6 +51,7 @@ void GetParam(Engine& e, Text& param) {
         e.planParam(e, param)) {
         return;
     }
+    e.readUnreadLine();
     bool quoted = false;
     // The scan works on a local position; a substitution or a call edits the line and moves
     // scanPos, which is taken back afterwards.

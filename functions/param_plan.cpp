@@ -212,6 +212,7 @@ Text RunCall(Engine& e, const ParamPlan& plan, const PlanNode& call, int& lineLe
 
 bool BuildParamPlan(Engine& e, const Text& line, int start, ParamPlan& plan) {
     plan.start = start;
+    plan.text = line;
     plan.lineLength = line.size();
     return Builder(e, line, plan).param(start);
 }
@@ -226,7 +227,7 @@ std::u32string_view PlanArg(Engine& e, Text& scratch) {
         f.plan->args[static_cast<std::size_t>(f.call->argBegin + f.nextArg++)])];
     switch (arg.kind) {
         case PlanNode::Kind::kText:
-            return {e.scan.lineText.data() + arg.first, static_cast<std::size_t>(arg.length)};
+            return {f.plan->text.data() + arg.first, static_cast<std::size_t>(arg.length)};
         case PlanNode::Kind::kVariable: {
             const std::u32string_view value = VariableText(e, arg.slot);
             *f.lineLength += static_cast<int>(value.size()) - 2;
@@ -252,9 +253,7 @@ bool PlanParam(Engine& e, Text& param) {
         auto plan = std::make_shared<ParamPlan>();
         if (BuildParamPlan(e, s.lineText, s.scanPos, *plan)) d.plan = std::move(plan);
     }
-    if (d.plan == nullptr || d.plan->start != s.scanPos || d.plan->lineLength != s.length()) {
-        return false;
-    }
+    if (d.plan == nullptr || d.plan->start != s.scanPos) return false;
     const ParamPlan& plan = *d.plan;
     const bool okFlag = e.state.okFlag;
     const int errorCode = e.state.errorCode;
@@ -265,7 +264,7 @@ bool PlanParam(Engine& e, Text& param) {
         const PlanNode& n = plan.nodes[static_cast<std::size_t>(index)];
         switch (n.kind) {
             case PlanNode::Kind::kText:
-                out.append({s.lineText.data() + n.first, static_cast<std::size_t>(n.length)});
+                out.append({plan.text.data() + n.first, static_cast<std::size_t>(n.length)});
                 break;
             case PlanNode::Kind::kVariable: {
                 const std::u32string_view value = VariableText(e, n.slot);
@@ -295,7 +294,7 @@ bool PlanParam(Engine& e, Text& param) {
     while (!chars.empty() && chars.front() == kBlank)
         chars.remove_prefix(1);
     param.assign(chars);
-    s.scanPos = s.length() + 1;
+    s.scanPos = plan.lineLength + 1;
     return true;
 }
 

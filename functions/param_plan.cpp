@@ -50,6 +50,13 @@ std::u32string_view TrimEnd(std::u32string_view s) {
     return s;
 }
 
+std::u32string_view TrimBoth(std::u32string_view s) {
+    s = TrimEnd(s);
+    while (!s.empty() && s.front() == kBlank)
+        s.remove_prefix(1);
+    return s;
+}
+
 class Builder {
   public:
     Builder(const Engine& e, const Text& line, ParamPlan& plan) : e_(e), line_(line), plan_(plan) {}
@@ -259,6 +266,20 @@ bool PlanParam(Engine& e, Text& param) {
     const int errorCode = e.state.errorCode;
     int lineLength = plan.lineLength;
     bool failed = false;
+    if (plan.items.size() == 1 && plan.nodes[static_cast<std::size_t>(plan.items[0])].kind ==
+                                      PlanNode::Kind::kCall) {
+        // A parameter that is one call: its result, trimmed.
+        const Text result = RunCall(e, plan, plan.nodes[static_cast<std::size_t>(plan.items[0])],
+                                    lineLength, failed);
+        if (failed) {
+            e.state.okFlag = okFlag;
+            e.state.errorCode = errorCode;
+            return false;
+        }
+        param.assign(TrimBoth(result.view()));
+        s.scanPos = plan.lineLength + 1;
+        return true;
+    }
     Text out;
     for (std::int16_t index : plan.items) {
         const PlanNode& n = plan.nodes[static_cast<std::size_t>(index)];
@@ -290,10 +311,7 @@ bool PlanParam(Engine& e, Text& param) {
         e.state.errorCode = errorCode;
         return false;
     }
-    std::u32string_view chars = TrimEnd(out.view());
-    while (!chars.empty() && chars.front() == kBlank)
-        chars.remove_prefix(1);
-    param.assign(chars);
+    param.assign(TrimBoth(out.view()));
     s.scanPos = plan.lineLength + 1;
     return true;
 }

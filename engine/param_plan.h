@@ -44,14 +44,19 @@ struct ParamPlan {
     std::vector<std::int16_t> items;  // nodes of the parameter itself, in order
 };
 
+// One run of a plan.
+struct PlanRun {
+    const ParamPlan* plan = nullptr;
+    int lineLength = 0;   // how long the line would be now
+    bool failed = false;  // set when the plan must give way to the scan
+};
+
 // The call whose handler runs while a plan runs; its handler's ReadArg takes the call's next
 // planned argument from here instead of scanning the line.
 struct PlanFrame {
-    const ParamPlan* plan = nullptr;
+    PlanRun* run = nullptr;
     const PlanNode* call = nullptr;
     int nextArg = 0;
-    int* lineLength = nullptr;  // how long the line would be now
-    bool* failed = nullptr;     // set when the plan must give way to the scan
 };
 
 }  // namespace brenvik::engine

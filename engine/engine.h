@@ -148,6 +148,14 @@ class Engine {
     // Line i decoded (its text stands in scan.lineText); syncDecodedLines first, once per pass.
     void syncDecodedLines() { decoded_.sync(*source_); }
     DecodedLine& decodedLine(int i) { return decoded_.get(i, scan.lineText); }
+    DecodedLine* knownDecodedLine(int i) { return decoded_.known(i); }
+
+    // Reads the text of a line that began to run without it (LineScan::unreadLine).
+    void readUnreadLine() {
+        if (scan.unreadLine < 0) return;
+        source_->readLine(scan.unreadLine, scan.lineText);
+        scan.unreadLine = -1;
+    }
 
   private:
     const ScriptSource* source_;

@@ -106,6 +106,15 @@ bool LookupCommand(std::u32string_view word, Command& command) {
     return !word.empty() && kGroups[GroupOf(word[0])].find(word, command);
 }
 
+std::string_view CommandName(Command command) {
+    for (const CommandGroup& group : kGroups) {
+        for (const auto& entry : group.entries) {
+            if (entry.position != 0 && entry.id == command) return entry.name;
+        }
+    }
+    return {};
+}
+
 void ResetForFreshStart(Engine& e) {
     RunState& st = e.state;
     st.stopRequested = false;

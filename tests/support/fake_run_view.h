@@ -67,6 +67,9 @@ class FakeRunView final : public engine::RunView {
     std::vector<Selection> selections;
     std::vector<ErrorShown> errors;
     std::vector<InputAsked> inputsAsked;
+    bool breakpointDown = false;
+    int pausedLine = -1;
+    int cursorUpdates = 0;
     int watchRefreshes = 0;
     int quitPosted = 0;
     // Every call, as "editor read-only", "start on", "select 16 5", "error 3", "minimize main",
@@ -132,6 +135,22 @@ class FakeRunView final : public engine::RunView {
         errors.push_back({std::string(lineNumber), std::string(command), std::string(message)});
         log.push_back("error " + std::string(lineNumber));
         if (onError) onError(errors.back());
+    }
+    void setBreakpointDown(bool down) override {
+        breakpointDown = down;
+        log.push_back(down ? "breakpoint down" : "breakpoint up");
+    }
+    void setSingleStepChecked(bool checked) override {
+        singleStep = checked;
+        log.push_back(checked ? "step checked" : "step unchecked");
+    }
+    void updateCursorPosn() override {
+        ++cursorUpdates;
+        log.push_back("cursor");
+    }
+    void showPausedLine(int line) override {
+        pausedLine = line;
+        log.push_back("paused " + std::to_string(line));
     }
     void rememberWindowState(Window w) override {
         WindowState& s = state(w);

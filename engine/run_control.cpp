@@ -213,6 +213,11 @@ void RunControl::setBreakLine(int line) {
     view_.updateCursorPosn();
 }
 
+void RunControl::startInteractive() {
+    e_.state.interactive = true;
+    e_.state.runStarted = true;
+}
+
 void RunControl::startUnattended(int intervalMs) {
     RunState& st = e_.state;
     st.interactive = false;

@@ -85,7 +85,7 @@ QString CommandWord(engine::Command c) {
     return QString::fromLatin1(engine::CommandName(c));
 }
 
-QString FunctionWord(functions::Function f) {
+QString FunctionWord(int f) {
     return QString::fromLatin1(functions::FunctionName(f));
 }
 
@@ -248,7 +248,7 @@ HelpJump HelpIndex::resolve(const QString& identifier) const {
     }
     if (lower.startsWith(QLatin1String("fn_"))) {
         const QString word = identifier.mid(3);
-        functions::Function function;
+        int function = 0;
         if (!functions::LookupFunction(word.toStdU32String(), function)) {
             return {false, {}, QLatin1Char('@') + word};
         }
@@ -280,7 +280,7 @@ void HelpIndex::makePages() {
 
     QStringList names;
     for (int i = 0; i < functions::kFunctionCount; ++i)
-        names << FunctionWord(static_cast<functions::Function>(i));
+        names << FunctionWord(i);
     names.sort();
     QString fn = QStringLiteral(
         "# Function reference\n\nEvery @ function of the language, "
@@ -381,7 +381,7 @@ void HelpIndex::makeIndex() {
                                     : HelpTarget{QString::fromLatin1(kCommandsPage), {}});
     }
     for (int i = 0; i < functions::kFunctionCount; ++i) {
-        const QString name = FunctionWord(static_cast<functions::Function>(i));
+        const QString name = FunctionWord(i);
         const HelpSection* s = functionSection(name);
         addEntry(QLatin1Char('@') + name,
                  s != nullptr ? HelpTarget{s->page, s->anchor}

@@ -24,7 +24,7 @@ QString CommandWord(int i) {
 
 QString FunctionWord(int i) {
     return QString::fromLatin1(
-        brenvik::functions::FunctionName(static_cast<brenvik::functions::Function>(i)));
+        brenvik::functions::FunctionName(i));
 }
 
 // A reference with a section for every command and every function, written as a reference
@@ -110,9 +110,8 @@ class HelpIndexTest : public QObject {
         for (int i = 0; i < brenvik::functions::kFunctionCount; ++i) {
             const QString name = FunctionWord(i);
             const QStringList words = AcceptedWords(name, [&](const QString& w) {
-                brenvik::functions::Function f;
-                return brenvik::functions::LookupFunction(w.toStdU32String(), f) &&
-                       static_cast<int>(f) == i;
+                int f = 0;
+                return brenvik::functions::LookupFunction(w.toStdU32String(), f) && f == i;
             });
             QVERIFY2(words.contains(name), qPrintable(name));
             for (const QString& w : words) {

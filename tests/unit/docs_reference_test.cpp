@@ -62,8 +62,8 @@ TEST(DocsReference, EveryCommandHasASection) {
 TEST(DocsReference, EveryFunctionHasASection) {
     const std::vector<std::string> headings = DocHeadings();
     for (int f = 0; f < brenvik::functions::kFunctionCount; ++f) {
-        const std::string name = "@" + std::string(brenvik::functions::FunctionName(
-                                           static_cast<brenvik::functions::Function>(f)));
+        std::string name(1, '@');
+        name += brenvik::functions::FunctionName(f);
         EXPECT_TRUE(HasSection(headings, name))
             << "no heading in docs/ names the function " << name;
     }

@@ -23,8 +23,7 @@ QString CommandWord(int i) {
 }
 
 QString FunctionWord(int i) {
-    return QString::fromLatin1(
-        brenvik::functions::FunctionName(i));
+    return QString::fromLatin1(brenvik::functions::FunctionName(i));
 }
 
 // A reference with a section for every command and every function, written as a reference
@@ -334,40 +333,45 @@ class HelpIndexTest : public QObject {
         QVERIFY(index.nearest(QStringLiteral("xyzzy"), 5).size() == 5);
     }
 
-    void theShippedPagesGiveEveryNameATopic() {
+    void theShippedPagesGiveEveryNameItsSection() {
         const HelpIndex index(brenvik::ide::ShippedHelpPages());
         QVERIFY(!index.sections().empty());
-        int found = 0;
         for (int i = 0; i < brenvik::engine::kCommandCount; ++i) {
             const QString name = CommandWord(i);
             const HelpJump j = index.resolve(QStringLiteral("key_") + name.toLower());
-            if (j.found) {
-                const HelpSection* s = SectionOf(index, j.target);
-                QVERIFY2(s != nullptr && NamesCommand(s->title, name), qPrintable(name));
-                ++found;
-            } else {
-                QCOMPARE(j.key, name);
-            }
+            QVERIFY2(j.found, qPrintable(name));
+            const HelpSection* s = SectionOf(index, j.target);
+            QVERIFY2(s != nullptr && NamesCommand(s->title, name), qPrintable(name));
+            QVERIFY2(s->title.startsWith(name), qPrintable(s->title));
         }
         for (int i = 0; i < brenvik::functions::kFunctionCount; ++i) {
             const QString name = FunctionWord(i);
             const HelpJump j = index.resolve(QStringLiteral("fn_") + name);
-            if (j.found) {
-                const HelpSection* s = SectionOf(index, j.target);
-                QVERIFY2(s != nullptr && NamesFunction(s->title, name), qPrintable(name));
-                ++found;
-            } else {
-                QCOMPARE(j.key, QLatin1Char('@') + name);
-            }
+            QVERIFY2(j.found, qPrintable(name));
+            const HelpSection* s = SectionOf(index, j.target);
+            QVERIFY2(s != nullptr && NamesFunction(s->title, name), qPrintable(name));
+            QVERIFY2(s->title.startsWith(QLatin1Char('@') + name), qPrintable(s->title));
         }
-        // The pages of today already describe @SYSINFO and RUN.
-        QVERIFY(found > 0);
-        QVERIFY(index.resolve(QStringLiteral("fn_SYSINFO")).found);
-        QVERIFY(index.resolve(QStringLiteral("key_RUN")).found);
-        for (const char* id : {"contents", "cmdref", "funcref", "Error_Messages"}) {
-            const HelpJump j = index.resolve(QString::fromLatin1(id));
-            QVERIFY2(j.found, id);
-            QVERIFY2(!index.pageText(j.target.page).isEmpty(), id);
+        // The reference's own contents, command and function lists and error messages.
+        const struct {
+            const char* id;
+            const char* heading;
+        } specials[] = {{"contents", "Brenvik help: contents"},
+                        {"cmdref", "Command reference"},
+                        {"funcref", "Function reference"},
+                        {"Error_Messages", "Error messages"}};
+        for (const auto& sp : specials) {
+            const HelpJump j = index.resolve(QString::fromLatin1(sp.id));
+            QVERIFY2(j.found, sp.id);
+            QVERIFY2(!index.pageText(j.target.page).isEmpty(), sp.id);
+            const HelpSection* s = j.target.anchor.isEmpty() ? nullptr : SectionOf(index, j.target);
+            const QString title = s != nullptr ? s->title : [&] {
+                for (const HelpSection& h : index.sections()) {
+                    if (h.page == j.target.page) return h.title;
+                }
+                return QString();
+            }();
+            QCOMPARE(title, QString::fromLatin1(sp.heading));
         }
     }
 };

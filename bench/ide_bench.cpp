@@ -61,7 +61,7 @@ BENCHMARK(BM_HelpJumpInAnOpenViewer)->Unit(benchmark::kMillisecond);
 void BM_LoadAScript(benchmark::State& state) {
     const QString text = Script(10000);
     QPlainTextEdit editor;
-    new brenvik::ide::ScriptGutter(&editor);
+    new brenvik::ide::ScriptGutter(&editor, [] { return 7; });
     std::unique_ptr<brenvik::ide::ScriptHighlighter> highlighter;
     if (state.range(0) != 0) {
         highlighter = std::make_unique<brenvik::ide::ScriptHighlighter>(editor.document());
@@ -81,7 +81,7 @@ BENCHMARK(BM_LoadAScript)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // without it (argument 2: the cost of highlighting alone); argument 0 is the plain editor.
 void BM_TypeInAHighlightedScript(benchmark::State& state) {
     QPlainTextEdit editor;
-    new brenvik::ide::ScriptGutter(&editor);
+    new brenvik::ide::ScriptGutter(&editor, [] { return 7; });
     const bool highlighted = state.range(0) != 0;
     const bool painted = state.range(0) != 2;
     std::unique_ptr<brenvik::ide::ScriptHighlighter> highlighter;

@@ -26,7 +26,8 @@ void SetLeftMargin(QPlainTextEdit* editor, int width) {
 
 }  // namespace
 
-ScriptGutter::ScriptGutter(QPlainTextEdit* editor) : QWidget(editor), editor_(editor) {
+ScriptGutter::ScriptGutter(QPlainTextEdit* editor, std::function<int()> breakLine)
+    : QWidget(editor), editor_(editor), breakLine_(std::move(breakLine)) {
     setObjectName(QStringLiteral("scriptGutter"));
     setFont(editor->font());
     setCursor(Qt::PointingHandCursor);
@@ -124,12 +125,6 @@ QRect ScriptGutter::lineRect(int line) const {
     return rect;
 }
 
-void ScriptGutter::setBreakLine(int line) {
-    if (line == breakLine_) return;
-    breakLine_ = line;
-    update();
-}
-
 void ScriptGutter::setPausedLine(int line) {
     if (line == pausedLine_) return;
     pausedLine_ = line;
@@ -142,11 +137,12 @@ void ScriptGutter::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::Antialiasing);
     const int mark = markWidth();
     const QColor numberColor = palette().color(QPalette::PlaceholderText);
+    const int breakLine = breakLine_();
     forEachVisibleLine([&](int line, int top, int height) {
         if (top > event->rect().bottom()) return false;
         if (top + height < event->rect().top()) return true;
         const QRectF markRect(2, top + (height - mark) / 2.0 + 1, mark - 2, mark - 2);
-        if (line == breakLine_) {
+        if (line == breakLine) {
             p.setPen(QPen(QColor(0xcc, 0x00, 0x00), 1.5));
             p.setBrush(line == 0 ? Qt::NoBrush : QBrush(QColor(0xcc, 0x00, 0x00)));
             p.drawEllipse(markRect.adjusted(1, 1, -1, -1));

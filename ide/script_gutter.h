@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QPlainTextEdit;
 
@@ -14,13 +15,13 @@ class ScriptGutter final : public QWidget {
 
   public:
     // Becomes a child of editor, in a margin it makes at the left of the editor's text.
-    explicit ScriptGutter(QPlainTextEdit* editor);
+    // breakLine tells the breakpoint's 0-based line (-1 for none) whenever the gutter paints: it
+    // is the run state's, which New and Open reset. A breakpoint on the first line, which never
+    // stops a run, is drawn as a ring.
+    ScriptGutter(QPlainTextEdit* editor, std::function<int()> breakLine);
 
-    // The 0-based lines to mark, -1 for none. A breakpoint on the first line, which never stops
-    // a run, is drawn as a ring.
-    void setBreakLine(int line);
+    // The line at which a stopped run continues, -1 for none.
     void setPausedLine(int line);
-    int breakLine() const { return breakLine_; }
     int pausedLine() const { return pausedLine_; }
 
     // The 0-based line shown at y of the gutter, or -1 below the last line.
@@ -47,7 +48,7 @@ class ScriptGutter final : public QWidget {
     void place();
 
     QPlainTextEdit* editor_;
-    int breakLine_ = -1;
+    std::function<int()> breakLine_;
     int pausedLine_ = -1;
 };
 

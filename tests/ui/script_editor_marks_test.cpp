@@ -129,7 +129,7 @@ class ScriptEditorMarksTest : public QObject {
         QPlainTextEdit editor;
         editor.setPlainText(Lines(200));
         editor.resize(400, 300);
-        auto* gutter = new ScriptGutter(&editor);
+        auto* gutter = new ScriptGutter(&editor, [] { return -1; });
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QCOMPARE(editor.viewport()->geometry().left(), gutter->geometry().right() + 1);
@@ -155,7 +155,7 @@ class ScriptEditorMarksTest : public QObject {
     void theGutterFollowsTheFontAndTheNumberOfLines() {
         QPlainTextEdit editor;
         editor.setPlainText(Lines(10));
-        auto* gutter = new ScriptGutter(&editor);
+        auto* gutter = new ScriptGutter(&editor, [] { return -1; });
         const int narrow = gutter->sizeHint().width();
         editor.setPlainText(Lines(10000));
         const int wide = gutter->sizeHint().width();
@@ -172,7 +172,7 @@ class ScriptEditorMarksTest : public QObject {
         QPlainTextEdit editor;
         editor.setPlainText(Lines(30));
         editor.resize(400, 300);
-        auto* gutter = new ScriptGutter(&editor);
+        auto* gutter = new ScriptGutter(&editor, [] { return -1; });
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QSignalSpy clicked(gutter, &ScriptGutter::lineClicked);
@@ -186,7 +186,8 @@ class ScriptEditorMarksTest : public QObject {
         QPlainTextEdit editor;
         editor.setPlainText(Lines(10));
         editor.resize(400, 300);
-        auto* gutter = new ScriptGutter(&editor);
+        int breakLine = -1;
+        auto* gutter = new ScriptGutter(&editor, [&breakLine] { return breakLine; });
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         auto markCentre = [&](int line) {
@@ -196,10 +197,11 @@ class ScriptEditorMarksTest : public QObject {
         };
         auto colourAt = [&](QPoint p) { return QColor(gutter->grab().toImage().pixel(p)); };
         QVERIFY(!Reddish(colourAt(markCentre(4))));
-        gutter->setBreakLine(4);
+        // The gutter paints the run state's breakpoint line.
+        breakLine = 4;
         QVERIFY(Reddish(colourAt(markCentre(4))));
         // The first line's breakpoint never stops a run: a ring, empty inside.
-        gutter->setBreakLine(0);
+        breakLine = 0;
         QVERIFY(!Reddish(colourAt(markCentre(0))));
         QVERIFY(!Reddish(colourAt(markCentre(4))));
         gutter->setPausedLine(6);

@@ -201,10 +201,6 @@ void RunControl::clearBreakpointForNewScript() {
     view_.setBreakpointDown(false);
 }
 
-void RunControl::singleStepItemClick() {
-    view_.setSingleStepChecked(!view_.singleStepChecked());
-}
-
 void RunControl::setBreakLine(int line) {
     // The breakpoint is a 16-bit line index: a caret beyond that line holds none.
     if (line < kNoBreakpoint || line > kLastBreakLine) line = kNoBreakpoint;

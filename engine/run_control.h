@@ -70,9 +70,6 @@ class RunControl {
     // New and Open: the new script has no breakpoint, and the toggle is released.
     void clearBreakpointForNewScript();
 
-    // Single Step: inverts its check mark (and the Step toggle with it).
-    void singleStepItemClick();
-
     // Prepares the environment's runs (a start without parameters): interactive, and a tick
     // resumes a suspended run, since every run begins with Start.
     void startInteractive();

@@ -56,8 +56,6 @@ class RunView {
     //
     // The Breakpoint toggle: down while a breakpoint is set.
     virtual void setBreakpointDown(bool /*down*/) {}
-    // The check mark of Single Step and the Step toggle that mirrors it.
-    virtual void setSingleStepChecked(bool /*checked*/) {}
     // Records the caret's line and column and shows them, the modified mark and the breakpoint
     // line in the status bar.
     virtual void updateCursorPosn() {}

@@ -140,10 +140,6 @@ class FakeRunView final : public engine::RunView {
         breakpointDown = down;
         log.push_back(down ? "breakpoint down" : "breakpoint up");
     }
-    void setSingleStepChecked(bool checked) override {
-        singleStep = checked;
-        log.push_back(checked ? "step checked" : "step unchecked");
-    }
     void updateCursorPosn() override {
         ++cursorUpdates;
         log.push_back("cursor");

@@ -1,6 +1,6 @@
 // The debugging commands of the run control: the breakpoint line that Breakpoint at Cursor,
-// Clear Breakpoint, the toggle and the gutter set, the Single Step switch, and the line a stopped
-// run marks as the one it continues at.
+// Clear Breakpoint, the toggle and the gutter set, Minimize on Run while stepping, and the line a
+// stopped run marks as the one it continues at.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -126,15 +126,6 @@ TEST_F(BreakpointCommandsTest, BreakpointOnTheFirstLineNeverStopsARun) {
     control.startItemClick(StartSender::kStart);
     EXPECT_TRUE(view.errors.empty());
     EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "b"}));
-}
-
-TEST_F(BreakpointCommandsTest, SingleStepInvertsItsCheckMark) {
-    control.singleStepItemClick();
-    EXPECT_TRUE(view.singleStep);
-    control.singleStepItemClick();
-    EXPECT_FALSE(view.singleStep);
-    EXPECT_TRUE(view.logged("step checked"));
-    EXPECT_TRUE(view.logged("step unchecked"));
 }
 
 TEST_F(BreakpointCommandsTest, MinimizeOnRunDoesNotApplyWhileStepping) {

@@ -1,116 +1,102 @@
-// The help viewer and the editor's marks: opening the viewer at a topic (the keyword index built
-// from the shipped pages, the window, the page), a jump in a viewer that is open, and the cost of
-// highlighting while typing in a 10,000-line script. On the offscreen platform unless a display
-// is asked for.
-#include <benchmark/benchmark.h>
-
+// The environment's timings: W1 run from the editor (the script window's Start, the run control,
+// the event pump between lines), and opening a script of 10,000 lines until it is painted.
+//
+//   brenvik_ide_bench W1_SCRIPT BIG_SCRIPT [RUNS]
+//
+// Needs a display (bench/veltra-editor runs it on a private one). The INFO box at the end of W1
+// goes to a recording box, so that no run waits for a user.
 #include <QApplication>
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
-#include "ide/help_viewer.h"
-#include "ide/script_gutter.h"
-#include "ide/script_highlighter.h"
+#include "engine/engine.h"
+#include "engine/run_control.h"
+#include "ide/environment_run_view.h"
+#include "ide/help.h"
+#include "ide/main_window.h"
+#include "ide/prompts.h"
+#include "ide/script_document.h"
+#include "ide/script_window.h"
+#include "ide/services.h"
+#include "platform/fake/fake_message_box.h"
 
 namespace {
 
-using brenvik::ide::HelpService;
+using Clock = std::chrono::steady_clock;
 
-// A script of n lines of the usual kinds.
-QString Script(int n) {
-    static const char* const kinds[] = {
-        "INFO Line %1 of the script",
-        "%A = @SUCC(%A)",
-        "IF @EQUAL(%A, \"%1\")",
-        "  WINDOW SEND,Editor,\"text %1\"@KEY(F5)",
-        "END",
-        "REM a comment on line %1",
-        ":label%1",
-        "GOTO label%1",
-    };
-    QStringList lines;
-    for (int i = 0; i < n; ++i)
-        lines << QString::fromLatin1(kinds[i % 8]).replace(QLatin1String("%1"), QString::number(i));
-    return lines.join(QLatin1Char('\n'));
-}
+struct NoHelp final : brenvik::ide::Help {
+    void jump(const QString&) override {}
+    void search(const QString&) override {}
+    void helpOnHelp() override {}
+};
 
-void BM_HelpOpenAtTopic(benchmark::State& state) {
-    for (auto _ : state) {
-        HelpService help;
-        help.jump(QStringLiteral("fn_SUBSTR"));
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(help.viewer());
-    }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
 }
-BENCHMARK(BM_HelpOpenAtTopic)->Unit(benchmark::kMillisecond);
-
-void BM_HelpJumpInAnOpenViewer(benchmark::State& state) {
-    HelpService help;
-    help.jump(QStringLiteral("contents"));
-    const QString topics[] = {QStringLiteral("fn_SUBSTR"), QStringLiteral("key_WAIT")};
-    int i = 0;
-    for (auto _ : state) {
-        help.jump(topics[i++ % 2]);
-        QCoreApplication::processEvents();
-    }
-}
-BENCHMARK(BM_HelpJumpInAnOpenViewer)->Unit(benchmark::kMillisecond);
-
-// Loading a 10,000-line script into the editor with its gutter, highlighted (argument 1) or not.
-void BM_LoadAScript(benchmark::State& state) {
-    const QString text = Script(10000);
-    QPlainTextEdit editor;
-    new brenvik::ide::ScriptGutter(&editor, [] { return 7; });
-    std::unique_ptr<brenvik::ide::ScriptHighlighter> highlighter;
-    if (state.range(0) != 0) {
-        highlighter = std::make_unique<brenvik::ide::ScriptHighlighter>(editor.document());
-    }
-    editor.resize(800, 600);
-    editor.show();
-    for (auto _ : state) {
-        editor.setPlainText(text);
-        QCoreApplication::processEvents();
-    }
-    state.SetLabel(highlighter ? "highlighted" : "plain");
-}
-BENCHMARK(BM_LoadAScript)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// One keystroke in the middle of a 10,000-line script: a character typed and taken back, with
-// the highlighting, and with the repaint of the editor and gutter that follows (argument 1) or
-// without it (argument 2: the cost of highlighting alone); argument 0 is the plain editor.
-void BM_TypeInAHighlightedScript(benchmark::State& state) {
-    QPlainTextEdit editor;
-    new brenvik::ide::ScriptGutter(&editor, [] { return 7; });
-    const bool highlighted = state.range(0) != 0;
-    const bool painted = state.range(0) != 2;
-    std::unique_ptr<brenvik::ide::ScriptHighlighter> highlighter;
-    if (highlighted) highlighter = std::make_unique<brenvik::ide::ScriptHighlighter>(nullptr);
-    editor.setPlainText(Script(10000));
-    if (highlighted) highlighter->setDocument(editor.document());
-    editor.resize(800, 600);
-    editor.show();
-    QTextCursor c(editor.document()->findBlockByNumber(5000));
-    c.movePosition(QTextCursor::EndOfBlock);
-    editor.setTextCursor(c);
-    editor.ensureCursorVisible();
-    QCoreApplication::processEvents();
-    for (auto _ : state) {
-        editor.insertPlainText(QStringLiteral("x"));
-        editor.textCursor().deletePreviousChar();
-        if (painted) QCoreApplication::processEvents();
-    }
-    state.SetLabel(!highlighted ? "plain" : painted ? "highlighted" : "highlighted, not painted");
-}
-BENCHMARK(BM_TypeInAHighlightedScript)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    using namespace brenvik;
+    if (argc < 3) {
+        std::fputs("usage: brenvik_ide_bench W1_SCRIPT BIG_SCRIPT [RUNS]\n", stderr);
+        return 64;
+    }
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    ide::ServiceStore store;
+    engine::Platform services;
+    ide::WireServices(store, services);
+    platform::FakeMessageBox boxes;
+    services.messageBox = &boxes;
+    ide::ScriptDocument doc;
+    engine::Engine e(services, doc);
+    ide::InstallLayers(e);
+    e.state.interactive = true;
+    e.state.runStarted = true;
+    ide::QtPrompts prompts;
+    NoHelp help;
+    ide::TScriptWin script(e, doc, help, prompts);
+    ide::TScrWinMain main(e, script, help, prompts);
+    main.setWritesSettings(false);
+    ide::EnvironmentRunView view(main, script, help, *services.inputBox);
+    engine::RunControl control(e, view);
+    script.setRunControl(&control);
+    main.show();
+
+    if (!main.openScript(QString::fromLocal8Bit(argv[1]))) return 66;
+    QApplication::processEvents();
+    double best = -1;
+    for (int r = 0; r < runs; ++r) {
+        boxes.shown.clear();
+        const auto t0 = Clock::now();
+        script.startItemClick();
+        const double ms = Ms(Clock::now() - t0);
+        // W1 ends with one INFO of its count.
+        if (boxes.shown.size() != 1 ||
+            boxes.shown[0].text.find_first_not_of("0123456789") != std::string::npos) {
+            std::fputs("brenvik_ide_bench: W1 did not end with its count\n", stderr);
+            return 1;
+        }
+        std::printf("W1 from the editor, run %d: %.1f ms\n", r + 1, ms);
+        if (best < 0 || ms < best) best = ms;
+    }
+    std::printf("W1 from the editor, best of %d: %.1f ms\n", runs, best);
+
+    best = -1;
+    for (int r = 0; r < runs; ++r) {
+        doc.setText(QString());
+        QApplication::processEvents();
+        const auto t0 = Clock::now();
+        if (!main.openScript(QString::fromLocal8Bit(argv[2]))) return 66;
+        script.repaint();
+        QApplication::processEvents();
+        const double ms = Ms(Clock::now() - t0);
+        if (best < 0 || ms < best) best = ms;
+    }
+    std::printf("opening %d lines, best of %d: %.1f ms\n", doc.editorLineCount(), runs, best);
     return 0;
 }

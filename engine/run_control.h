@@ -82,7 +82,6 @@ class RunControl {
   private:
     void timerTick();
     void setBreakLine(int line);
-    void selectLine(int n);
     void showErrorDialog(int n);
 
     Engine& e_;

@@ -63,14 +63,15 @@ TWatchWin::TWatchWin(platform::FileSystem& settings, QWidget* parent)
 
     ReadWindowPlacement(settings_, kSection, *this);
     if (engine::HasIniFont(settings_, kSection)) {
-        const engine::IniFont record = engine::ReadIniFont(settings_, kSection);
-        setGridFont(FontOfRecord(record), ColorOfRecord(record));
+        QColor color;
+        const QFont font = FontFromIni(engine::ReadIniFont(settings_, kSection), color);
+        setGridFont(font, color);
     }
 }
 
 TWatchWin::~TWatchWin() {
     WriteWindowPlacement(settings_, kSection, *this);
-    engine::WriteIniFont(settings_, kSection, RecordOfFont(gridFont(), color_));
+    engine::WriteIniFont(settings_, kSection, IniFromFont(gridFont(), color_));
 }
 
 void TWatchWin::showRows(const WatchRows& rows) {

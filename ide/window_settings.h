@@ -1,32 +1,30 @@
-// The settings file's font and placement records on Qt windows: a font record as a QFont and a
-// text colour, a placement record applied to a window before it is shown and read back from it.
+// The windows' settings in VELTRA.INI as Qt sees them: placements and fonts.
 #pragma once
 
 #include <QColor>
 #include <QFont>
+#include <QList>
+#include <QRect>
 #include <string_view>
 
 #include "engine/settings_file.h"
 
 class QWidget;
 
-namespace brenvik::platform {
-class FileSystem;
-}
-
 namespace brenvik::ide {
 
-// A font with the record's face, size in points and style; the colour apart, since a Qt font
-// has none.
-QFont FontOfRecord(const engine::IniFont& record);
-QColor ColorOfRecord(const engine::IniFont& record);
-engine::IniFont RecordOfFont(const QFont& font, const QColor& color);
+// window moved onto the nearest of screens when it meets none of them (a screen may have been
+// removed since it was stored); otherwise as it is. Kept within that screen where it fits.
+QRect OntoScreens(const QRect& window, const QList<QRect>& screens);
 
-// ReadIniPlacement on a window that exists but is not shown yet: the stored state, and for a
-// normal window its stored edges (the frame's top left corner) and size.
-void ReadWindowPlacement(platform::FileSystem& fs, std::string_view section, QWidget& window);
-// WriteIniPlacement from the window's state, edges and size.
-void WriteWindowPlacement(platform::FileSystem& fs, std::string_view section,
-                          const QWidget& window);
+// Gives a window that is not yet shown its stored placement (ReadIniPlacement), moved onto a
+// screen; the state is applied when it is shown. False when none is stored.
+bool ReadWindowPlacement(platform::FileSystem& fs, std::string_view section, QWidget& window);
+// WriteIniPlacement of the window's state and its normal place.
+void WriteWindowPlacement(platform::FileSystem& fs, std::string_view section, const QWidget& w);
+
+// The font and colour of a font record, and back.
+QFont FontFromIni(const engine::IniFont& record, QColor& color);
+engine::IniFont IniFromFont(const QFont& font, const QColor& color);
 
 }  // namespace brenvik::ide

@@ -288,19 +288,15 @@ HelpViewer& HelpService::shown() {
     return *v;
 }
 
-void HelpService::jump(const QString& identifier) {
-    shown().jump(identifier);
+void HelpService::jump(const QString& topic) {
+    shown().jump(topic);
 }
 
 void HelpService::search(const QString& key) {
     shown().search(key);
 }
 
-void HelpService::contents() {
-    shown().jump(QStringLiteral("contents"));
-}
-
-void HelpService::howToUse() {
+void HelpService::helpOnHelp() {
     shown().showTarget({QString::fromLatin1(HelpIndex::kHowToUsePage), {}});
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "ide/help.h"
 #include "ide/help_index.h"
 
 class QAction;
@@ -82,8 +83,8 @@ class HelpViewer final : public QMainWindow {
     QAction* indexToggle_;
 };
 
-// The one help viewer of the program, with the index built on first use.
-class HelpService final : public QObject {
+// The environment's help: the one help viewer of the program, with the index built on first use.
+class HelpService final : public QObject, public Help {
     Q_OBJECT
 
   public:
@@ -92,11 +93,11 @@ class HelpService final : public QObject {
     HelpService(QList<HelpPage> pages, QObject* parent);
     ~HelpService() override;
 
-    // Shows the viewer (made now if need be) in front, and does what its name says.
-    void jump(const QString& identifier);
-    void search(const QString& key);
-    void contents();
-    void howToUse();
+    // Each shows the viewer (made now if need be) in front and does what its name says: the
+    // topic's section, the index filtered by key, How to Use Help.
+    void jump(const QString& topic) override;
+    void search(const QString& key) override;
+    void helpOnHelp() override;
 
     // The viewer while it exists (null before the first use and after close()).
     HelpViewer* viewer() const { return viewer_; }

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QSize>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -52,6 +53,9 @@ class TScrWinMain final : public QMainWindow {
     void writeSettings(platform::FileSystem& fs);
     // Settings are written when the window closes unless this is switched off (tests).
     void setWritesSettings(bool on) { writesSettings_ = on; }
+    // The watch grid's refresh after New, Open, Save and Save As fill the parameters anew (the
+    // debugging views set it).
+    void setWatchRefresh(std::function<void()> refresh) { refreshWatch_ = std::move(refresh); }
 
     // Menu and button handlers.
     void newItemClick();
@@ -96,6 +100,7 @@ class TScrWinMain final : public QMainWindow {
     QMenu* fileMenu_ = nullptr;
     QMenu* fontMenu_ = nullptr;
     bool writesSettings_ = true;
+    std::function<void()> refreshWatch_;
 };
 
 }  // namespace brenvik::ide

@@ -69,11 +69,6 @@ TWatchWin::TWatchWin(platform::FileSystem& settings, QWidget* parent)
     }
 }
 
-TWatchWin::~TWatchWin() {
-    WriteWindowPlacement(settings_, kSection, *this);
-    engine::WriteIniFont(settings_, kSection, IniFromFont(gridFont(), color_));
-}
-
 void TWatchWin::showRows(const WatchRows& rows) {
     for (int r = 0; r < kWatchRowCount; ++r) {
         const WatchRow& row = rows[static_cast<std::size_t>(r)];
@@ -97,6 +92,10 @@ void TWatchWin::setGridFont(const QFont& font, const QColor& color) {
 
 void TWatchWin::closeEvent(QCloseEvent* event) {
     emit closing();
+    // What FormDestroy writes, written here: the deletion that follows runs later, from the
+    // event loop, when the settings' owner may be gone.
+    WriteWindowPlacement(settings_, kSection, *this);
+    engine::WriteIniFont(settings_, kSection, IniFromFont(gridFont(), color_));
     event->accept();
 }
 

@@ -20,9 +20,9 @@ class TWatchWin final : public QWidget {
 
   public:
     // FormCreate: the placement and the grid font of section "WatchWin" of VELTRA.INI, when
-    // stored. The window deletes itself once it has been closed, writing them back.
+    // stored. Closing the window writes them back, and the window deletes itself once the close
+    // has finished.
     explicit TWatchWin(platform::FileSystem& settings, QWidget* parent = nullptr);
-    ~TWatchWin() override;
 
     // Copies the rows into the grid.
     void showRows(const WatchRows& rows);

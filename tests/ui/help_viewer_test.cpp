@@ -207,7 +207,7 @@ class HelpViewerTest : public QObject {
     void oneViewerPerProgramRaisedWhenOpen() {
         HelpService help(Reference(), nullptr);
         QVERIFY(help.viewer() == nullptr);
-        help.contents();
+        help.jump(QStringLiteral("contents"));
         HelpViewer* first = help.viewer();
         QVERIFY(first != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(first));
@@ -222,7 +222,7 @@ class HelpViewerTest : public QObject {
         help.search(QStringLiteral("UP"));
         QCOMPARE(help.viewer(), first);
         QVERIFY(first->isVisible());
-        help.howToUse();
+        help.helpOnHelp();
         QCOMPARE(Page(*first), QString::fromLatin1(HelpIndex::kHowToUsePage));
         // The environment closing closes it.
         QPointer<HelpViewer> gone = first;

@@ -230,7 +230,9 @@ class WatchWinTest : public QObject {
         WriteIniInt(fs, "WatchWin", "Height", 190);
         {
             TWatchWin w(fs);
+            w.setAttribute(Qt::WA_DeleteOnClose, false);
             w.setWindowState(Qt::WindowMinimized);
+            w.close();
         }
         QCOMPARE(brenvik::engine::ReadIniInt(fs, "WatchWin", "State", -1), 1);
         QCOMPARE(brenvik::engine::ReadIniInt(fs, "WatchWin", "Top", -1), 50);

@@ -175,6 +175,16 @@ HelpViewer::HelpViewer(std::shared_ptr<const HelpIndex> index, QWidget* parent)
     });
     howTo->setObjectName(QStringLiteral("helpHowTo"));
 
+    // The title names what is shown: the section, or the page.
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+        QString topic = browser_->currentHeading();
+        if (topic.isEmpty()) topic = browser_->documentTitle();
+        if (topic.isEmpty()) {
+            const QTextBlock first = browser_->document()->firstBlock();
+            topic = first.text().trimmed();
+        }
+        setWindowTitle(QStringLiteral("Brenvik Help: ") + topic);
+    });
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
     connect(field_, &QLineEdit::textChanged, this, &HelpViewer::filter);

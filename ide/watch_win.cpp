@@ -1,7 +1,10 @@
 #include "ide/watch_win.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -53,6 +56,8 @@ TWatchWin::TWatchWin(platform::FileSystem& settings, QWidget* parent)
             grid_->setItem(r, c, new QTableWidgetItem);
     }
 
+    grid_->installEventFilter(this);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
@@ -75,6 +80,26 @@ void TWatchWin::showRows(const WatchRows& rows) {
         grid_->item(r, 0)->setText(platform::ToQString(row.name));
         grid_->item(r, 1)->setText(platform::ToQString(row.value));
     }
+}
+
+QString TWatchWin::rowsText() const {
+    QString text;
+    for (int r = 0; r < kWatchRowCount; ++r) {
+        const QString name = grid_->item(r, 0)->text();
+        if (name.isEmpty()) break;
+        text += name + u'\t' + grid_->item(r, 1)->text() + u'\n';
+    }
+    return text;
+}
+
+bool TWatchWin::eventFilter(QObject* watched, QEvent* event) {
+    // Before the grid, which would copy its current cell alone.
+    if (watched == grid_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(rowsText());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QFont TWatchWin::gridFont() const {

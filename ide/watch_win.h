@@ -26,6 +26,9 @@ class TWatchWin final : public QWidget {
 
     // Copies the rows into the grid.
     void showRows(const WatchRows& rows);
+    // The rows shown, down to the last that is not empty: the name, a tab and the value, one
+    // row a line. Ctrl+C in the window puts them on the clipboard.
+    QString rowsText() const;
 
     QFont gridFont() const;
     QColor gridColor() const { return color_; }
@@ -40,6 +43,7 @@ class TWatchWin final : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     platform::FileSystem& settings_;

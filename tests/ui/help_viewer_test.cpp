@@ -99,6 +99,7 @@ class HelpViewerTest : public QObject {
         v.jump(identifier);
         QCOMPARE(Page(v), page);
         QCOMPARE(v.browser()->currentHeading(), heading);
+        QCOMPARE(v.windowTitle(), QStringLiteral("Brenvik Help: ") + heading);
         QVERIFY(!v.keywordList()->isVisible());
         if (!heading.isEmpty()) {
             // The heading is the first line in view.

@@ -1,5 +1,6 @@
 // The watch window: the rows ShowVariables makes from the variables and the success flag, the
 // grid that shows them, its font and row height, and its settings in VELTRA.INI.
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QPointer>
@@ -127,6 +128,14 @@ class WatchWinTest : public QObject {
         QCOMPARE(Cell(grid, 35, 0), QStringLiteral("OK"));
         QCOMPARE(Cell(grid, 35, 1), QStringLiteral("True"));
 
+        // Ctrl+C in the grid copies every row shown.
+        QApplication::clipboard()->clear();
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        const QStringList copied = QApplication::clipboard()->text().split(u'\n');
+        QCOMPARE(copied.size(), 37);  // 36 rows and the end of the last
+        QCOMPARE(copied[0], QStringLiteral("%1\tv1"));
+        QCOMPARE(copied[35], QStringLiteral("OK\tTrue"));
+
         vars.clearAll();
         Assign(vars, {"K=kay"});
         w.showRows(ShowVariables(vars, false));
@@ -138,6 +147,7 @@ class WatchWinTest : public QObject {
             QCOMPARE(Cell(grid, r, 0), QString());
             QCOMPARE(Cell(grid, r, 1), QString());
         }
+        QCOMPARE(w.rowsText(), QStringLiteral("%K\tkay\nOK\tFalse\n"));
     }
 
     void rowHeightIsTwiceTheFontsPoints_data() {

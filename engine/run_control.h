@@ -52,6 +52,24 @@ class RunControl {
     // Command Line: asks for the parameter text and fills %1..%9 from it.
     void cmdLineItemClick();
 
+    // The breakpoint: one line index, -1 for none. It is a line number, not a mark in the text,
+    // so editing the lines above it does not move it; a breakpoint on the first line never
+    // stops a run (the run control looks at it only after a line has run).
+    //
+    // Breakpoint at Cursor, with the caret line the status bar recorded last: the breakpoint
+    // moves there and the Breakpoint toggle goes down.
+    void breakpointItemClick(int caretLine);
+    // Clear Breakpoint: no breakpoint, the toggle up.
+    void clearBreakpointClick();
+    // The Breakpoint toggle, which has already changed its state: down sets the breakpoint at
+    // the caret line, up clears it.
+    void breakpointBtnClick(bool down, int caretLine);
+    // A click on a line's number in the gutter: clears the breakpoint on that line, else sets it
+    // there.
+    void gutterClick(int line);
+    // New and Open: the new script has no breakpoint, and the toggle is released.
+    void clearBreakpointForNewScript();
+
     // Prepares the environment's runs (a start without parameters): interactive, and a tick
     // resumes a suspended run, since every run begins with Start.
     void startInteractive();
@@ -63,6 +81,7 @@ class RunControl {
 
   private:
     void timerTick();
+    void setBreakLine(int line);
     void showErrorDialog(int n);
 
     Engine& e_;

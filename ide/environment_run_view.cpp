@@ -9,6 +9,7 @@
 #include "ide/help.h"
 #include "ide/main_window.h"
 #include "ide/script_document.h"
+#include "ide/script_gutter.h"
 #include "ide/script_window.h"
 #include "platform/input_box.h"
 #include "platform/qt/qt_modal_gate.h"
@@ -111,6 +112,19 @@ void EnvironmentRunView::endProgram() {
 bool EnvironmentRunView::inputBox(std::string_view caption, std::string_view prompt,
                                   std::string& value) {
     return inputBox_.ask(caption, prompt, value);
+}
+
+void EnvironmentRunView::setBreakpointDown(bool down) {
+    main_.button("BreakpointBtn")->setChecked(down);
+    if (gutter_) gutter_->update();
+}
+
+void EnvironmentRunView::updateCursorPosn() {
+    script_.updateCursorPosn();
+}
+
+void EnvironmentRunView::showPausedLine(int line) {
+    if (gutter_) gutter_->setPausedLine(line);
 }
 
 }  // namespace brenvik::ide

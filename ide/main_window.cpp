@@ -264,6 +264,7 @@ void TScrWinMain::showScriptWin() {
     script_.activateWindow();
     e_.state.commandLineText = engine::TextFromUtf8(FileNamePart(script_.fileName()).toStdString());
     engine::ParseCommandLine(e_, true);
+    if (refreshWatch_) refreshWatch_();
 }
 
 bool TScrWinMain::refuseWhileRunning() {
@@ -310,6 +311,7 @@ void TScrWinMain::afterSave(bool saveAs) {
             engine::TextFromUtf8(FileNamePart(script_.fileName()).toStdString());
     }
     engine::ParseCommandLine(e_, true);
+    if (refreshWatch_) refreshWatch_();
 }
 
 void TScrWinMain::exitItemClick() {

@@ -66,6 +66,9 @@ class TScrWinMain final : public QMainWindow {
 
     // Settings are written when the window closes unless this is switched off (tests).
     void setWritesSettings(bool on) { writesSettings_ = on; }
+    // The watch grid's refresh after New, Open, Save and Save As fill the parameters anew (the
+    // debugging views set it).
+    void setWatchRefresh(std::function<void()> refresh) { refreshWatch_ = std::move(refresh); }
 
     // Menu and button handlers.
     void newItemClick();
@@ -116,6 +119,7 @@ class TScrWinMain final : public QMainWindow {
     std::unique_ptr<RecentScripts> recent_;
     QMenu* recentMenu_ = nullptr;
     std::function<bool()> watchWindowOpen_;
+    std::function<void()> refreshWatch_;
 };
 
 }  // namespace brenvik::ide

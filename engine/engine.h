@@ -21,6 +21,7 @@ class Clipboard;
 class Clock;
 class Cursor;
 class DdeClient;
+class DialogToolkit;
 class EventPump;
 class FileDialog;
 class FileSystem;
@@ -59,7 +60,8 @@ struct Platform {
     platform::KeyStore* keyStore = nullptr;
     platform::DdeClient* dde = nullptr;
     platform::WindowSystem* windows = nullptr;
-    platform::Cursor* cursor = nullptr;  // the pointer shape over the program's windows
+    platform::Cursor* cursor = nullptr;          // the pointer shape over the program's windows
+    platform::DialogToolkit* dialogs = nullptr;  // the script's own dialog window
 };
 
 // State that a layer above the engine keeps for each interpreter (the list slots, the dialog

@@ -11,7 +11,9 @@
 #include "engine/text_script.h"
 #include "functions/install.h"
 #include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_cursor.h"
 #include "platform/fake/fake_dde_client.h"
+#include "platform/fake/fake_dialog_toolkit.h"
 #include "platform/fake/fake_event_pump.h"
 #include "platform/fake/fake_file_dialog.h"
 #include "platform/fake/fake_file_system.h"
@@ -41,6 +43,8 @@ struct EngineFixture {
     platform::FakeWindowSystem windows;
     platform::FakeKeyStore keyStore;
     platform::FakeDdeClient dde;
+    platform::FakeCursor cursor;
+    platform::FakeDialogToolkit dialogs;
     engine::TextScript script;
     engine::Engine engine{Services(), script};
 
@@ -48,6 +52,10 @@ struct EngineFixture {
         functions::Install(engine);
         desktop::Install(engine);
         engine.state.okFlag = true;
+        // A file of the fake file system whose text begins with "PICTURE" is a picture.
+        dialogs.readable = [this](const std::string& path) {
+            return files.hasFile(path) && files.contents(path).rfind("PICTURE", 0) == 0;
+        };
     }
 
     engine::Platform Services() {
@@ -67,6 +75,8 @@ struct EngineFixture {
         p.windows = &windows;
         p.keyStore = &keyStore;
         p.dde = &dde;
+        p.cursor = &cursor;
+        p.dialogs = &dialogs;
         return p;
     }
 

@@ -127,8 +127,8 @@ TEST(WindowCommand, ErrorsOfTheFrame) {
         {"@NOSUCH(),cal", engine::kInvalidFunction, true, {}},
         {"ACTIVATE,cal@NOSUCH()", engine::kInvalidFunction, true, {}},
         {"POSITION,cal,@NOSUCH(),1", engine::kInvalidFunction, true, {}},
-        // The dialog is not this layer's; without it CREATEDLG cannot make one.
-        {"CREATEDLG,My dialog,10,10,100,100", engine::kCannotCreateControl, true, {}},
+        // CREATEDLG goes to the dialog layer, which reads the rest of the line.
+        {"CREATEDLG,My dialog,10,10,100,100,NOSUCH", engine::kInvalidCommandParameter, true, {}},
     });
 }
 

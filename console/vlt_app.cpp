@@ -21,6 +21,7 @@
 #include "engine/text_script.h"
 #include "functions/install.h"
 #include "platform/linux/lazy_dde_client.h"
+#include "platform/linux/lazy_dialog_toolkit.h"
 #include "platform/linux/lazy_sound.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_event_loop.h"
@@ -42,6 +43,9 @@ constexpr const char* kUsage =
     "error. The exit status is 0, the script's error code (1..21), or 254 when stopped.\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
+
+// How often the window system of an open script dialog is served.
+constexpr int kDialogPollMs = 10;
 
 bool ReadFile(const std::string& path, std::string& bytes, std::string& why) {
     std::error_code ec;
@@ -145,6 +149,12 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
         std::fprintf(err, "vlt: no display available (%s): no window can be found\n", why.c_str());
     });
     services.windows = &windows;
+    // Dialogs come with their window system, which the loop then serves every 10 ms.
+    platform::LazyDialogToolkit dialogs(BRENVIK_DIALOG_MODULE, err,
+                                        [&loop](std::function<void()> pump) {
+                                            loop.addWindowPump(std::move(pump), kDialogPollMs);
+                                        });
+    services.dialogs = &dialogs;
     engine::Engine e(services, script);
     functions::Install(e);
     desktop::Install(e);

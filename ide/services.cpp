@@ -1,5 +1,6 @@
 #include "ide/services.h"
 
+#include "desktop/dialog/qt/dlg_form.h"
 #include "desktop/install.h"
 #include "engine/engine.h"
 #include "functions/install.h"
@@ -42,6 +43,7 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.keyStore = store.make<platform::SqliteKeyStore>(files->settingsDirectory());
     p.dde = store.make<platform::DbusDdeClient>();
     p.windows = store.make<platform::x11::X11WindowSystem>();
+    p.dialogs = store.make<desktop::qt::QtDialogToolkit>();
 }
 
 void InstallLayers(engine::Engine& e) {

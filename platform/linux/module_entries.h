@@ -1,9 +1,15 @@
 // The modules that programs load when a script first needs them, each exporting one function
-// that makes its service for the caller to own: DDE (Qt and D-Bus) and sound (libcanberra),
-// which would otherwise cost every start of vlt several milliseconds.
+// that makes its service for the caller to own: DDE (Qt and D-Bus), sound (libcanberra) and
+// script dialogs (Qt Widgets), which would otherwise cost every start of vlt milliseconds.
 #pragma once
 
 #define BRENVIK_DDE_MODULE_ENTRY brenvik_new_dde_client
 #define BRENVIK_DDE_MODULE_ENTRY_NAME "brenvik_new_dde_client"
 #define BRENVIK_SOUND_MODULE_ENTRY brenvik_new_sound
 #define BRENVIK_SOUND_MODULE_ENTRY_NAME "brenvik_new_sound"
+// Script dialogs (Qt Widgets): the toolkit, null without a display, and the pump that serves
+// its window system.
+#define BRENVIK_DIALOG_MODULE_ENTRY brenvik_new_dialog_toolkit
+#define BRENVIK_DIALOG_MODULE_ENTRY_NAME "brenvik_new_dialog_toolkit"
+#define BRENVIK_DIALOG_PUMP_ENTRY brenvik_dialog_pump
+#define BRENVIK_DIALOG_PUMP_ENTRY_NAME "brenvik_dialog_pump"

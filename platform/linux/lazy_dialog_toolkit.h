@@ -1,0 +1,37 @@
+// Script dialogs whose toolkit is loaded from its module on the first WINDOW CREATEDLG: the
+// module brings Qt Widgets, which would cost every start of vlt milliseconds.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "platform/dialog_toolkit.h"
+#include "platform/linux/module_loader.h"
+
+namespace brenvik::platform {
+
+class LazyDialogToolkit final : public DialogToolkit {
+  public:
+    // modulePath: the module's file. onLoaded is given the module's event pump, which must run
+    // often while a dialog may be open. Without a display no window is made, and err is told so
+    // once.
+    LazyDialogToolkit(std::string modulePath, std::FILE* err,
+                      std::function<void(std::function<void()>)> onLoaded);
+    ~LazyDialogToolkit() override;
+
+    std::unique_ptr<DialogWindow> createWindow(DialogWindowEvents& events) override;
+    int captionHeight() override;
+    int pixelsPerInch() override;
+
+  private:
+    DialogToolkit* toolkit();
+
+    std::string path_;
+    std::FILE* err_;
+    std::function<void(std::function<void()>)> onLoaded_;
+    ModuleService<DialogToolkit> toolkit_;
+    bool told_ = false;
+};
+
+}  // namespace brenvik::platform

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# A script's dialog on a private desktop, driven as a user would: found by its title, read back
+# with xwininfo, clicked and typed into with xdotool; the script writes what it saw to a file.
+# Runs under tests/system/with-desktop.
+#
+#   dialogs_test.sh CASE PROGRAM
+set -uo pipefail
+
+case=$1
+program=$2
+work="${BRENVIK_DESKTOP_WORK:?run this under tests/system/with-desktop}/dialogs-$case"
+mkdir -p "$work"
+cd "$work" || exit 1
+pid=
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+
+fail() {
+    echo "FAIL ($case, $(basename "$program")): $*" >&2
+    [ -s err ] && { echo "--- standard error:" >&2; cat err >&2; }
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# run SCRIPT: the program on the script in the background.
+run() {
+    printf '%s\n' "$1" >script.vlt
+    "$program" script.vlt >out 2>err &
+    pid=$!
+}
+
+# window TITLE: the id of the visible window titled exactly TITLE, waiting up to 10 s.
+window() {
+    local id
+    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$id" ] || fail "no window titled '$1' appeared"
+    echo "$id"
+}
+
+# finished: the program ends within 10 s with status 0, and result holds what the script saw.
+finished() {
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the run did not end"
+    wait "$pid"
+    local status=$?
+    pid=
+    [ "$status" = 0 ] || fail "exit status $status"
+}
+
+expect_result() {
+    local got
+    got=$(tr -d '\r' <result)
+    [ "$got" = "$1" ] || fail "the script saw '$got', expected '$1'"
+}
+
+# geometry ID: "WIDTHxHEIGHT" of the window's client area.
+geometry() {
+    xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
+# A picture of 16 by 8 pixels.
+picture() {
+    {
+        echo '/* XPM */'
+        echo 'static char *p[] = {"16 8 1 1", ". c #ff0000",'
+        for _ in 1 2 3 4 5 6 7; do echo '"................",'; done
+        echo '"................"};'
+    } >pic.xpm
+}
+
+case $case in
+example)
+    # The two-line definition: centred, 260 by 180, the edit field focused; text typed into it
+    # and Enter (the default button is OK) end the wait.
+    run 'WINDOW CREATEDLG, Order, -1, -1, 260, 180, STYLE(GRAY;ONTOP), TEXT(T1;12;10;;;Name:), -
+EDIT(NAME;10;60;150), CHECK(EXPRESS;40;60;;;Express;1), LIST(ITEMS;70;60;;;SORTED), OK, CANCEL
+LIST ITEMS, ADD, pear
+LIST ITEMS, ADD, Apple
+LIST ITEMS, ADD, apple
+WAIT EVENT
+LIST 1, CREATE
+LIST 1, ADD, @EVENT() @DLGTEXT(NAME) @DLGTEXT(EXPRESS)
+LIST ITEMS, SEEK, 0
+LIST 1, ADD, @NEXT(ITEMS)/@NEXT(ITEMS)/@NEXT(ITEMS)
+LIST 1, SAVEFILE, result
+DIALOG CLOSE'
+    id=$(window Order)
+    [ "$(geometry "$id")" = 260x180 ] || fail "client area $(geometry "$id"), expected 260x180"
+    xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kept on top"
+    xdotool windowactivate --sync "$id" >/dev/null 2>&1
+    xdotool type --delay 20 "Ann Lee"
+    xdotool key Return
+    finished
+    expect_result "OKBUTTON Ann Lee 1
+Apple/apple/pear"
+    ;;
+timer)
+    run 'WINDOW CREATEDLG, Wait, 10, 10, 200, 100, OK
+WAIT EVENT, 2
+LIST 1, CREATE
+LIST 1, ADD, @EVENT()
+LIST 1, SAVEFILE, result'
+    window Wait >/dev/null
+    finished
+    expect_result "TIMER"
+    ;;
+close)
+    # Alt+F4, the window manager's close, ends the wait with CLOSE.
+    run 'WINDOW CREATEDLG, Closing, 10, 10, 200, 100, OK
+WAIT EVENT
+LIST 1, CREATE
+LIST 1, ADD, @EVENT()
+LIST 1, SAVEFILE, result'
+    id=$(window Closing)
+    xdotool windowactivate --sync "$id" >/dev/null 2>&1
+    xdotool key alt+F4
+    finished
+    expect_result "CLOSE"
+    ;;
+picture)
+    # A right click on a picture made after CLICK, at 5, 3 inside it.
+    picture
+    run 'WINDOW CREATEDLG, Pictures, 10, 10, 200, 100, CLICK, BITMAP(PIC;20;30;;;pic.xpm)
+WAIT EVENT
+LIST 1, CREATE
+LIST 1, ADD, @EVENT() @CLICK(BUTTON) @CLICK(NAME) @CLICK(X) @CLICK(Y)
+LIST 1, SAVEFILE, result
+DIALOG CLOSE'
+    id=$(window Pictures)
+    xdotool windowactivate --sync "$id" >/dev/null 2>&1
+    xdotool mousemove --window "$id" 35 23 click 3
+    finished
+    expect_result "CLICK RIGHT PIC 5 3"
+    ;;
+no-display)
+    printf '%s\n' 'WINDOW CREATEDLG, D, 0, 0, 9, 9' 'WINDOW CREATEDLG, D, 0, 0, 9, 9' >script.vlt
+    env -u DISPLAY -u WAYLAND_DISPLAY "$program" script.vlt >out 2>err
+    status=$?
+    [ "$status" = 21 ] || fail "exit status $status, expected 21"
+    [ "$(grep -c 'no display available' err)" = 1 ] || fail "no one-time note on standard error"
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+echo "ok ($case, $(basename "$program"))"

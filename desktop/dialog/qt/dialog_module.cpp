@@ -59,5 +59,8 @@ BRENVIK_DIALOG_MODULE_ENTRY() {
 }
 
 extern "C" __attribute__((visibility("default"))) void BRENVIK_DIALOG_PUMP_ENTRY() {
-    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+    if (QCoreApplication::instance() == nullptr) return;
+    QCoreApplication::processEvents();
+    // Outside an event loop of its own, windows closed by their users are deleted here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -162,7 +162,11 @@ class QtWindow final : public platform::DialogWindow {
         if (!form_) return;
         form_->detach();
         form_->hide();
-        form_->deleteLater();
+        if (form_->inClose()) {
+            form_->deleteLater();
+        } else {
+            delete form_;
+        }
     }
 
     void setCaption(const std::string& caption) override { form_->setWindowTitle(Q(caption)); }
@@ -344,7 +348,9 @@ void TDlgForm::setPopupItems(const std::vector<std::string>& captions) {
 void TDlgForm::closeEvent(QCloseEvent* event) {
     event->accept();
     // The dialog layer lets go of the window here; it is deleted once this event is over.
+    inClose_ = true;
     if (platform::DialogWindowEvents* e = events_) e->closing();
+    inClose_ = false;
 }
 
 void TDlgForm::resizeEvent(QResizeEvent* event) {

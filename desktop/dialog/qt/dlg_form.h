@@ -40,6 +40,8 @@ class TDlgForm final : public QDialog {
     void setPopupItems(const std::vector<std::string>& captions);
     void setStatusBar(QLabel* status) { status_ = status; }
     bool centred = false;
+    // Inside closeEvent: the form must outlive the event and is deleted after it.
+    bool inClose() const { return inClose_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -55,6 +57,7 @@ class TDlgForm final : public QDialog {
     void placeStatusBar();
 
     platform::DialogWindowEvents* events_;
+    bool inClose_ = false;
     QMenu* popup_ = nullptr;
     QPointer<QLabel> status_;
 };

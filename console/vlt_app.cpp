@@ -41,8 +41,10 @@ constexpr const char* kUsage =
     "usage: vlt SCRIPT [ARGS...]\n"
     "Runs a Brenvik script in the terminal: INFO prints to standard output, WARN to standard\n"
     "error. The exit status is 0, the script's error code (1..21), or 254 when stopped.\n"
+    "%1 is the script's name; its own parameters start at %2.\n"
     "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  --version  show the version\n"
+    "The language reference: Help > Contents in veltra, or the pages of docs/ (README.md).\n";
 
 // How often the window system of an open script dialog is served.
 constexpr int kDialogPollMs = 10;

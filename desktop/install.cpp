@@ -7,7 +7,7 @@
 #include "desktop/lists/list_slots.h"
 #include "desktop/windows/window_control.h"
 #include "engine/engine.h"
-#include "functions/evaluator.h"
+#include "functions/catalogue.h"
 
 namespace brenvik::desktop {
 
@@ -15,12 +15,12 @@ void Install(engine::Engine& e) {
     // Lists and directory listings.
     e.setCommand(engine::Command::kList, CmdList);
     e.clearListSlots = [&e] { ListSlotsOf(e).releaseAll(); };
-    functions::InstallHandler(functions::Function::kCount, FnCount);
-    functions::InstallHandler(functions::Function::kIndex, FnIndex);
-    functions::InstallHandler(functions::Function::kItem, FnItem);
-    functions::InstallHandler(functions::Function::kNext, FnNext);
-    functions::InstallHandler(functions::Function::kMatch, FnMatch);
-    functions::InstallHandler(functions::Function::kFile, FnFile);
+    e.setFunction(functions::FunctionNumber("COUNT"), FnCount);
+    e.setFunction(functions::FunctionNumber("INDEX"), FnIndex);
+    e.setFunction(functions::FunctionNumber("ITEM"), FnItem);
+    e.setFunction(functions::FunctionNumber("NEXT"), FnNext);
+    e.setFunction(functions::FunctionNumber("MATCH"), FnMatch);
+    e.setFunction(functions::FunctionNumber("FILE"), FnFile);
     // Window control and keystrokes.
     InstallWindowControl(e);
     // The script's dialog.

@@ -77,6 +77,14 @@ std::size_t NextLayerSlot();
 // Evaluates the @ call at engine.scan.scanPos (installed by the functions layer).
 using FunctionEvaluatorFn = void (*)(Engine&);
 
+// The handler of an @ function: it reads its arguments with ReadArg / ReadIntArg, in order, and
+// returns the text that replaces the call.
+using FunctionFn = Text (*)(Engine&);
+
+// A handler slot for every @ function, by its number (its row in the functions layer's
+// catalogue, which checks when it compiles that it has no more rows than this).
+inline constexpr int kFunctionSlots = 96;
+
 class Engine {
   public:
     Engine(const Platform& platform, const ScriptSource& source);
@@ -97,10 +105,13 @@ class Engine {
     // Everything after the program's own name on its command line (unattended runs).
     Text programCommandLine;
 
-    // Higher layers install their commands and the @ evaluator here.
+    // Higher layers install their commands, the @ evaluator and the @ function handlers here. A
+    // null handler is a command or function this engine lacks.
     void setCommand(Command c, CommandFn fn) { commands_[static_cast<int>(c)] = fn; }
     CommandFn command(Command c) const { return commands_[static_cast<int>(c)]; }
     FunctionEvaluatorFn evalFunction = nullptr;
+    void setFunction(int number, FunctionFn fn) { functions_[number] = fn; }
+    FunctionFn function(int number) const { return functions_[number]; }
 
     // Hooks of the layers that own the script dialog and the list slots.
     std::function<void()> closeDialog;
@@ -126,6 +137,7 @@ class Engine {
   private:
     const ScriptSource* source_;
     std::array<CommandFn, kCommandCount> commands_{};
+    std::array<FunctionFn, kFunctionSlots> functions_{};
     LabelIndex labels_;
     DecodedLines decoded_;
     std::vector<std::unique_ptr<LayerState>> layers_;

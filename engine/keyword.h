@@ -14,6 +14,23 @@ namespace brenvik::engine {
 
 class Engine;
 
+// A packed keyword text whose keywords' positions are found when the program compiles, so that no
+// position is counted by hand: with kOperations{"LINKPOKEXECUTERMINATE"}, kOperations.at("POKE")
+// is 5, and a name that does not occur in the text does not compile.
+struct Keywords {
+    std::string_view text;
+
+    constexpr Keywords(std::string_view keywords) : text(keywords) {}
+    constexpr operator std::string_view() const { return text; }
+
+    // The 1-based position of the first occurrence of name, the position a lookup of name gives.
+    consteval int at(std::string_view name) const {
+        const std::size_t p = text.find(name);
+        if (name.empty() || p == std::string_view::npos) throw "the keyword is not in the text";
+        return static_cast<int>(p) + 1;
+    }
+};
+
 // The 1-based position of the first occurrence of word in keywords, or 0. The word is compared as
 // it is: callers upper-case it first.
 int KeywordLookup(std::u32string_view word, std::string_view keywords);

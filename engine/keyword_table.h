@@ -1,5 +1,5 @@
-// A packed keyword text together with what each keyword position means: the table shape shared
-// by the command words of the run loop and the names of the @ functions.
+// A packed keyword text together with what each keyword means: the table shape of the command
+// words of the run loop and of the LIST sub-commands.
 #pragma once
 
 #include <array>
@@ -10,34 +10,38 @@
 
 namespace brenvik::engine {
 
-// A keyword that starts at position (1-based) of its group's text, with its name in full.
+// A keyword of a group, by its name in full; the group finds where it starts in its text.
 template <typename Id>
 struct KeywordEntry {
-    int position = 0;  // 0 marks an unused entry
     Id id{};
-    std::string_view name;
+    std::string_view name;  // empty marks an unused entry
+    int position = 0;       // 1-based; the first occurrence of name in the group's text
 };
 
 template <typename Id, std::size_t N>
 struct KeywordGroup {
-    std::string_view keywords;
+    Keywords keywords;
     std::array<KeywordEntry<Id>, N> entries;
 
-    // Whether every name first occurs in the text at its own entry's position, so that a word
-    // equal to a name selects that entry without a search.
-    constexpr bool namesStandAtTheirPositions() const {
-        for (const KeywordEntry<Id>& entry : entries) {
-            if (entry.position != 0 &&
-                keywords.find(entry.name) + 1 != static_cast<std::size_t>(entry.position)) {
-                return false;
+    // Finds each name's position when the program compiles; a name that is not in the text, or
+    // two names that first occur at one place, do not compile.
+    consteval KeywordGroup(std::string_view text, std::array<KeywordEntry<Id>, N> list)
+        : keywords(text), entries(list) {
+        for (KeywordEntry<Id>& entry : entries) {
+            if (entry.name.empty()) continue;
+            entry.position = keywords.at(entry.name);
+            for (const KeywordEntry<Id>& other : entries) {
+                if (&other != &entry && other.position == entry.position) {
+                    throw "two keywords first occur at one position";
+                }
             }
         }
-        return true;
     }
 
     // The entry an upper-cased word selects: the one at the position of the word's first
     // occurrence in the text. A word written in full is matched against the names first, which
-    // gives the same entry (namesStandAtTheirPositions) without searching the text.
+    // gives the same entry (each name's position is its first occurrence) without searching the
+    // text.
     bool find(std::u32string_view word, Id& id) const {
         for (const KeywordEntry<Id>& entry : entries) {
             if (entry.position != 0 && IsName(word, entry.name)) {
@@ -45,7 +49,7 @@ struct KeywordGroup {
                 return true;
             }
         }
-        const int position = KeywordLookup(word, keywords);
+        const int position = KeywordLookup(word, keywords.text);
         if (position == 0) return false;
         for (const KeywordEntry<Id>& entry : entries) {
             if (entry.position == position) {
@@ -65,14 +69,5 @@ struct KeywordGroup {
         return true;
     }
 };
-
-// Whether every group of a table passes namesStandAtTheirPositions (for a static_assert).
-template <typename Id, std::size_t N, std::size_t G>
-constexpr bool NamesStandAtTheirPositions(const KeywordGroup<Id, N> (&groups)[G]) {
-    for (const auto& group : groups) {
-        if (!group.namesStandAtTheirPositions()) return false;
-    }
-    return true;
-}
 
 }  // namespace brenvik::engine

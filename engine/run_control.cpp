@@ -176,6 +176,11 @@ void RunControl::cmdLineItemClick() {
     if (view_.watchVarsChecked()) view_.refreshWatch();
 }
 
+void RunControl::startInteractive() {
+    e_.state.interactive = true;
+    e_.state.runStarted = true;
+}
+
 void RunControl::startUnattended(int intervalMs) {
     RunState& st = e_.state;
     st.interactive = false;

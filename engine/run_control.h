@@ -55,6 +55,10 @@ class RunControl {
     // Command Line: asks for the parameter text and fills %1..%9 from it.
     void cmdLineItemClick();
 
+    // Prepares the environment's runs (a start without parameters): interactive, and a tick
+    // resumes a suspended run, since every run begins with Start.
+    void startInteractive();
+
     // Prepares a run of the script named on the command line: not interactive, not started,
     // suspended until the first tick, which starts the run afresh. The environment waits 100 ms
     // so that its windows come up first; a host with nothing to bring up may pass 0.

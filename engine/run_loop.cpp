@@ -15,49 +15,50 @@ namespace {
 
 using CommandGroup = KeywordGroup<Command, 11>;
 
-// ORDER COMMANDS: one group per range of first characters, see GroupOf.
+// ORDER COMMANDS: one group per range of first characters, see GroupOf. Each group finds its
+// names' positions in its text when it compiles.
 constexpr CommandGroup kGroups[] = {
     {"BEEPCHDCLIPBOARDCOPY",
-     {{{1, Command::kBeep, "BEEP"},
-       {5, Command::kChd, "CHD"},
-       {8, Command::kClipboard, "CLIPBOARD"},
-       {17, Command::kCopy, "COPY"}}}},
+     {{{Command::kBeep, "BEEP"},
+       {Command::kChd, "CHD"},
+       {Command::kClipboard, "CLIPBOARD"},
+       {Command::kCopy, "COPY"}}}},
     {"DELDIALOGELSENDDEXIT",
-     {{{1, Command::kDel, "DEL"},
-       {4, Command::kDialog, "DIALOG"},
-       {10, Command::kElse, "ELSE"},
-       {13, Command::kEnd, "END"},
-       {15, Command::kDde, "DDE"},
-       {17, Command::kExit, "EXIT"}}}},
+     {{{Command::kDel, "DEL"},
+       {Command::kDialog, "DIALOG"},
+       {Command::kElse, "ELSE"},
+       {Command::kEnd, "END"},
+       {Command::kDde, "DDE"},
+       {Command::kExit, "EXIT"}}}},
     {"GOSUBGOTOIFINFOINIFILE",
-     {{{1, Command::kGosub, "GOSUB"},
-       {6, Command::kGoto, "GOTO"},
-       {10, Command::kIf, "IF"},
-       {12, Command::kInfo, "INFO"},
-       {16, Command::kIniFile, "INIFILE"}}}},
-    {"LISTMKD", {{{1, Command::kList, "LIST"}, {5, Command::kMkd, "MKD"}}}},
+     {{{Command::kGosub, "GOSUB"},
+       {Command::kGoto, "GOTO"},
+       {Command::kIf, "IF"},
+       {Command::kInfo, "INFO"},
+       {Command::kIniFile, "INIFILE"}}}},
+    {"LISTMKD", {{{Command::kList, "LIST"}, {Command::kMkd, "MKD"}}}},
     {"PRINTREGISTRYREMREPEATRUNRUNHRUNMRUNZPLAY",
-     {{{1, Command::kPrint, "PRINT"},
-       {6, Command::kRegistry, "REGISTRY"},
-       {14, Command::kRem, "REM"},
-       {17, Command::kRepeat, "REPEAT"},
-       {23, Command::kRun, "RUN"},
-       {26, Command::kRunH, "RUNH"},
-       {30, Command::kRunM, "RUNM"},
-       {34, Command::kRunZ, "RUNZ"},
-       {38, Command::kPlay, "PLAY"}}}},
+     {{{Command::kPrint, "PRINT"},
+       {Command::kRegistry, "REGISTRY"},
+       {Command::kRem, "REM"},
+       {Command::kRepeat, "REPEAT"},
+       {Command::kRun, "RUN"},
+       {Command::kRunH, "RUNH"},
+       {Command::kRunM, "RUNM"},
+       {Command::kRunZ, "RUNZ"},
+       {Command::kPlay, "PLAY"}}}},
     {"SHIFTITLEUNTILWAITWINDOWARN",
-     {{{1, Command::kShift, "SHIFT"},
-       {5, Command::kTitle, "TITLE"},
-       {10, Command::kUntil, "UNTIL"},
-       {15, Command::kWait, "WAIT"},
-       {19, Command::kWindow, "WINDOW"},
-       {24, Command::kWarn, "WARN"}}}},
+     {{{Command::kShift, "SHIFT"},
+       {Command::kTitle, "TITLE"},
+       {Command::kUntil, "UNTIL"},
+       {Command::kWait, "WAIT"},
+       {Command::kWindow, "WINDOW"},
+       {Command::kWarn, "WARN"}}}},
 };
 
 // The group of a command word by the code of its first character: up to C, D..F, G..J, K..M,
 // N..R, and S or above.
-int GroupOf(char32_t first) {
+constexpr int GroupOf(char32_t first) {
     if (first <= U'C') return 0;
     if (first <= U'F') return 1;
     if (first <= U'J') return 2;
@@ -66,7 +67,18 @@ int GroupOf(char32_t first) {
     return 5;
 }
 
-static_assert(NamesStandAtTheirPositions(kGroups));
+// Whether every command stands in the group that GroupOf gives its name.
+constexpr bool CommandsInTheirGroups() {
+    for (int g = 0; g < static_cast<int>(std::size(kGroups)); ++g) {
+        for (const auto& entry : kGroups[g].entries) {
+            if (!entry.name.empty() && GroupOf(static_cast<unsigned char>(entry.name[0])) != g) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(CommandsInTheirGroups());
 
 // The file-name part of a path: what follows its last "\", "/" or ":".
 Text FileNamePart(const Text& path) {
@@ -104,6 +116,15 @@ void Dispatch(Engine& e, const DecodedLine& d) {
 
 bool LookupCommand(std::u32string_view word, Command& command) {
     return !word.empty() && kGroups[GroupOf(word[0])].find(word, command);
+}
+
+std::string_view CommandName(Command command) {
+    for (const CommandGroup& group : kGroups) {
+        for (const auto& entry : group.entries) {
+            if (entry.position != 0 && entry.id == command) return entry.name;
+        }
+    }
+    return {};
 }
 
 void ResetForFreshStart(Engine& e) {

@@ -18,6 +18,9 @@ void RunLoop(Engine& e, bool fresh);
 // picks one of six packed keyword texts; the word's position in it picks the command.
 bool LookupCommand(std::u32string_view word, Command& command);
 
+// The command's name as scripts write it in full ("WINDOW").
+std::string_view CommandName(Command command);
+
 // The reset of a fresh start: stop request, Title, dialog, current line, variables, success
 // flag, INI file name, nesting depths.
 void ResetForFreshStart(Engine& e);

@@ -1,98 +1,39 @@
 #include "functions/catalogue.h"
 
 #include <array>
+#include <cstdint>
 
-#include "engine/keyword_table.h"
+#include "engine/engine.h"
+#include "engine/keyword.h"
+#include "functions/evaluator.h"
+#include "functions/families.h"
 
 namespace brenvik::functions {
 namespace {
 
-using NameGroup = engine::KeywordGroup<Function, 14>;
-
-using F = Function;
-
-// ORDER CATALOGUE: one group per range of first characters, see GroupOf.
-constexpr NameGroup kGroups[] = {
-    {"ASCHRASKCLICKCLIPBRDCOUNTCRCURDIRALTCTRL",
-     {{{1, F::kAsc, "ASC"},
-       {3, F::kChr, "CHR"},
-       {6, F::kAsk, "ASK"},
-       {9, F::kClick, "CLICK"},
-       {14, F::kClipbrd, "CLIPBRD"},
-       {21, F::kCount, "COUNT"},
-       {26, F::kCr, "CR"},
-       {28, F::kCurDir, "CURDIR"},
-       {34, F::kAlt, "ALT"},
-       {37, F::kCtrl, "CTRL"}}}},
-    {"DDIVDDEITEMDIFFDLGTEXTDAYDATE",
-     {{{1, F::kDd, "DD"},
-       {2, F::kDiv, "DIV"},
-       {5, F::kDdeItem, "DDEITEM"},
-       {12, F::kDiff, "DIFF"},
-       {16, F::kDlgText, "DLGTEXT"},
-       {23, F::kDay, "DAY"},
-       {26, F::kDate, "DATE"}}}},
-    {"EQUALFILENVEVENTEXTGREATERFADDFSUBFMULFDIVFLNFEXPFORMATFILEDLG",
-     {{{1, F::kEqual, "EQUAL"},
-       {6, F::kFile, "FILE"},
-       {9, F::kEnv, "ENV"},
-       {12, F::kEvent, "EVENT"},
-       {17, F::kExt, "EXT"},
-       {20, F::kGreater, "GREATER"},
-       {27, F::kFAdd, "FADD"},
-       {31, F::kFSub, "FSUB"},
-       {35, F::kFMul, "FMUL"},
-       {39, F::kFDiv, "FDIV"},
-       {43, F::kFLn, "FLN"},
-       {46, F::kFExp, "FEXP"},
-       {50, F::kFormat, "FORMAT"},
-       {56, F::kFileDlg, "FILEDLG"}}}},
-    {"INIREADINPUTITEMMATCHHLENMNINDEXMONTHKEY",
-     {{{1, F::kIniRead, "INIREAD"},
-       {8, F::kInput, "INPUT"},
-       {13, F::kItem, "ITEM"},
-       {16, F::kMm, "MM"},
-       {17, F::kMatch, "MATCH"},
-       {21, F::kHh, "HH"},
-       {23, F::kLen, "LEN"},
-       {26, F::kMn, "MN"},
-       {28, F::kIndex, "INDEX"},
-       {33, F::kMonth, "MONTH"},
-       {38, F::kKey, "KEY"}}}},
-    {"OKNAMENEXTNOTNULL",
-     {{{1, F::kOk, "OK"},
-       {3, F::kName, "NAME"},
-       {7, F::kNext, "NEXT"},
-       {11, F::kNot, "NOT"},
-       {14, F::kNull, "NULL"}}}},
-    {"PREDPOSPRODQUERYREGKEYSREGREAD",
-     {{{1, F::kPred, "PRED"},
-       {5, F::kPos, "POS"},
-       {8, F::kProd, "PROD"},
-       {12, F::kQuery, "QUERY"},
-       {17, F::kRegKeys, "REGKEYS"},
-       {24, F::kRegRead, "REGREAD"}}}},
-    {"SSUMSUCCSUBSTRSPACESYSINFOSHIFT",
-     {{{1, F::kSs, "SS"},
-       {2, F::kSum, "SUM"},
-       {5, F::kSucc, "SUCC"},
-       {9, F::kSubstr, "SUBSTR"},
-       {15, F::kSpace, "SPACE"},
-       {20, F::kSysInfo, "SYSINFO"},
-       {27, F::kShift, "SHIFT"}}}},
-    {"ZEROUPPERTABWINDIRWINEXISTSYYEARWINPOS",
-     {{{1, F::kZero, "ZERO"},
-       {5, F::kUpper, "UPPER"},
-       {10, F::kTab, "TAB"},
-       {13, F::kWinDir, "WINDIR"},
-       {19, F::kWinExists, "WINEXISTS"},
-       {28, F::kYy, "YY"},
-       {29, F::kYear, "YEAR"},
-       {33, F::kWinPos, "WINPOS"}}}},
+// A line of catalogue.def: a group's packed name text, or a function's row.
+struct Line {
+    bool names;
+    std::string_view text;
+    FunctionFn handler;
 };
 
-// Up to C, D, E..G, H..M, N..O, P..R, S, and above S.
-int GroupOf(char32_t first) {
+constexpr Line kLines[] = {
+#define NAMES(text) {true, text, nullptr},
+#define FUNCTION(name, handler) {false, name, handler},
+#define INSTALLED(name) {false, name, nullptr},
+#include "functions/catalogue.def"
+#undef INSTALLED
+#undef FUNCTION
+#undef NAMES
+};
+
+constexpr int kGroupCount = 8;
+constexpr int kLongestText = 63;
+
+// ORDER CATALOGUE: the group of a name by its first character: up to C, D, E..G, H..M, N..O,
+// P..R, S, and above S.
+constexpr int GroupOf(char32_t first) {
     if (first <= U'C') return 0;
     if (first == U'D') return 1;
     if (first <= U'G') return 2;
@@ -103,50 +44,59 @@ int GroupOf(char32_t first) {
     return 7;
 }
 
-static_assert(engine::NamesStandAtTheirPositions(kGroups));
+struct Catalogue {
+    std::array<std::string_view, kGroupCount> texts{};
+    // The number of the function that starts at each position of each group's text, or -1.
+    std::array<std::array<std::int8_t, kLongestText + 1>, kGroupCount> atPosition{};
+    std::array<FunctionFn, kFunctionCount> handlers{};
+};
 
-}  // namespace
+// The catalogue of catalogue.def, each name at the position of its first occurrence in its
+// group's text: a row out of its group, a name not in the text, or two names that first occur at
+// one place do not compile.
+consteval Catalogue Build() {
+    Catalogue c;
+    for (auto& positions : c.atPosition)
+        positions.fill(-1);
+    int group = -1;
+    int number = 0;
+    for (const Line& line : kLines) {
+        if (line.names) {
+            if (++group >= kGroupCount) throw "more NAMES groups than GroupOf tells apart";
+            if (line.text.size() > kLongestText) throw "a packed name text is too long";
+            c.texts[group] = line.text;
+            continue;
+        }
+        if (group < 0 || GroupOf(static_cast<unsigned char>(line.text[0])) != group) {
+            throw "a function stands in a group that GroupOf does not give its name";
+        }
+        const int position = engine::Keywords(c.texts[group]).at(line.text);
+        if (c.atPosition[group][position] >= 0) throw "two names first occur at one position";
+        c.atPosition[group][position] = static_cast<std::int8_t>(number);
+        c.handlers[number] = line.handler;
+        ++number;
+    }
+    if (group != kGroupCount - 1) throw "fewer NAMES groups than GroupOf tells apart";
+    return c;
+}
 
-namespace {
+constexpr Catalogue kCatalogue = Build();
+
+static_assert(kFunctionCount <= engine::kFunctionSlots, "the engine has a slot for every function");
 
 // Every function's full name in a small hash table, so that a name written in full, as most are,
 // is found with one probe. A name that shares its slot with an earlier one, and every other word
 // (an abbreviation, a run-on word, an unknown name), takes the search of its group, which gives
-// the same answer for a full name (NamesStandAtTheirPositions).
+// the same answer for a full name (each name stands at its first occurrence).
 class FullNames {
-  public:
-    FullNames() {
-        for (const NameGroup& group : kGroups) {
-            for (const auto& entry : group.entries) {
-                if (entry.position == 0) continue;
-                Slot& slot = slots_[Hash(entry.name)];
-                if (slot.name.empty()) slot = {entry.name, entry.id};
-            }
-        }
-    }
-
-    // name as written, in any case.
-    bool find(std::u32string_view name, Function& function) const {
-        const Slot& slot = slots_[Hash(name)];
-        if (slot.name.size() != name.size()) return false;
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            if (engine::UpperChar(name[i]) != static_cast<unsigned char>(slot.name[i])) {
-                return false;
-            }
-        }
-        function = slot.id;
-        return true;
-    }
-
-  private:
     struct Slot {
         std::string_view name;
-        Function id{};
+        int number = 0;
     };
 
     // Mixes the length, the first two and the last character: enough to tell the names apart.
     template <typename S>
-    static std::size_t Hash(const S& name) {
+    static constexpr std::size_t Hash(const S& name) {
         const std::size_t n = name.size();
         if (n == 0) return 0;
         const auto c = [&](std::size_t i) {
@@ -157,35 +107,57 @@ class FullNames {
 
     static constexpr std::size_t kSlots = 512;
     std::array<Slot, kSlots> slots_{};
-};
 
-}  // namespace
-
-namespace {
-
-const FullNames kFullNames;
-
-// Abbreviations, run-on words and unknown names: the search of the name's group.
-[[gnu::noinline]] bool SearchGroup(std::u32string_view name, Function& function) {
-    engine::Text word(name);  // a name is never longer than a line
-    word.upper();
-    return kGroups[GroupOf(word[0])].find(word.view(), function);
-}
-
-}  // namespace
-
-bool LookupFunction(std::u32string_view name, Function& function) {
-    if (name.empty()) return false;
-    return kFullNames.find(name, function) || SearchGroup(name, function);
-}
-
-std::string_view FunctionName(Function f) {
-    for (const NameGroup& group : kGroups) {
-        for (const auto& entry : group.entries) {
-            if (entry.position != 0 && entry.id == f) return entry.name;
+  public:
+    constexpr FullNames() {
+        for (int i = 0; i < kFunctionCount; ++i) {
+            Slot& slot = slots_[Hash(kFunctionNames[i])];
+            if (slot.name.empty()) slot = {kFunctionNames[i], i};
         }
     }
-    return {};
+
+    // name as written, in any case.
+    bool find(std::u32string_view name, int& number) const {
+        const Slot& slot = slots_[Hash(name)];
+        if (slot.name.size() != name.size()) return false;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (engine::UpperChar(name[i]) != static_cast<unsigned char>(slot.name[i])) {
+                return false;
+            }
+        }
+        number = slot.number;
+        return true;
+    }
+};
+
+constexpr FullNames kFullNames;
+
+// Abbreviations, run-on words and unknown names: the search of the name's group.
+[[gnu::noinline]] bool SearchGroup(std::u32string_view name, int& number) {
+    engine::Text word(name);  // a name is never longer than a line
+    word.upper();
+    const int group = GroupOf(word[0]);
+    const int position = engine::KeywordLookup(word.view(), kCatalogue.texts[group]);
+    if (position == 0) return false;
+    const int found = kCatalogue.atPosition[group][position];
+    if (found < 0) return false;
+    number = found;
+    return true;
+}
+
+}  // namespace
+
+bool LookupFunction(std::u32string_view name, int& number) {
+    if (name.empty()) return false;
+    return kFullNames.find(name, number) || SearchGroup(name, number);
+}
+
+std::string_view FunctionName(int number) {
+    return number >= 0 && number < kFunctionCount ? kFunctionNames[number] : std::string_view();
+}
+
+FunctionFn OwnHandler(int number) {
+    return kCatalogue.handlers[number];
 }
 
 }  // namespace brenvik::functions

@@ -1,99 +1,39 @@
-// Every @ function of the language, and the packed name tables that recognise them.
+// Every @ function of the language by its name and number: the rows of catalogue.def.
 #pragma once
 
+#include <iterator>
 #include <string_view>
 
 namespace brenvik::functions {
 
-// ORDER CATALOGUE: the name tables in catalogue.cpp name these.
-enum class Function : int {
-    // "ASCHRASKCLICKCLIPBRDCOUNTCRCURDIRALTCTRL"
-    kAsc,
-    kChr,
-    kAsk,
-    kClick,
-    kClipbrd,
-    kCount,
-    kCr,
-    kCurDir,
-    kAlt,
-    kCtrl,
-    // "DDIVDDEITEMDIFFDLGTEXTDAYDATE"
-    kDd,
-    kDiv,
-    kDdeItem,
-    kDiff,
-    kDlgText,
-    kDay,
-    kDate,
-    // "EQUALFILENVEVENTEXTGREATERFADDFSUBFMULFDIVFLNFEXPFORMATFILEDLG"
-    kEqual,
-    kFile,
-    kEnv,
-    kEvent,
-    kExt,
-    kGreater,
-    kFAdd,
-    kFSub,
-    kFMul,
-    kFDiv,
-    kFLn,
-    kFExp,
-    kFormat,
-    kFileDlg,
-    // "INIREADINPUTITEMMATCHHLENMNINDEXMONTHKEY"
-    kIniRead,
-    kInput,
-    kItem,
-    kMm,
-    kMatch,
-    kHh,
-    kLen,
-    kMn,
-    kIndex,
-    kMonth,
-    kKey,
-    // "OKNAMENEXTNOTNULL"
-    kOk,
-    kName,
-    kNext,
-    kNot,
-    kNull,
-    // "PREDPOSPRODQUERYREGKEYSREGREAD"
-    kPred,
-    kPos,
-    kProd,
-    kQuery,
-    kRegKeys,
-    kRegRead,
-    // "SSUMSUCCSUBSTRSPACESYSINFOSHIFT"
-    kSs,
-    kSum,
-    kSucc,
-    kSubstr,
-    kSpace,
-    kSysInfo,
-    kShift,
-    // "ZEROUPPERTABWINDIRWINEXISTSYYEARWINPOS"
-    kZero,
-    kUpper,
-    kTab,
-    kWinDir,
-    kWinExists,
-    kYy,
-    kYear,
-    kWinPos,
-    kCount_,
+// The names in full, in the order of the rows: a function's number is its place here.
+inline constexpr std::string_view kFunctionNames[] = {
+#define NAMES(text)
+#define FUNCTION(name, handler) name,
+#define INSTALLED(name) name,
+#include "functions/catalogue.def"
+#undef INSTALLED
+#undef FUNCTION
+#undef NAMES
 };
 
-inline constexpr int kFunctionCount = static_cast<int>(Function::kCount_);
+inline constexpr int kFunctionCount = static_cast<int>(std::size(kFunctionNames));
+
+// The number of the function named name in full ("COUNT"), for a layer that installs its
+// handler: a name that is not in the catalogue does not compile.
+consteval int FunctionNumber(std::string_view name) {
+    for (int i = 0; i < kFunctionCount; ++i) {
+        if (kFunctionNames[i] == name) return i;
+    }
+    throw "no @ function has this name";
+}
 
 // The function a name selects, or false: the upper-cased name's first character picks one of
 // eight packed name texts, and the position of its first occurrence in it the function. The
 // name is compared without regard to the case of a..z.
-bool LookupFunction(std::u32string_view name, Function& function);
+bool LookupFunction(std::u32string_view name, int& number);
 
 // The function's name as scripts write it, without the "@" ("SUBSTR").
-std::string_view FunctionName(Function f);
+std::string_view FunctionName(int number);
 
 }  // namespace brenvik::functions

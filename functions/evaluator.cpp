@@ -50,9 +50,9 @@ void EvalFunction(Engine& e) {
     s.scanPos = pos;
     // The name runs from the character after the "@" up to the "(".
     const std::u32string_view name(line + start, static_cast<std::size_t>(pos - start - 1));
-    Function function;
+    int number;
     FunctionFn fn = nullptr;
-    if (LookupFunction(name, function)) fn = HandlerFor(function);
+    if (LookupFunction(name, number)) fn = e.function(number);
     if (fn == nullptr) {
         // No argument is read: the call's name and "(" give way to the empty text.
         e.state.errorCode = engine::kInvalidFunction;

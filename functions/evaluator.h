@@ -4,20 +4,15 @@
 
 #include <cstdint>
 
+#include "engine/engine.h"
 #include "engine/text.h"
 #include "functions/catalogue.h"
-
-namespace brenvik::engine {
-class Engine;
-}
 
 namespace brenvik::functions {
 
 using engine::Engine;
+using engine::FunctionFn;
 using engine::Text;
-
-// A function reads its arguments with ReadArg / ReadIntArg, in order, and returns its result.
-using FunctionFn = Text (*)(Engine&);
 
 // Evaluates the call whose "@" stands at scan.scanPos and leaves scanPos on the last character of
 // the inserted result (one before the call's place for an empty result). Errors 7 and 8.
@@ -32,14 +27,8 @@ Text ReadArg(Engine& e);
 // okFlag tells whether the value is other than -32767.
 std::int32_t ReadIntArg(Engine& e);
 
-// The handler of a function, or null while the function is not available.
-FunctionFn HandlerFor(Function f);
-
-// The handler of the functions layer itself, or null; HandlerFor starts from these.
-FunctionFn BuiltinHandler(Function f);
-
-// Makes fn the handler of f, for the functions whose logic lives in a higher layer (the lists,
-// the windows, the script dialog). Called while installing, before any run.
-void InstallHandler(Function f, FunctionFn fn);
+// The handler that this layer gives the function numbered number (its FUNCTION row in
+// catalogue.def), or null for one that a higher layer installs (an INSTALLED row).
+FunctionFn OwnHandler(int number);
 
 }  // namespace brenvik::functions

@@ -7,6 +7,7 @@ class Engine;
 
 namespace brenvik::functions {
 
+// The @ evaluator and this layer's function handlers; the other layers install theirs after it.
 void Install(engine::Engine& e);
 
 }  // namespace brenvik::functions

@@ -139,7 +139,6 @@ void FuzzRun(std::string_view bytes) {
     const engine::TextScript script = engine::TextScript::FromBytes(bytes);
     World w(script);
     engine::RunState& st = w.engine.state;
-    st.interactive = false;
     st.breakLine = -1;
     engine::RunLoop(w.engine, true);
     for (int r = 0; r < kMaxResumes && st.waiting && !st.runEnded && !st.stopRequested; ++r) {

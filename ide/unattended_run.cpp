@@ -44,8 +44,6 @@ int RunUnattended(const std::vector<std::string>& args) {
     engine::TextScript script;
     engine::Engine e(services, script);
     InstallLayers(e);
-    e.state.interactive = false;
-    e.state.runStarted = false;
 
     const std::string& argument = args.at(0);
     const Text name = ScriptNameFromArgument(engine::TextFromUtf8(argument));

@@ -30,38 +30,39 @@ namespace {
 using engine::Engine;
 using engine::Text;
 
+constexpr engine::Keywords kSubCommandText{
+    "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEAR"};
+
+// The sub-commands by their places in the keyword text.
 enum SubCommand : int {
-    kCreate = 1,
-    kClose = 7,
-    kSeek = 10,
-    kAssign = 14,
-    kLoadFile = 20,
-    kFileList = 24,
-    kDropFile = 32,
-    kSaveFile = 40,
-    kPut = 48,
-    kAdd = 51,
-    kDelete = 53,
-    kClear = 59,
+    kCreate = kSubCommandText.at("CREATE"),
+    kClose = kSubCommandText.at("CLOSE"),
+    kSeek = kSubCommandText.at("SEEK"),
+    kAssign = kSubCommandText.at("ASSIGN"),
+    kLoadFile = kSubCommandText.at("LOADFILE"),
+    kFileList = kSubCommandText.at("FILELIST"),
+    kDropFile = kSubCommandText.at("DROPFILE"),
+    kSaveFile = kSubCommandText.at("SAVEFILE"),
+    kPut = kSubCommandText.at("PUT"),
+    kAdd = kSubCommandText.at("ADD"),
+    kDelete = kSubCommandText.at("DELETE"),
+    kClear = kSubCommandText.at("CLEAR"),
 };
 
-// The sub-commands by their places in the keyword text; a name written in full is found without
-// searching the text.
-constexpr engine::KeywordGroup<int, 12> kSubCommands{
-    "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEAR",
-    {{{kCreate, kCreate, "CREATE"},
-      {kClose, kClose, "CLOSE"},
-      {kSeek, kSeek, "SEEK"},
-      {kAssign, kAssign, "ASSIGN"},
-      {kLoadFile, kLoadFile, "LOADFILE"},
-      {kFileList, kFileList, "FILELIST"},
-      {kDropFile, kDropFile, "DROPFILE"},
-      {kSaveFile, kSaveFile, "SAVEFILE"},
-      {kPut, kPut, "PUT"},
-      {kAdd, kAdd, "ADD"},
-      {kDelete, kDelete, "DELETE"},
-      {kClear, kClear, "CLEAR"}}}};
-static_assert(kSubCommands.namesStandAtTheirPositions());
+// A name written in full is found without searching the text.
+constexpr engine::KeywordGroup<int, 12> kSubCommands{kSubCommandText.text,
+                                                     {{{kCreate, "CREATE"},
+                                                       {kClose, "CLOSE"},
+                                                       {kSeek, "SEEK"},
+                                                       {kAssign, "ASSIGN"},
+                                                       {kLoadFile, "LOADFILE"},
+                                                       {kFileList, "FILELIST"},
+                                                       {kDropFile, "DROPFILE"},
+                                                       {kSaveFile, "SAVEFILE"},
+                                                       {kPut, "PUT"},
+                                                       {kAdd, "ADD"},
+                                                       {kDelete, "DELETE"},
+                                                       {kClear, "CLEAR"}}}};
 
 // The sub-command a parameter names, 0 for none; -1 with error 2 for the empty parameter.
 int SubCommandOf(Engine& e, Text word) {

@@ -15,19 +15,19 @@ using platform::ShowMode;
 using platform::WindowId;
 using platform::WindowRect;
 
-constexpr std::string_view kSubCommands =
-    "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDE";
+constexpr engine::Keywords kSubCommands{
+    "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDE"};
 enum SubCommand : int {
-    kActivate = 1,
-    kMaximize = 9,
-    kIconize = 17,
-    kNormal = 24,
-    kPosition = 30,
-    kOnTop = 36,
-    kClose = 41,
-    kSend = 44,
-    kCreateDlg = 48,
-    kHide = 57,
+    kActivate = kSubCommands.at("ACTIVATE"),
+    kMaximize = kSubCommands.at("MAXIMIZE"),
+    kIconize = kSubCommands.at("ICONIZE"),
+    kNormal = kSubCommands.at("NORMAL"),
+    kPosition = kSubCommands.at("POSITION"),
+    kOnTop = kSubCommands.at("ONTOP"),
+    kClose = kSubCommands.at("CLOSE"),
+    kSend = kSubCommands.at("SEND"),
+    kCreateDlg = kSubCommands.at("CREATEDLG"),
+    kHide = kSubCommands.at("HIDE"),
 };
 
 constexpr int kMaxSubCommand = 15;

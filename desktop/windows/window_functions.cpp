@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/keyword.h"
+#include "functions/catalogue.h"
 #include "functions/evaluator.h"
 #include "functions/families.h"
 #include "platform/program_launcher.h"
@@ -12,8 +13,13 @@
 namespace brenvik::desktop {
 namespace {
 
-constexpr std::string_view kPosItems = "LEFTOPWIDTHEIGHT";
-enum PosItem : int { kLeft = 1, kTop = 4, kWidth = 7, kHeight = 11 };
+constexpr engine::Keywords kPosItems{"LEFTOPWIDTHEIGHT"};
+enum PosItem : int {
+    kLeft = kPosItems.at("LEFT"),
+    kTop = kPosItems.at("TOP"),
+    kWidth = kPosItems.at("WIDTH"),
+    kHeight = kPosItems.at("HEIGHT"),
+};
 
 }  // namespace
 
@@ -57,8 +63,8 @@ Text FnWinPos(Engine& e) {
 
 void InstallWindowControl(Engine& e) {
     e.setCommand(engine::Command::kWindow, CmdWindow);
-    functions::InstallHandler(functions::Function::kWinExists, FnWinExists);
-    functions::InstallHandler(functions::Function::kWinPos, FnWinPos);
+    e.setFunction(functions::FunctionNumber("WINEXISTS"), FnWinExists);
+    e.setFunction(functions::FunctionNumber("WINPOS"), FnWinPos);
     // RUNH, RUNM, RUNZ and PRINT: the first window of the started program is hidden, maximised
     // or minimised; RUN leaves it as the program shows it.
     platform::ProgramLauncher* programs = e.platform.programs;

@@ -14,9 +14,9 @@
 namespace brenvik::engine {
 namespace {
 
-constexpr std::string_view kKeywords = "CLEARAPPEND";
-constexpr int kClear = 1;
-constexpr int kAppend = 6;
+constexpr Keywords kKeywords{"CLEARAPPEND"};
+constexpr int kClear = kKeywords.at("CLEAR");
+constexpr int kAppend = kKeywords.at("APPEND");
 
 bool Append(Engine& e) {
     platform::Clipboard* clipboard = e.platform.clipboard;

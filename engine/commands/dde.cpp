@@ -15,6 +15,8 @@ namespace {
 // Service, topic and item names are at most this long; data and commands are whole texts.
 constexpr int kMaxDdeName = 31;
 
+constexpr Keywords kOperations{"LINKPOKEXECUTERMINATE"};
+
 Text NameParam(Engine& e) {
     return BufferText(GetParam(e), kMaxDdeName);
 }
@@ -65,19 +67,19 @@ bool Terminate(Engine& e) {
 void CmdDde(Engine& e) {
     const Text operation = GetParam(e);
     bool outcome = false;
-    switch (KeywordPos(e, operation.view(), "LINKPOKEXECUTERMINATE")) {
+    switch (KeywordPos(e, operation.view(), kOperations)) {
         case -1:
             break;  // error 2 is set
-        case 1:
+        case kOperations.at("LINK"):
             outcome = Link(e);
             break;
-        case 5:
+        case kOperations.at("POKE"):
             outcome = Poke(e);
             break;
-        case 8:
+        case kOperations.at("EXECUTE"):
             outcome = Execute(e);
             break;
-        case 13:
+        case kOperations.at("TERMINATE"):
             outcome = Terminate(e);
             break;
         default:

@@ -7,6 +7,12 @@
 #include "engine/params.h"
 
 namespace brenvik::engine {
+namespace {
+
+// The words that open, divide and close a block.
+constexpr Keywords kBlockWords{"IFELSEND"};
+
+}  // namespace
 
 // line -> blanks word ...; the word ends before the next blank or, with no blank after it, before
 // the line's last character ("END" reads as "EN", "EX" as "E").
@@ -24,12 +30,12 @@ LineClass ClassifyLine(const Text& line) {
     if (end == len) end = len - 1;
     Text word = line.substr(p, end - p);
     word.upper();
-    switch (KeywordLookup(word.view(), "IFELSEND")) {
-        case 1:
+    switch (KeywordLookup(word.view(), kBlockWords)) {
+        case kBlockWords.at("IF"):
             return LineClass::kIf;
-        case 3:
+        case kBlockWords.at("ELSE"):
             return LineClass::kElse;
-        case 6:
+        case kBlockWords.at("END"):
             return LineClass::kEnd;
         default:
             return LineClass::kOther;

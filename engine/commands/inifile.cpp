@@ -16,6 +16,8 @@ namespace {
 constexpr int kMaxIniFileName = 95;
 constexpr int kMaxWriteText = 127;
 
+constexpr Keywords kOperations{"OPENWRITE"};
+
 }  // namespace
 
 Text BufferText(const Text& text, int max) {
@@ -32,9 +34,9 @@ Text BufferText(const Text& text, int max) {
 
 void CmdIniFile(Engine& e) {
     const Text operation = GetParam(e);
-    const int pos = KeywordPos(e, operation.view(), "OPENWRITE");
+    const int pos = KeywordPos(e, operation.view(), kOperations);
     if (pos < 0) return;
-    if (pos == 1) {
+    if (pos == kOperations.at("OPEN")) {
         const Text name = BufferText(GetParam(e), kMaxIniFileName);
         // A function in the name that failed has left its own error, and the name unchanged.
         if (e.state.errorCode != kNoError) return;
@@ -43,7 +45,7 @@ void CmdIniFile(Engine& e) {
             return;
         }
         e.state.iniFileName = name;
-    } else if (pos == 5) {
+    } else if (pos == kOperations.at("WRITE")) {
         Text texts[3];
         for (Text& t : texts) {
             t = BufferText(GetParam(e), kMaxWriteText);

@@ -15,19 +15,24 @@ namespace {
 constexpr int kMaxRootName = 7;
 constexpr int kMaxSubKey = 127;
 
+constexpr Keywords kRoots{"ROOTCURUSERSLOCAL"};
+constexpr Keywords kOperations{"WRITEDELETE"};
+constexpr int kWrite = kOperations.at("WRITE");
+constexpr int kDelete = kOperations.at("DELETE");
+
 }  // namespace
 
 std::uint32_t RegistryRoot(std::u32string_view name) {
     Text upper(name);
     upper.upper();
-    switch (KeywordLookup(upper.view(), "ROOTCURUSERSLOCAL")) {
-        case 1:
+    switch (KeywordLookup(upper.view(), kRoots)) {
+        case kRoots.at("ROOT"):
             return platform::kClassesRoot;
-        case 5:
+        case kRoots.at("CUR"):
             return platform::kCurrentUser;
-        case 8:
+        case kRoots.at("USERS"):
             return platform::kUsers;
-        case 13:
+        case kRoots.at("LOCAL"):
             return platform::kLocalMachine;
         default:
             return 0;
@@ -36,16 +41,16 @@ std::uint32_t RegistryRoot(std::u32string_view name) {
 
 void CmdRegistry(Engine& e) {
     const Text operation = GetParam(e);
-    const int pos = KeywordPos(e, operation.view(), "WRITEDELETE");
+    const int pos = KeywordPos(e, operation.view(), kOperations);
     if (pos < 0) return;
-    if (pos != 1 && pos != 6) {
+    if (pos != kWrite && pos != kDelete) {
         if (e.state.errorCode == kNoError) e.state.errorCode = kInvalidCommandParameter;
         return;
     }
     const std::uint32_t root = RegistryRoot(BufferText(GetParam(e), kMaxRootName).view());
     const std::string subKey = EncodeUtf8(BufferText(GetParam(e), kMaxSubKey).view());
     platform::KeyStore* store = e.platform.keyStore;
-    if (pos == 1) {
+    if (pos == kWrite) {
         GetParam(e);  // read for its calls; the value stands after it
         const std::string value = EncodeUtf8(BufferText(GetParam(e), kMaxText).view());
         if (e.state.errorCode != kNoError) return;

@@ -20,20 +20,20 @@
 namespace brenvik::functions {
 namespace {
 
-constexpr std::string_view kItems =
-    "DOSVERWINVERFSRGDIRESUSERRESFREEMEMSCREENWIDTHSCREENHEIGHTWIN32PIXPERIN";
+constexpr engine::Keywords kItems{
+    "DOSVERWINVERFSRGDIRESUSERRESFREEMEMSCREENWIDTHSCREENHEIGHTWIN32PIXPERIN"};
 
 enum Item : int {
-    kDosVer = 1,
-    kWinVer = 7,
-    kFsr = 13,
-    kGdiRes = 16,
-    kUserRes = 22,
-    kFreeMem = 29,
-    kScreenWidth = 36,
-    kScreenHeight = 47,
-    kWin32 = 59,
-    kPixPerIn = 64,
+    kDosVer = kItems.at("DOSVER"),
+    kWinVer = kItems.at("WINVER"),
+    kFsr = kItems.at("FSR"),
+    kGdiRes = kItems.at("GDIRES"),
+    kUserRes = kItems.at("USERRES"),
+    kFreeMem = kItems.at("FREEMEM"),
+    kScreenWidth = kItems.at("SCREENWIDTH"),
+    kScreenHeight = kItems.at("SCREENHEIGHT"),
+    kWin32 = kItems.at("WIN32"),
+    kPixPerIn = kItems.at("PIXPERIN"),
 };
 
 Text Unsigned(std::uint64_t n) {

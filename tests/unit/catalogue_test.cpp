@@ -13,38 +13,33 @@ std::u32string Wide(std::string_view s) {
 
 TEST(Catalogue, EveryFunctionIsFoundByItsFullName) {
     for (int i = 0; i < kFunctionCount; ++i) {
-        const auto f = static_cast<Function>(i);
-        const std::string_view name = FunctionName(f);
+        const std::string_view name = FunctionName(i);
         ASSERT_FALSE(name.empty()) << "function " << i << " has no name";
-        Function found = Function::kCount_;
+        int found = -1;
         ASSERT_TRUE(LookupFunction(Wide(name), found)) << name;
-        EXPECT_EQ(found, f) << name;
+        EXPECT_EQ(found, i) << name;
     }
 }
 
 TEST(Catalogue, ShortAndRunOnNamesSelectByPosition) {
     struct Case {
         const char* name;
-        bool found;
-        Function function;
+        std::string_view function;  // empty for a name that selects none
     };
     const Case cases[] = {
-        {"C", true, Function::kChr},       {"F", true, Function::kFile},
-        {"REG", true, Function::kRegKeys}, {"L", true, Function::kLen},
-        {"NOTNULL", true, Function::kNot}, {"ASCH", true, Function::kAsc},
-        {"D", true, Function::kDd},        {"YEARWINPOS", true, Function::kYear},
-        {"R", false, Function::kAsc},      {"B", false, Function::kAsc},
-        {"XYZ", false, Function::kAsc},    {"SUCCX", false, Function::kAsc},
-        {"", false, Function::kAsc},       {"LENGTH", false, Function::kAsc},
+        {"C", "CHR"},       {"F", "FILE"},   {"REG", "REGKEYS"}, {"L", "LEN"},
+        {"NOTNULL", "NOT"}, {"ASCH", "ASC"}, {"D", "DD"},        {"YEARWINPOS", "YEAR"},
+        {"sUcC", "SUCC"},   {"R", ""},       {"B", ""},          {"XYZ", ""},
+        {"SUCCX", ""},      {"", ""},        {"LENGTH", ""},
     };
     for (const Case& c : cases) {
-        Function found = Function::kCount_;
-        EXPECT_EQ(LookupFunction(Wide(c.name), found), c.found) << c.name;
-        if (c.found) {
-            EXPECT_EQ(found, c.function) << c.name;
+        int found = -1;
+        EXPECT_EQ(LookupFunction(Wide(c.name), found), !c.function.empty()) << c.name;
+        if (!c.function.empty()) {
+            EXPECT_EQ(FunctionName(found), c.function) << c.name;
         }
     }
-    Function found;
+    int found;
     EXPECT_FALSE(LookupFunction(U"S\u0155CC", found));  // a character above 255
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/error_codes.h"
 #include "engine/text_codec.h"
+#include "functions/catalogue.h"
 #include "tests/support/engine_fixture.h"
 
 namespace brenvik::functions {
@@ -72,12 +73,14 @@ TEST(Evaluator, CallSyntaxSubstitutionAndErrors) {
         EXPECT_EQ(f.engine.state.errorCode, c.error) << c.text;
     }
     // A function without a handler (of a family not available here) is error 7 as well.
-    const FunctionFn ask = HandlerFor(Function::kAsk);
-    InstallHandler(Function::kAsk, nullptr);
+    // The handlers belong to the engine: another engine keeps its own.
     EngineFixture f;
-    EXPECT_EQ(f.Param("@ASK(x)"), "x)");
+    EngineFixture other;
+    f.engine.setFunction(FunctionNumber("LEN"), nullptr);
+    EXPECT_EQ(f.Param("@LEN(x)"), "x)");
     EXPECT_EQ(f.engine.state.errorCode, engine::kInvalidFunction);
-    InstallHandler(Function::kAsk, ask);
+    EXPECT_EQ(other.Param("@LEN(x)"), "1");
+    EXPECT_EQ(other.engine.state.errorCode, engine::kNoError);
 }
 
 TEST(Evaluator, LeavesScanPosOnTheLastCharacterOfTheResult) {

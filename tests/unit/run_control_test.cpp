@@ -63,9 +63,8 @@ class RunControlTest : public ::testing::Test, public brenvik::testing::EngineFi
 
     RunControlTest() {
         engine.platform.processes = &processes;
-        // The environment: started without parameters, so interactive and "started".
-        engine.state.interactive = true;
-        engine.state.runStarted = true;
+        // The environment: started without parameters.
+        control.startInteractive();
         engine.state.breakLine = -1;
         engine.scriptFileName = TextFromUtf8("/home/user/test.vlt");
         g_startedHandle = 4242;

@@ -12,15 +12,15 @@
 namespace brenvik::desktop {
 namespace {
 
-constexpr std::string_view kSubCommands = "TITLESETFOCUSCLEARCLEARSELCLOSECURSOR";
+constexpr engine::Keywords kSubCommands{"TITLESETFOCUSCLEARCLEARSELCLOSECURSOR"};
 enum SubCommand : int {
-    kTitle = 1,
-    kSet = 6,
-    kFocus = 9,
-    kClear = 14,
-    kClearSel = 19,
-    kClose = 27,
-    kCursor = 32,
+    kTitle = kSubCommands.at("TITLE"),
+    kSet = kSubCommands.at("SET"),
+    kFocus = kSubCommands.at("FOCUS"),
+    kClear = kSubCommands.at("CLEAR"),
+    kClearSel = kSubCommands.at("CLEARSEL"),
+    kClose = kSubCommands.at("CLOSE"),
+    kCursor = kSubCommands.at("CURSOR"),
 };
 
 // DIALOG SET reads a check box's state from at most this many characters.

@@ -21,27 +21,33 @@ namespace {
 using platform::ControlSpec;
 using platform::DialogControlKind;
 
-constexpr std::string_view kElements =
-    "OKCANCELSTYLEBUTTONEDITEXTDRAGDROPCHECKSTATUSLISTICONBITMAPOPUPCLICK";
+constexpr engine::Keywords kElements{
+    "OKCANCELSTYLEBUTTONEDITEXTDRAGDROPCHECKSTATUSLISTICONBITMAPOPUPCLICK"};
 enum Element : int {
-    kOk = 1,
-    kCancel = 3,
-    kStyle = 9,
-    kButton = 14,
-    kEdit = 20,
-    kText = 23,
-    kDragDrop = 27,
-    kCheck = 35,
-    kStatus = 40,
-    kList = 46,
-    kIcon = 50,
-    kBitmap = 54,
-    kPopup = 59,
-    kClick = 64,
+    kOk = kElements.at("OK"),
+    kCancel = kElements.at("CANCEL"),
+    kStyle = kElements.at("STYLE"),
+    kButton = kElements.at("BUTTON"),
+    kEdit = kElements.at("EDIT"),
+    kText = kElements.at("TEXT"),
+    kDragDrop = kElements.at("DRAGDROP"),
+    kCheck = kElements.at("CHECK"),
+    kStatus = kElements.at("STATUS"),
+    kList = kElements.at("LIST"),
+    kIcon = kElements.at("ICON"),
+    kBitmap = kElements.at("BITMAP"),
+    kPopup = kElements.at("POPUP"),
+    kClick = kElements.at("CLICK"),
 };
 
-constexpr std::string_view kStyles = "BLACKGRAY3DNOTITLERESIZONTOP";
-enum Style : int { kBlack = 1, kGray = 6, kNoTitle = 12, kResiz = 19, kOnTop = 24 };
+constexpr engine::Keywords kStyles{"BLACKGRAY3DNOTITLERESIZONTOP"};
+enum Style : int {
+    kBlack = kStyles.at("BLACK"),
+    kGray = kStyles.at("GRAY"),
+    kNoTitle = kStyles.at("NOTITLE"),
+    kResiz = kStyles.at("RESIZ"),
+    kOnTop = kStyles.at("ONTOP")
+};
 
 std::string Utf8(const Text& t) {
     return engine::EncodeUtf8(t.view());

@@ -11,8 +11,13 @@
 namespace brenvik::desktop {
 namespace {
 
-constexpr std::string_view kClickItems = "BUTTONAMEXY";
-enum ClickItem : int { kButton = 1, kName = 6, kX = 10, kY = 11 };
+constexpr engine::Keywords kClickItems{"BUTTONAMEXY"};
+enum ClickItem : int {
+    kButton = kClickItems.at("BUTTON"),
+    kName = kClickItems.at("NAME"),
+    kX = kClickItems.at("X"),
+    kY = kClickItems.at("Y")
+};
 
 }  // namespace
 

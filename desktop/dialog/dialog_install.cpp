@@ -2,7 +2,7 @@
 #include "desktop/dialog/dialog.h"
 #include "desktop/lists/list_slots.h"
 #include "desktop/windows/window_control.h"
-#include "functions/evaluator.h"
+#include "functions/catalogue.h"
 
 namespace brenvik::desktop {
 
@@ -12,9 +12,9 @@ void InstallDialog(Engine& e) {
     e.closeDialog = [&e] { CloseDialog(e); };
     e.setCommand(engine::Command::kDialog, CmdDialog);
     SetCreateDialogHandler(CreateDialog);
-    functions::InstallHandler(functions::Function::kDlgText, FnDlgText);
-    functions::InstallHandler(functions::Function::kEvent, FnEvent);
-    functions::InstallHandler(functions::Function::kClick, FnClick);
+    e.setFunction(functions::FunctionNumber("DLGTEXT"), FnDlgText);
+    e.setFunction(functions::FunctionNumber("EVENT"), FnEvent);
+    e.setFunction(functions::FunctionNumber("CLICK"), FnClick);
 }
 
 }  // namespace brenvik::desktop

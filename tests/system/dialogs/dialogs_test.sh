@@ -3,11 +3,13 @@
 # with xwininfo, clicked and typed into with xdotool; the script writes what it saw to a file.
 # Runs under tests/system/with-desktop.
 #
-#   dialogs_test.sh CASE PROGRAM
+#   dialogs_test.sh CASE PROGRAM [WINDOW_TEST_CLIENT]
 set -uo pipefail
 
 case=$1
 program=$2
+client=${3:-}
+client_pid=
 work="${BRENVIK_DESKTOP_WORK:?run this under tests/system/with-desktop}/dialogs-$case"
 mkdir -p "$work"
 cd "$work" || exit 1
@@ -18,6 +20,7 @@ fail() {
     echo "FAIL ($case, $(basename "$program")): $*" >&2
     [ -s err ] && { echo "--- standard error:" >&2; cat err >&2; }
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null
     exit 1
 }
 
@@ -28,7 +31,8 @@ run() {
     pid=$!
 }
 
-# window TITLE: the id of the visible window titled exactly TITLE, waiting up to 10 s.
+# window TITLE: the id of the visible window titled exactly TITLE, waiting up to 10 s (callers
+# exit when it fails: fail runs in the command substitution).
 window() {
     local id
     id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
@@ -86,7 +90,7 @@ LIST ITEMS, SEEK, 0
 LIST 1, ADD, @NEXT(ITEMS)/@NEXT(ITEMS)/@NEXT(ITEMS)
 LIST 1, SAVEFILE, result
 DIALOG CLOSE'
-    id=$(window Order)
+    id=$(window Order) || exit 1
     [ "$(geometry "$id")" = 260x180 ] || fail "client area $(geometry "$id"), expected 260x180"
     xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kept on top"
     xdotool windowactivate --sync "$id" >/dev/null 2>&1
@@ -102,7 +106,7 @@ WAIT EVENT, 2
 LIST 1, CREATE
 LIST 1, ADD, @EVENT()
 LIST 1, SAVEFILE, result'
-    window Wait >/dev/null
+    window Wait >/dev/null || exit 1
     finished
     expect_result "TIMER"
     ;;
@@ -113,7 +117,7 @@ WAIT EVENT
 LIST 1, CREATE
 LIST 1, ADD, @EVENT()
 LIST 1, SAVEFILE, result'
-    id=$(window Closing)
+    id=$(window Closing) || exit 1
     xdotool windowactivate --sync "$id" >/dev/null 2>&1
     xdotool key alt+F4
     finished
@@ -128,11 +132,60 @@ LIST 1, CREATE
 LIST 1, ADD, @EVENT() @CLICK(BUTTON) @CLICK(NAME) @CLICK(X) @CLICK(Y)
 LIST 1, SAVEFILE, result
 DIALOG CLOSE'
-    id=$(window Pictures)
+    id=$(window Pictures) || exit 1
     xdotool windowactivate --sync "$id" >/dev/null 2>&1
     xdotool mousemove --window "$id" 35 23 click 3
     finished
     expect_result "CLICK RIGHT PIC 5 3"
+    ;;
+resize)
+    # A sizeable dialog made larger by the user: OK and Cancel are found centred above the status
+    # bar, where clicks on them land.
+    run 'WINDOW CREATEDLG, Sizes, 10, 10, 200, 100, STYLE(RESIZ), STATUS(S;ready), OK, CANCEL
+LIST 1, CREATE
+WAIT EVENT
+LIST 1, ADD, @EVENT()
+WAIT EVENT
+LIST 1, ADD, @EVENT()
+LIST 1, SAVEFILE, result
+DIALOG CLOSE'
+    id=$(window Sizes) || exit 1
+    xdotool windowsize --sync "$id" 400 300 >/dev/null 2>&1 || fail "cannot resize the dialog"
+    wait_for test "$(geometry "$id")" = 400x300 || fail "client area $(geometry "$id")"
+    # OK at 120, 244 and Cancel at 216, 244, each 64 by 24: their middles.
+    xdotool mousemove --window "$id" 152 256 click 1
+    sleep 0.3
+    xdotool mousemove --window "$id" 248 256 click 1
+    finished
+    expect_result "OKBUTTON
+CANCELBUTTON"
+    ;;
+ontop)
+    # A dialog with ONTOP stays above another program's window that is activated after it.
+    "$client" client.log Other >/dev/null 2>&1 &
+    client_pid=$!
+    wait_for grep -q ready client.log || fail "the test client did not start"
+    run 'WINDOW CREATEDLG, Above, 10, 10, 200, 100, STYLE(ONTOP), OK
+WAIT EVENT
+%A = @EVENT()'
+    id=$(window Above) || exit 1
+    other=$(window Other) || exit 1
+    xdotool windowactivate --sync "$other" >/dev/null 2>&1 || fail "cannot activate the other window"
+    above() {
+        # The stacking order lists the bottom-most window first.
+        local stack d o
+        stack=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+        d=$(printf '%s\n' $stack | grep -n -i "^$(printf '0x%x' "$id")\$" | cut -d: -f1)
+        o=$(printf '%s\n' $stack | grep -n -i "^$(printf '0x%x' "$other")\$" | cut -d: -f1)
+        [ -n "$d" ] && [ -n "$o" ] && [ "$d" -gt "$o" ]
+    }
+    wait_for test "$(xdotool getactivewindow)" = "$other" || fail "the other window is not active"
+    above || fail "the dialog is below the activated window"
+    xdotool windowactivate --sync "$id" >/dev/null 2>&1
+    xdotool key alt+F4
+    kill "$client_pid" 2>/dev/null
+    client_pid=
+    finished
     ;;
 no-display)
     printf '%s\n' 'WINDOW CREATEDLG, D, 0, 0, 9, 9' 'WINDOW CREATEDLG, D, 0, 0, 9, 9' >script.vlt

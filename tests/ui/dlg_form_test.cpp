@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
@@ -144,6 +145,39 @@ class DlgFormTest : public QObject {
         QCOMPARE(f.event(), std::string("CLICK"));
         f.run("%A = @CLICK(B) @CLICK(N) @CLICK(X) @CLICK(Y)\n", false);
         QCOMPARE(f.Var(U'A'), std::string("RIGHT LATE 5 3"));
+    }
+
+    void picturesInEveryFormatTheImagePluginsRead_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addRow("PNG") << "p.png";
+        QTest::addRow("BMP") << "p.bmp";
+        QTest::addRow("JPEG") << "p.jpg";
+        QTest::addRow("ICO") << "p.ico";
+        QTest::addRow("XPM") << "p.xpm";
+        QTest::addRow("SVG") << "p.svg";
+    }
+    void picturesInEveryFormatTheImagePluginsRead() {
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(file);
+        if (file.endsWith(".svg")) {
+            QFile svg(path);
+            QVERIFY(svg.open(QIODevice::WriteOnly));
+            svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='24' height='12'>"
+                      "<rect width='24' height='12' fill='red'/></svg>");
+        } else {
+            QImage image(24, 12, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(path));
+        }
+        QtFixture f;
+        f.run("WINDOW CREATEDLG, Pictures, 10, 10, 200, 100, BITMAP(P;;;;;" + path.toStdString() +
+              "), BITMAP(Q;;;;;" + path.toStdString() + ".missing)\n");
+        QCOMPARE(f.engine.state.errorCode, 0);
+        const QList<PictureLabel*> pictures = f.form()->findChildren<PictureLabel*>();
+        QCOMPARE(pictures.size(), 2);
+        QCOMPARE(pictures[0]->size(), QSize(24, 12));  // sized by the picture
+        QVERIFY(pictures[1]->pixmap().isNull());       // a file that cannot be read: no picture
     }
 
     void theCloseBoxClosesAndTheFormGoes() {

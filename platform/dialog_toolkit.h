@@ -60,6 +60,8 @@ class DialogControl {
     // Pictures: the image in the file at path (any format the toolkit reads). False, with the
     // picture left as it was, when the file cannot be read.
     virtual bool loadPicture(const std::string& path) = 0;
+    // The same from the bytes of an .ico file.
+    virtual bool loadIcon(const std::string& ico) = 0;
 };
 
 enum class MouseButton { kLeft, kRight, kMiddle };

@@ -1,10 +1,13 @@
-// Pictures of the dialog: a file found as scripts' pictures are found, read by the toolkit.
+// Pictures of the dialog: a file found as scripts' pictures are found, read by the toolkit, or
+// the first icon of a Windows program file.
 #include <string>
 
 #include "desktop/dialog/dialog_record.h"
+#include "desktop/dialog/program_icon.h"
 #include "engine/dos_path.h"
 #include "engine/script_path.h"
 #include "engine/text_codec.h"
+#include "platform/file_system.h"
 
 namespace brenvik::desktop {
 namespace {
@@ -26,14 +29,17 @@ bool IsProgramFile(const Text& name) {
 
 bool LoadPicture(Engine& e, platform::DialogControl& control, const Text& name) {
     const Text resolved = engine::ResolveScriptPath(e, name);
-    // The icon of a program file is not read yet: such a picture stays as it was.
-    if (IsProgramFile(resolved)) return false;
     const std::string utf8 = engine::EncodeUtf8(resolved.view());
     std::string path = utf8;
     if (e.platform.files != nullptr && !engine::ExistingOrHostPath(*e.platform.files, utf8, path)) {
         return false;
     }
-    return control.loadPicture(path);
+    if (!IsProgramFile(resolved)) return control.loadPicture(path);
+    // A program file: its first icon.
+    std::string bytes;
+    std::string ico;
+    return e.platform.files != nullptr && e.platform.files->readFile(path, bytes) &&
+           FirstProgramIcon(bytes, ico) && control.loadIcon(ico);
 }
 
 }  // namespace brenvik::desktop

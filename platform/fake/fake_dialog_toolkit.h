@@ -131,6 +131,11 @@ class Control final : public DialogControl {
         c_->picture = path;
         return true;
     }
+    bool loadIcon(const std::string& ico) override {
+        if (ico.compare(0, 4, std::string("\0\0\1\0", 4)) != 0) return false;
+        c_->picture = "icon of " + std::to_string(ico.size()) + " bytes";
+        return true;
+    }
 
   private:
     std::shared_ptr<FakeDialogToolkit::Control> c_;

@@ -145,6 +145,19 @@ class QtControl final : public platform::DialogControl {
         return true;
     }
 
+    bool loadIcon(const std::string& ico) override {
+        auto* l = qobject_cast<QLabel*>(widget_);
+        if (l == nullptr) return false;
+        QPixmap pixmap;
+        if (!pixmap.loadFromData(reinterpret_cast<const uchar*>(ico.data()),
+                                 static_cast<uint>(ico.size()), "ICO")) {
+            return false;
+        }
+        l->setPixmap(pixmap);
+        if (autoSize_) l->resize(pixmap.size());
+        return true;
+    }
+
     bool autoSize_ = false;
     bool sorted_ = false;
 

@@ -109,6 +109,21 @@ class DlgFormTest : public QObject {
         QCOMPARE(status->geometry(), QRect(0, 276, 400, 24));
     }
 
+    void stylesColourTheDialogAndTheControlsMadeAfterThem() {
+        QtFixture f;
+        f.run(
+            "WINDOW CREATEDLG, Colours, 10, 10, 200, 200, EDIT(E1), STYLE(BLACK;GRAY), "
+            "TEXT(T;;;;;white), EDIT(E2), LIST(L)\n");
+        TDlgForm* form = f.form();
+        QCOMPARE(form->palette().color(QPalette::Window), QColor(Qt::black));
+        const QColor face = QApplication::palette().color(QPalette::Button);
+        QVERIFY(form->findChild<QLineEdit*>("E1")->palette().color(QPalette::Base) != face);
+        QCOMPARE(form->findChild<QLineEdit*>("E2")->palette().color(QPalette::Base), face);
+        QCOMPARE(form->findChild<QListWidget*>("L")->palette().color(QPalette::Base), face);
+        QCOMPARE(form->findChild<QLabel*>("T")->palette().color(QPalette::WindowText),
+                 QColor(Qt::white));
+    }
+
     void checkBoxesAndSortedLists() {
         QtFixture f;
         f.run(
@@ -163,8 +178,9 @@ class DlgFormTest : public QObject {
         if (file.endsWith(".svg")) {
             QFile svg(path);
             QVERIFY(svg.open(QIODevice::WriteOnly));
-            svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='24' height='12'>"
-                      "<rect width='24' height='12' fill='red'/></svg>");
+            svg.write(
+                "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='12'>"
+                "<rect width='24' height='12' fill='red'/></svg>");
         } else {
             QImage image(24, 12, QImage::Format_RGB32);
             image.fill(Qt::red);

@@ -3,12 +3,13 @@
 # with xwininfo, clicked and typed into with xdotool; the script writes what it saw to a file.
 # Runs under tests/system/with-desktop.
 #
-#   dialogs_test.sh CASE PROGRAM [WINDOW_TEST_CLIENT]
+#   dialogs_test.sh CASE PROGRAM [WINDOW_TEST_CLIENT XDND_DROP]
 set -uo pipefail
 
 case=$1
 program=$2
 client=${3:-}
+xdnd_drop=${4:-}
 client_pid=
 work="${BRENVIK_DESKTOP_WORK:?run this under tests/system/with-desktop}/dialogs-$case"
 mkdir -p "$work"
@@ -186,6 +187,29 @@ WAIT EVENT
     kill "$client_pid" 2>/dev/null
     client_pid=
     finished
+    ;;
+drop)
+    # Two files dropped on a DRAGDROP dialog from outside reach its list as full paths.
+    mkdir -p "docs dir"
+    touch "docs dir/a b.txt" c.txt
+    run 'WINDOW CREATEDLG, Drops, 10, 10, 200, 150, DRAGDROP, LIST(FILES;10;10;180;100)
+WAIT EVENT
+LIST 1, CREATE
+LIST 1, ADD, @EVENT()
+LIST FILES, DROPFILE
+LIST 1, ADD, @COUNT(FILES)
+LIST FILES, SEEK, 0
+LIST 1, ADD, @NEXT(FILES)
+LIST 1, ADD, @NEXT(FILES)
+LIST 1, SAVEFILE, result
+DIALOG CLOSE'
+    id=$(window Drops) || exit 1
+    "$xdnd_drop" "$id" 50 50 "$work/docs dir/a b.txt" "$work/c.txt" || fail "the drop was not taken"
+    finished
+    expect_result "DRAGDROP
+2
+$work/docs dir/a b.txt
+$work/c.txt"
     ;;
 no-display)
     printf '%s\n' 'WINDOW CREATEDLG, D, 0, 0, 9, 9' 'WINDOW CREATEDLG, D, 0, 0, 9, 9' >script.vlt

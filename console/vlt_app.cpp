@@ -157,6 +157,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
                                             loop.addWindowPump(std::move(pump), kDialogPollMs);
                                         });
     services.dialogs = &dialogs;
+    services.cursor = &dialogs.cursor();
     engine::Engine e(services, script);
     functions::Install(e);
     desktop::Install(e);

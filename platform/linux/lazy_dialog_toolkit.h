@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/cursor.h"
 #include "platform/dialog_toolkit.h"
 #include "platform/linux/module_loader.h"
 
@@ -24,14 +26,31 @@ class LazyDialogToolkit final : public DialogToolkit {
     int captionHeight() override;
     int pixelsPerInch() override;
 
+    // The mouse pointer over the dialogs; before the module is loaded there is none to change.
+    Cursor& cursor() { return cursor_; }
+
   private:
+    class DialogCursor final : public Cursor {
+      public:
+        explicit DialogCursor(LazyDialogToolkit& owner) : owner_(owner) {}
+        void set(Shape shape) override;
+        Shape shape() const override { return shape_; }
+
+      private:
+        LazyDialogToolkit& owner_;
+        Shape shape_ = Shape::kArrow;
+    };
+
     DialogToolkit* toolkit();
 
     std::string path_;
     std::FILE* err_;
     std::function<void(std::function<void()>)> onLoaded_;
-    ModuleService<DialogToolkit> toolkit_;
-    bool told_ = false;
+    std::unique_ptr<DialogToolkit> toolkit_;
+    bool tried_ = false;
+    bool wired_ = false;
+    void (*setCursor_)(int) = nullptr;
+    DialogCursor cursor_{*this};
 };
 
 }  // namespace brenvik::platform

@@ -7,9 +7,11 @@
 #define BRENVIK_DDE_MODULE_ENTRY_NAME "brenvik_new_dde_client"
 #define BRENVIK_SOUND_MODULE_ENTRY brenvik_new_sound
 #define BRENVIK_SOUND_MODULE_ENTRY_NAME "brenvik_new_sound"
-// Script dialogs (Qt Widgets): the toolkit, null without a display, and the pump that serves
-// its window system.
+// Script dialogs (Qt Widgets): the toolkit, null without a display, the pump that serves its
+// window system, and the mouse pointer over its windows (1: the hourglass, 0: the arrow).
 #define BRENVIK_DIALOG_MODULE_ENTRY brenvik_new_dialog_toolkit
 #define BRENVIK_DIALOG_MODULE_ENTRY_NAME "brenvik_new_dialog_toolkit"
 #define BRENVIK_DIALOG_PUMP_ENTRY brenvik_dialog_pump
 #define BRENVIK_DIALOG_PUMP_ENTRY_NAME "brenvik_dialog_pump"
+#define BRENVIK_DIALOG_CURSOR_ENTRY brenvik_dialog_cursor
+#define BRENVIK_DIALOG_CURSOR_ENTRY_NAME "brenvik_dialog_cursor"

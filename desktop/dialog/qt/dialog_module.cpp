@@ -8,6 +8,7 @@
 
 #include "desktop/dialog/qt/dlg_form.h"
 #include "platform/linux/module_entries.h"
+#include "platform/qt/qt_cursor.h"
 
 namespace {
 
@@ -24,9 +25,13 @@ bool DisplayAvailable() {
     return ok;
 }
 
+class ModuleToolkit;
+ModuleToolkit* made = nullptr;
+
 class ModuleToolkit final : public brenvik::platform::DialogToolkit {
   public:
     ModuleToolkit() {
+        made = this;
         if (QCoreApplication::instance() == nullptr) {
             static int argc = 1;
             static char name[] = "vlt";
@@ -35,6 +40,8 @@ class ModuleToolkit final : public brenvik::platform::DialogToolkit {
         }
     }
     ~ModuleToolkit() override {
+        made = nullptr;
+        cursor.reset();
         // Windows closed last are deleted before the application goes.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -44,6 +51,9 @@ class ModuleToolkit final : public brenvik::platform::DialogToolkit {
     }
     int captionHeight() override { return qt_.captionHeight(); }
     int pixelsPerInch() override { return qt_.pixelsPerInch(); }
+
+    std::unique_ptr<brenvik::platform::QtCursor> cursor =
+        std::make_unique<brenvik::platform::QtCursor>();
 
   private:
     std::unique_ptr<QApplication> app_;
@@ -63,4 +73,9 @@ extern "C" __attribute__((visibility("default"))) void BRENVIK_DIALOG_PUMP_ENTRY
     QCoreApplication::processEvents();
     // Outside an event loop of its own, windows closed by their users are deleted here.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+extern "C" __attribute__((visibility("default"))) void BRENVIK_DIALOG_CURSOR_ENTRY(int hourglass) {
+    using Shape = brenvik::platform::Cursor::Shape;
+    if (made != nullptr) made->cursor->set(hourglass != 0 ? Shape::kHourglass : Shape::kArrow);
 }

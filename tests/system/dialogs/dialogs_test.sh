@@ -103,7 +103,9 @@ Apple/apple/pear"
     ;;
 timer)
     run 'WINDOW CREATEDLG, Wait, 10, 10, 200, 100, OK
+DIALOG CURSOR, wait
 WAIT EVENT, 2
+DIALOG CURSOR, arrow
 LIST 1, CREATE
 LIST 1, ADD, @EVENT()
 LIST 1, SAVEFILE, result'

@@ -25,16 +25,27 @@ DecodedLine DecodeLine(const Text& line) {
     if (word[0] == U'%') {
         d.kind = DecodedLine::Kind::kAssignment;
         d.id = static_cast<std::uint8_t>(word.size() >= 2 ? VarSlot(word[1]) : 0);
+        d.oneParam = d.id != 0;
         return d;
     }
     Command command;
     if (LookupCommand(word.view(), command)) {
         d.kind = DecodedLine::Kind::kCommand;
         d.id = static_cast<std::uint8_t>(command);
+        d.oneParam = command == Command::kIf || command == Command::kUntil;
     } else {
         d.kind = DecodedLine::Kind::kInvalid;
     }
     return d;
+}
+
+DecodedLine DecodeScriptLine(int i, const Text& line) {
+    if (i == 0 && line.size() >= 2 && line[0] == U'#' && line[1] == U'!') {
+        DecodedLine d;
+        d.kind = DecodedLine::Kind::kSkip;
+        return d;
+    }
+    return DecodeLine(line);
 }
 
 void DecodedLines::sync(const ScriptSource& source) {

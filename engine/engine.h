@@ -110,8 +110,19 @@ class Engine {
     void setCommand(Command c, CommandFn fn) { commands_[static_cast<int>(c)] = fn; }
     CommandFn command(Command c) const { return commands_[static_cast<int>(c)]; }
     FunctionEvaluatorFn evalFunction = nullptr;
-    void setFunction(int number, FunctionFn fn) { functions_[number] = fn; }
+    void setFunction(int number, FunctionFn fn) {
+        functions_[number] = fn;
+        decoded_.forget();  // call sites keep handlers
+    }
     FunctionFn function(int number) const { return functions_[number]; }
+
+    // Reads the one parameter of the line being run by its plan (param_plan.h), or false when the
+    // scan must read it (installed by the functions layer).
+    bool (*planParam)(Engine&, Text&) = nullptr;
+
+    // Scans parameters and @ calls with the plain in-place scan (plain_scan.h) instead of the fast
+    // one: the reference the differential test compares the fast scan against.
+    bool referenceScan = false;
 
     // Hooks of the layers that own the script dialog and the list slots.
     std::function<void()> closeDialog;

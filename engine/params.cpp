@@ -1,11 +1,23 @@
 #include "engine/params.h"
 
+#include "engine/decoded_lines.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
+#include "engine/plain_scan.h"
 
 namespace brenvik::engine {
 
+bool RequireParam(Engine& e, std::u32string_view param) {
+    if (!param.empty()) return true;
+    e.state.errorCode = kMissingParameter;
+    return false;
+}
+
 void SubstituteVariable(Engine& e) {
+    if (e.referenceScan) {
+        PlainSubstituteVariable(e);
+        return;
+    }
     LineScan& s = e.scan;
     const int pos = s.scanPos;
     if (pos >= s.length()) return;  // a "%" at the end of the line stays
@@ -13,7 +25,7 @@ void SubstituteVariable(Engine& e) {
     if (slot == 0) return;
     if (e.vars.isSet(slot)) {
         const Text& value = e.vars.get(slot);
-        s.lineText.replace(pos - 1, 2, value.view());
+        s.lineText.replace(pos - 1, 2, value.view(), s.limit());
         s.scanPos = pos + value.size() - 1;
     } else {
         s.lineText.erase(pos - 1, 2);
@@ -36,7 +48,15 @@ Text GetParam(Engine& e) {
 }
 
 void GetParam(Engine& e, Text& param) {
+    if (e.referenceScan) {
+        PlainGetParam(e, param);
+        return;
+    }
     LineScan& s = e.scan;
+    if (s.decoded != nullptr && s.decoded->oneParam && e.planParam != nullptr &&
+        e.planParam(e, param)) {
+        return;
+    }
     bool quoted = false;
     // The scan works on a local position; a substitution or a call edits the line and moves
     // scanPos, which is taken back afterwards.

@@ -16,12 +16,6 @@ bool NamesDirectory(std::string_view name) {
     return letter && name.size() >= 2 && name[1] == ':';
 }
 
-// The file's text as UTF-8: a file in Windows-1252 is converted as a whole.
-std::string AsUtf8(std::string bytes) {
-    if (IsValidUtf8(bytes)) return bytes;
-    return EncodeUtf8(DecodeWindows1252(bytes));
-}
-
 // The first max code points of a UTF-8 text.
 std::string CutCodePoints(std::string_view s, std::size_t max) {
     std::size_t count = 0;

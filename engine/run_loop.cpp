@@ -171,6 +171,7 @@ void RunLoop(Engine& e, bool fresh) {
         src.readLine(st.currentLine, e.scan.lineText);
         DecodedLine& decoded = e.decodedLine(st.currentLine);
         e.scan.decoded = &decoded;
+        e.scan.callsMade = 0;
         Dispatch(e, decoded);
         e.scan.decoded = nullptr;
         ++st.currentLine;

@@ -50,6 +50,7 @@ struct RunState {
 // rules are written; at() gives the character at a position, or 0 when the position lies outside
 // the line.
 struct DecodedLine;
+struct PlanFrame;
 
 struct LineScan {
     Text lineText;
@@ -57,6 +58,19 @@ struct LineScan {
     // What the run loop knows of the line being run, where a command may keep what depends on
     // the line's text alone; null outside the run loop.
     DecodedLine* decoded = nullptr;
+    // Characters that the plain scan would have in the line beyond what lineText holds: the texts
+    // of variables that the @ calls being evaluated read as bare arguments straight from their
+    // slots, less the "%X" they stand for. They lie behind scanPos, inside those calls, and vanish
+    // with them; until then every edit cuts the line at kMaxText - unwritten characters, so that
+    // the line loses exactly what it would have lost with them written in.
+    int unwritten = 0;
+    // The @ calls evaluated so far in this run of the line (an index into decoded->calls).
+    int callsMade = 0;
+    // While a parameter's plan runs: the call whose handler is reading its arguments.
+    PlanFrame* planFrame = nullptr;
+
+    // How long the line may grow at the moment.
+    int limit() const { return kMaxText - unwritten; }
 
     int length() const { return lineText.size(); }
     char32_t at(int pos) const {

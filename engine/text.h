@@ -115,26 +115,26 @@ class Text {
         MoveChars(buf_ + pos, buf_ + pos + n, len_ - pos - n);
         len_ = static_cast<std::uint8_t>(len_ - n);
     }
-    // Inserts s before the 0-based position pos; whatever would pass the 255th character is lost,
-    // first of the text after pos, then of s itself.
-    void insert(int pos, std::u32string_view s) {
+    // Inserts s before the 0-based position pos; whatever would pass the limit-th character (at
+    // most the 255th) is lost, first of the text after pos, then of s itself.
+    void insert(int pos, std::u32string_view s, int limit = kMaxText) {
         if (pos < 0 || pos > len_) return;
-        const int ins = static_cast<int>(std::min<std::size_t>(s.size(), kMaxText - pos));
-        const int keep = std::min(len_ - pos, kMaxText - pos - ins);
+        const int ins = static_cast<int>(std::min<std::size_t>(s.size(), std::max(limit - pos, 0)));
+        const int keep = std::max(std::min(len_ - pos, limit - pos - ins), 0);
         MoveChars(buf_ + pos + ins, buf_ + pos, keep);
         MoveChars(buf_ + pos, s.data(), ins);
         len_ = static_cast<std::uint8_t>(pos + ins + keep);
     }
-    // erase(pos, n) followed by insert(pos, s), moving the rest of the text only once. s must not
-    // lie inside this text.
-    void replace(int pos, int n, std::u32string_view s) {
+    // erase(pos, n) followed by insert(pos, s, limit), moving the rest of the text only once. s
+    // must not lie inside this text.
+    void replace(int pos, int n, std::u32string_view s, int limit = kMaxText) {
         if (pos < 0 || pos >= len_ || n <= 0) {
-            insert(pos, s);
+            insert(pos, s, limit);
             return;
         }
         n = std::min(n, len_ - pos);
-        const int ins = static_cast<int>(std::min<std::size_t>(s.size(), kMaxText - pos));
-        const int keep = std::min(len_ - pos - n, kMaxText - pos - ins);
+        const int ins = static_cast<int>(std::min<std::size_t>(s.size(), std::max(limit - pos, 0)));
+        const int keep = std::max(std::min(len_ - pos - n, limit - pos - ins), 0);
         if (ins != n) MoveChars(buf_ + pos + ins, buf_ + pos + n, keep);
         MoveChars(buf_ + pos, s.data(), ins);
         len_ = static_cast<std::uint8_t>(pos + ins + keep);

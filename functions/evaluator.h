@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/text.h"
@@ -22,6 +23,11 @@ void EvalFunction(Engine& e);
 // characters, trailing blanks removed, and every double quote removed from a quoted argument.
 // Leaves scanPos on the "," or ")" that ended it, or beyond the line.
 Text ReadArg(Engine& e);
+
+// ReadArg without a copy where it can: the text of an argument that is a variable and nothing else
+// is shown where it stands, in the variable's slot; any other argument is read into scratch. The
+// view stays good while no variable is assigned (no function assigns one) and scratch is kept.
+std::u32string_view ReadArgView(Engine& e, Text& scratch);
 
 // ReadArg read as an integer text: 0 for the empty text, -32767 for a text that is not a number.
 // okFlag tells whether the value is other than -32767.

@@ -66,10 +66,7 @@ constexpr engine::KeywordGroup<int, 12> kSubCommands{kSubCommandText.text,
 
 // The sub-command a parameter names, 0 for none; -1 with error 2 for the empty parameter.
 int SubCommandOf(Engine& e, Text word) {
-    if (word.empty()) {
-        e.state.errorCode = engine::kMissingParameter;
-        return -1;
-    }
+    if (!engine::RequireParam(e, word.view())) return -1;
     word.upper();
     int sub = 0;
     return kSubCommands.find(word.view(), sub) ? sub : 0;

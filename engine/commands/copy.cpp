@@ -14,11 +14,8 @@ void CmdCopy(Engine& e) {
     const Text source = GetParam(e);
     if (e.state.errorCode != kNoError) return;
     const Text destination = GetParam(e);
-    if (source.empty() || destination.empty()) {
-        if (e.state.errorCode == kNoError) e.state.errorCode = kMissingParameter;
-        return;
-    }
     if (e.state.errorCode != kNoError) return;
+    if (!RequireParam(e, source.view()) || !RequireParam(e, destination.view())) return;
     platform::FileSystem* fs = e.platform.files;
     std::string from;
     std::string to;

@@ -39,11 +39,7 @@ void CmdIniFile(Engine& e) {
     if (pos == kOperations.at("OPEN")) {
         const Text name = BufferText(GetParam(e), kMaxIniFileName);
         // A function in the name that failed has left its own error, and the name unchanged.
-        if (e.state.errorCode != kNoError) return;
-        if (name.empty()) {
-            e.state.errorCode = kMissingParameter;
-            return;
-        }
+        if (e.state.errorCode != kNoError || !RequireParam(e, name.view())) return;
         e.state.iniFileName = name;
     } else if (pos == kOperations.at("WRITE")) {
         Text texts[3];

@@ -28,20 +28,22 @@ Text Finish(Engine& e, bool ok, int32_t value) {
 }
 
 Text Binary(Engine& e, BinaryOp op) {
-    const Text first = ReadArg(e);
-    const Text second = ReadArg(e);
+    Text scratchFirst;
+    Text scratchSecond;
+    const std::u32string_view first = ReadArgView(e, scratchFirst);
+    const std::u32string_view second = ReadArgView(e, scratchSecond);
     int32_t a;
     int32_t b;
     int32_t result = 0;
-    const bool ok = engine::ParseIntegerText(first.view(), a) &&
-                    engine::ParseIntegerText(second.view(), b) && op(a, b, result);
+    const bool ok = engine::ParseIntegerText(first, a) && engine::ParseIntegerText(second, b) &&
+                    op(a, b, result);
     return Finish(e, ok, result);
 }
 
 Text Step(Engine& e, uint32_t delta) {
-    const Text arg = ReadArg(e);
+    Text scratch;
     int32_t a;
-    const bool ok = engine::ParseIntegerText(arg.view(), a);
+    const bool ok = engine::ParseIntegerText(ReadArgView(e, scratch), a);
     return Finish(e, ok, ok ? Wrap(static_cast<uint32_t>(a) + delta) : 0);
 }
 

@@ -4,10 +4,12 @@
 namespace brenvik::functions {
 
 Text FnEqual(Engine& e) {
-    const Text a = ReadArg(e);
-    const Text b = ReadArg(e);
+    Text scratchA;
+    Text scratchB;
+    const std::u32string_view a = ReadArgView(e, scratchA);
+    const std::u32string_view b = ReadArgView(e, scratchB);
     if (a.size() != b.size()) return Truth(false);
-    for (int i = 0; i < a.size(); ++i) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
         if (engine::UpperChar(a[i]) != engine::UpperChar(b[i])) return Truth(false);
     }
     return Truth(true);

@@ -6,15 +6,17 @@
 namespace brenvik::functions {
 
 Text FnGreater(Engine& e) {
-    const Text a = ReadArg(e);
-    const Text b = ReadArg(e);
+    Text scratchA;
+    Text scratchB;
+    const std::u32string_view a = ReadArgView(e, scratchA);
+    const std::u32string_view b = ReadArgView(e, scratchB);
     std::int32_t x;
-    if (engine::ParseIntegerText(a.view(), x)) {
+    if (engine::ParseIntegerText(a, x)) {
         std::int32_t y;
-        return Truth(engine::ParseIntegerText(b.view(), y) && x > y);
+        return Truth(engine::ParseIntegerText(b, y) && x > y);
     }
-    const int common = std::min(a.size(), b.size());
-    for (int i = 0; i < common; ++i) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
         const char32_t ca = engine::UpperChar(a[i]);
         const char32_t cb = engine::UpperChar(b[i]);
         if (ca != cb) return Truth(ca > cb);

@@ -4,7 +4,8 @@
 namespace brenvik::functions {
 
 Text FnLen(Engine& e) {
-    return engine::IntToText(ReadArg(e).size());
+    Text scratch;
+    return engine::IntToText(static_cast<int>(ReadArgView(e, scratch).size()));
 }
 
 }  // namespace brenvik::functions

@@ -12,22 +12,24 @@ namespace brenvik::functions {
 // A from or to that is not a number is error 13; the arguments after it are not read and the
 // call gives the whole text.
 Text FnSubstr(Engine& e) {
-    const Text text = ReadArg(e);
+    Text scratch;
+    const std::u32string_view text = ReadArgView(e, scratch);
     const std::int32_t from = ReadIntArg(e);
     if (!e.state.okFlag) {
         e.state.errorCode = engine::kInvalidFunctionArgument;
-        return text;
+        return Text(text);
     }
     const std::int32_t to = ReadIntArg(e);
     if (!e.state.okFlag) {
         e.state.errorCode = engine::kInvalidFunctionArgument;
-        return text;
+        return Text(text);
     }
-    if (from > to || from >= 255 || to >= 256) return text;
+    if (from > to || from >= 255 || to >= 256) return Text(text);
     const std::int64_t count = std::int64_t{to} - from + 1;
     const int start = std::max<std::int32_t>(from, 1);
-    return text.substr(start - 1,
-                       static_cast<int>(std::min<std::int64_t>(count, engine::kMaxText)));
+    if (static_cast<std::size_t>(start - 1) >= text.size()) return {};
+    return Text(text.substr(static_cast<std::size_t>(start - 1),
+                            static_cast<std::size_t>(std::min<std::int64_t>(count, engine::kMaxText))));
 }
 
 }  // namespace brenvik::functions

@@ -52,7 +52,9 @@ class PosixEventLoop {
 
     // Delivers the signal signo as an event: handler runs on the loop's thread, never inside the
     // signal handler. Only one loop at a time may watch signals; the previous dispositions come
-    // back when it is destroyed. Interrupted system calls are restarted.
+    // back when it is destroyed. Interrupted system calls are not restarted: a call that blocks
+    // (a read of the terminal, an open of a FIFO) fails with EINTR, which its caller takes as
+    // the stop it is.
     void watchSignal(int signo, std::function<void()> handler);
 
     // From now on a watched signal that arrives after an earlier one (already handled or not)
@@ -63,6 +65,11 @@ class PosixEventLoop {
     // called between script lines at most every pollMs, and run() wakes at least as often to
     // call it.
     void addWindowPump(std::function<void()> pump, int pollMs);
+
+    // Readable from the arrival of a watched signal until its event has been handled: code that
+    // waits for something else (an answer on the terminal) polls it as well, so that the signal
+    // ends the wait.
+    int wakeFd() const { return pipeRead_; }
 
     // Serves the timer and the signals until quit().
     void run();

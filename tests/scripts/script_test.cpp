@@ -48,6 +48,7 @@
 #include "tests/support/dialog_user.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/fake_run_view.h"
+#include "tests/support/files.h"
 
 namespace brenvik::testing {
 namespace {
@@ -95,13 +96,6 @@ std::vector<std::string> SplitActions(std::string_view s) {
         if (sep == std::string_view::npos) return out;
         s.remove_prefix(sep + 3);
     }
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
 }
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
@@ -228,12 +222,12 @@ class ScriptTest : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(ScriptTest, Runs) {
     const fs::path path = GetParam();
-    const std::string source = ReadAll(path);
+    const std::string source = brenvik::testing::ReadFile(path);
     const Expectations ex = ParseExpectations(source);
 
     EngineFixture f;
     FakeRunView view;
-    f.script = engine::TextScript::FromBytes(source);
+    f.Load(source);
     f.engine.scriptFileName = engine::TextFromUtf8(path.filename().string());
     f.engine.programCommandLine =
         engine::TextFromUtf8(path.filename().string() + (ex.args.empty() ? "" : " " + ex.args));

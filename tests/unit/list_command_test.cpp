@@ -18,11 +18,6 @@ namespace {
 using engine::Text;
 using testing::EngineFixture;
 
-void RunScript(EngineFixture& f, std::string_view utf8) {
-    f.script.setText(engine::DecodeExternal(utf8));
-    engine::RunLoop(f.engine, true);
-}
-
 std::string Utf8(const Text& t) {
     return engine::EncodeUtf8(t.view());
 }
@@ -63,7 +58,7 @@ TEST(ListCommand, ErrorsEndTheRunOnTheirLine) {
     };
     for (const Case& c : cases) {
         EngineFixture f;
-        RunScript(f, c.script);
+        f.Run(c.script);
         EXPECT_EQ(f.engine.state.errorCode, c.error) << c.script;
         EXPECT_EQ(f.engine.state.currentLine, c.line) << c.script;  // the failing line + 1
     }
@@ -85,9 +80,8 @@ TEST(ListCommand, SeekKeepsThePositionItWasGivenEvenOutOfRange) {
     };
     for (const Case& c : cases) {
         EngineFixture f;
-        RunScript(f,
-                  "LIST 4, CREATE\nLIST 4, ADD, a\nLIST 4, ADD, b\nLIST 4, ADD, c\nLIST 4, SEEK, " +
-                      c.seek + "\n");
+        f.Run("LIST 4, CREATE\nLIST 4, ADD, a\nLIST 4, ADD, b\nLIST 4, ADD, c\nLIST 4, SEEK, " +
+              c.seek + "\n");
         EXPECT_EQ(ListSlotsOf(f.engine).slots[3].position, c.position) << c.seek;
         EXPECT_EQ(f.engine.state.errorCode, c.error) << c.seek;
     }
@@ -95,10 +89,10 @@ TEST(ListCommand, SeekKeepsThePositionItWasGivenEvenOutOfRange) {
 
 TEST(ListCommand, AFreshStartReleasesEveryList) {
     EngineFixture f;
-    RunScript(f, "LIST 1, CREATE\nLIST 1, ADD, a\nLIST 3, CREATE, SORTED\n");
+    f.Run("LIST 1, CREATE\nLIST 1, ADD, a\nLIST 3, CREATE, SORTED\n");
     ASSERT_EQ(f.engine.state.errorCode, 0);
     EXPECT_NE(ListSlotsOf(f.engine).slots[0].list, nullptr);
-    RunScript(f, "LIST 3, CREATE\n%A = @COUNT(3)\n%B = @COUNT(1)\n");
+    f.Run("LIST 3, CREATE\n%A = @COUNT(3)\n%B = @COUNT(1)\n");
     EXPECT_EQ(f.Var(U'A'), "0");
     EXPECT_EQ(f.engine.state.errorCode, engine::kInvalidListOperation);
     EXPECT_EQ(f.engine.state.currentLine, 3);
@@ -167,9 +161,8 @@ struct DialogFixture : EngineFixture {
     }
     // Runs the lines as the rest of a run that has the dialog open.
     void RunOpen(std::string_view utf8) {
-        script.setText(engine::DecodeExternal(utf8));
         engine.state.dialogOpen = true;
-        engine::RunLoop(engine, false);
+        Run(utf8, false);
     }
 };
 
@@ -215,10 +208,9 @@ TEST(ListCommand, DialogNamesThatAreNoListBoxAreError4) {
     };
     for (const Case& c : cases) {
         DialogFixture f;
-        f.script.setText(engine::DecodeExternal(c.line));
         f.engine.state.okFlag = true;
         f.engine.state.dialogOpen = c.dialogOpen;
-        engine::RunLoop(f.engine, false);
+        f.Run(c.line, false);
         EXPECT_EQ(f.engine.state.errorCode, engine::kInvalidListOperation) << c.line;
         EXPECT_EQ(f.engine.state.okFlag, c.okAfter) << c.line;
         if (!c.dialogOpen) {
@@ -248,9 +240,9 @@ TEST(ListFiles, LoadFileSplitsLinesAndDecodesUtf8OrWindows1252) {
     for (const Case& c : cases) {
         EngineFixture f;
         f.files.addFile("/data/list.txt", c.bytes);
-        RunScript(f,
-                  "LIST 1, CREATE\nLIST 1, ADD, old\nLIST 1, LOADFILE, /data/list.txt\n"
-                  "%A = @INDEX(1)@OK()\n");
+        f.Run(
+            "LIST 1, CREATE\nLIST 1, ADD, old\nLIST 1, LOADFILE, /data/list.txt\n"
+            "%A = @INDEX(1)@OK()\n");
         ASSERT_EQ(f.engine.state.errorCode, 0);
         EXPECT_EQ(f.Var(U'A'), "01");
         const ListSlot& slot = ListSlotsOf(f.engine).slots[0];
@@ -265,9 +257,9 @@ TEST(ListFiles, LoadFileSortsASortedListAndFindsNamesInTheDefaultDirectory) {
     EngineFixture f;
     f.files.addFile("/config/brenvik/VELTRA.INI", "[Program]\nDefaultDir=/scripts\n");
     f.files.addFile("/scripts/Names.TXT", "b\nB\na\nc\r\na\n");
-    RunScript(f,
-              "LIST 1, CREATE, SORTED\nLIST 1, LOADFILE, names.txt\n"
-              "%A = @OK() @COUNT(1) @NEXT(1)@NEXT(1)@NEXT(1)\n");
+    f.Run(
+        "LIST 1, CREATE, SORTED\nLIST 1, LOADFILE, names.txt\n"
+        "%A = @OK() @COUNT(1) @NEXT(1)@NEXT(1)@NEXT(1)\n");
     EXPECT_EQ(f.engine.state.errorCode, 0);
     EXPECT_EQ(f.Var(U'A'), "1 3 abc");
 }
@@ -276,8 +268,8 @@ TEST(ListFiles, AFileThatCannotBeReadLeavesTheListAndClearsTheSuccessFlag) {
     for (const std::string name : {"/nothere.txt", "", "/data", "Q:\\list.txt"}) {
         EngineFixture f;
         f.files.addDirectory("/data");
-        RunScript(f, "LIST 1, CREATE\nLIST 1, ADD, kept\nLIST 1, SEEK, 0\nLIST 1, LOADFILE, " +
-                         name + "\n%A = @OK()@COUNT(1)@ITEM(1)\n");
+        f.Run("LIST 1, CREATE\nLIST 1, ADD, kept\nLIST 1, SEEK, 0\nLIST 1, LOADFILE, " + name +
+              "\n%A = @OK()@COUNT(1)@ITEM(1)\n");
         EXPECT_EQ(f.engine.state.errorCode, 0) << name;
         EXPECT_EQ(f.Var(U'A'), "1kept") << name;
     }
@@ -288,8 +280,7 @@ TEST(ListFiles, SaveFileWritesUtf8LinesEndedByCrLf) {
     f.files.addDirectory("/work");
     f.files.setCurrentDirectory("/work");
     f.files.addFile("/work/OUT.TXT", "old");
-    RunScript(
-        f,
+    f.Run(
         "LIST 1, CREATE\nLIST 1, ADD, grüße\nLIST 1, ADD\nLIST 1, ADD, €\n"
         "LIST 1, SAVEFILE, out.txt\n%A = @OK()\n"
         "LIST 2, CREATE\nLIST 2, SAVEFILE, empty.txt\n"
@@ -309,8 +300,8 @@ TEST(ListFiles, AFailedSaveClearsTheSuccessFlagAndTheRunGoesOn) {
         EngineFixture f;
         f.files.addFile("/blocked.txt", "before");
         f.files.failWrites = name == "/blocked.txt";
-        RunScript(f, "LIST 1, CREATE\nLIST 1, ADD, x\nLIST 1, SAVEFILE, " + name +
-                         "\n%A = [@OK()]\n%B = after\n");
+        f.Run("LIST 1, CREATE\nLIST 1, ADD, x\nLIST 1, SAVEFILE, " + name +
+              "\n%A = [@OK()]\n%B = after\n");
         EXPECT_EQ(f.engine.state.errorCode, 0) << name;
         EXPECT_EQ(f.Var(U'A'), "[]") << name;
         EXPECT_EQ(f.Var(U'B'), "after") << name;

@@ -16,6 +16,7 @@
 
 #include "engine/profile.h"
 #include "platform/linux/posix_file_system.h"
+#include "tests/support/files.h"
 
 namespace brenvik::platform {
 namespace {
@@ -69,28 +70,16 @@ std::string EncodeSzdd(const std::string& data) {
     return out;
 }
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void Spit(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
 class PosixFileSystemTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/brenvik-fs-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string at(const std::string& name) const { return (dir_ / name).string(); }
 
-    fs::path dir_;
+    testing::TempDir tmp_{"brenvik-fs"};
+    fs::path dir_ = tmp_.path();
     PosixFileSystem files_;
 };
 
@@ -103,18 +92,18 @@ TEST_F(PosixFileSystemTest, CopyExpandsSzddAndCopiesOtherFilesUnchanged) {
     ASSERT_LT(packed.size(), text.size() / 2) << "the fixture should hold matches";
     Spit(at("report.tx_"), packed);
     ASSERT_TRUE(files_.copyExpanding(at("report.tx_"), at("report.txt")));
-    EXPECT_EQ(Slurp(at("report.txt")), text);
+    EXPECT_EQ(testing::ReadFile(at("report.txt")), text);
 
     std::string binary;
     for (int i = 0; i < 70000; ++i)
         binary += static_cast<char>((i * 7) & 0xFF);
     Spit(at("plain.bin"), binary);
     ASSERT_TRUE(files_.copyExpanding(at("plain.bin"), at("copy.bin")));
-    EXPECT_EQ(Slurp(at("copy.bin")), binary);
+    EXPECT_EQ(testing::ReadFile(at("copy.bin")), binary);
 
     // A copy over an existing file replaces it.
     ASSERT_TRUE(files_.copyExpanding(at("plain.bin"), at("report.txt")));
-    EXPECT_EQ(Slurp(at("report.txt")), binary);
+    EXPECT_EQ(testing::ReadFile(at("report.txt")), binary);
 }
 
 TEST_F(PosixFileSystemTest, AFailedCopyLeavesNoPartialFileAndTheOldDestination) {
@@ -134,11 +123,11 @@ TEST_F(PosixFileSystemTest, AFailedCopyLeavesNoPartialFileAndTheOldDestination) 
     for (const Case& c : cases) {
         EXPECT_FALSE(files_.copyExpanding(c.from, c.to)) << c.from << " -> " << c.to;
     }
-    EXPECT_EQ(Slurp(at("dest.txt")), "precious");
+    EXPECT_EQ(testing::ReadFile(at("dest.txt")), "precious");
     // The damaged file either expands to what it holds or fails; it never leaves litter.
     const bool copied = files_.copyExpanding(at("damaged.tx_"), at("dest.txt"));
     if (!copied) {
-        EXPECT_EQ(Slurp(at("dest.txt")), "precious");
+        EXPECT_EQ(testing::ReadFile(at("dest.txt")), "precious");
     }
     int entries = 0;
     for (const auto& e : fs::directory_iterator(dir_)) {
@@ -154,7 +143,7 @@ TEST_F(PosixFileSystemTest, WritesKeepTheModeAndFollowSymbolicLinks) {
     fs::create_symlink(at("real.ini"), at("link.ini"));
     ASSERT_TRUE(files_.writeFile(at("link.ini"), "new"));
     EXPECT_TRUE(fs::is_symlink(at("link.ini")));
-    EXPECT_EQ(Slurp(at("real.ini")), "new");
+    EXPECT_EQ(testing::ReadFile(at("real.ini")), "new");
     struct stat st {};
     ASSERT_EQ(stat(at("real.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -201,7 +190,7 @@ TEST_F(PosixFileSystemTest, AnIniWriteKilledMidwayLeavesAWholeFile) {
             engine::GetPrivateProfileString(files_, "S", "k", "", 300000, ini);
         ASSERT_EQ(value.size(), big.size() + 1) << "round " << round;
         EXPECT_EQ(value.substr(1), big);
-        EXPECT_EQ(Slurp(ini), "[S]\nk=" + value + "\n");
+        EXPECT_EQ(testing::ReadFile(ini), "[S]\nk=" + value + "\n");
     }
 }
 

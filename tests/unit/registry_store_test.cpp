@@ -18,28 +18,14 @@
 #include "platform/key_store.h"
 #include "platform/linux/sqlite_key_store.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/files.h"
 
 namespace brenvik::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A directory of its own for one test, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "brenvik-keys.XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using testing::TempDir;
 
 struct Store {
     std::string name;
@@ -207,11 +193,6 @@ TEST(SqliteKeyStore, TheFileIsTheOwnersAloneWhateverTheUmask) {
     EXPECT_TRUE(again.check());
 }
 
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(SqliteKeyStore, ADamagedStoreFailsEveryCallAndIsLeftAlone) {
     TempDir dir;
     std::string valid;
@@ -223,7 +204,7 @@ TEST(SqliteKeyStore, ADamagedStoreFailsEveryCallAndIsLeftAlone) {
         }
     }
     const std::string path = dir.path() + "/registry.db";
-    valid = FileBytes(path);
+    valid = testing::ReadFile(path);
     ASSERT_GT(valid.size(), 16384u);
     struct Case {
         std::string name;
@@ -256,7 +237,7 @@ TEST(SqliteKeyStore, ADamagedStoreFailsEveryCallAndIsLeftAlone) {
         if (c.name == "not a database" || c.name == "a header of zeros") {
             EXPECT_FALSE(store.writeValue(kCurrentUser, "x", "y")) << c.name;
             EXPECT_FALSE(store.readValue(kCurrentUser, "Many", v)) << c.name;
-            EXPECT_EQ(FileBytes(path), c.bytes) << c.name << ": the file was changed";
+            EXPECT_EQ(testing::ReadFile(path), c.bytes) << c.name << ": the file was changed";
         }
     }
 }
@@ -318,8 +299,7 @@ TEST(SqliteKeyStore, AScriptSeesADamagedOrLockedStoreThroughOkFlagAlone) {
         SqliteKeyStore store(dir.path(), 50);
         testing::EngineFixture f;
         f.engine.platform.keyStore = &store;
-        f.script.setText(engine::DecodeExternal(script));
-        engine::RunLoop(f.engine, true);
+        f.Run(script);
         EXPECT_EQ(f.engine.state.errorCode, 0) << c.name;
         std::string vars;
         for (char32_t v = U'A'; v <= U'F'; ++v) {
@@ -330,8 +310,7 @@ TEST(SqliteKeyStore, AScriptSeesADamagedOrLockedStoreThroughOkFlagAlone) {
         if (other) {
             ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(other);
-            f.script.setText(engine::DecodeExternal(script));
-            engine::RunLoop(f.engine, true);
+            f.Run(script);
             EXPECT_EQ(f.Var(U'A'), "1") << c.name << ": the write after the lock";
         }
     }

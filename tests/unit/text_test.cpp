@@ -36,6 +36,16 @@ TEST(TextToInt, ReadsIntegerTextsAndFlagsTheRest) {
         {U"$100000000", kNotANumber},
         {U"$0000000000001", 1},
         {U"- 5", kNotANumber},
+        {U"-0", 0},
+        {U"007", 7},
+        {U"123456789", 123456789},
+        {U"-123456789", -123456789},
+        {U"1234567890", 1234567890},
+        {U"12a", kNotANumber},
+        {U"1-", kNotANumber},
+        {U"--1", kNotANumber},
+        {U"9/", kNotANumber},
+        {U"0:", kNotANumber},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextToInt(c.text), c.value) << std::string(c.text.begin(), c.text.end());
@@ -48,6 +58,22 @@ TEST(IntToText, WritesDecimalWithoutPadding) {
     EXPECT_EQ(IntToText(1000000), U"1000000");
     EXPECT_EQ(IntToText(INT32_MIN), U"-2147483648");
     EXPECT_EQ(IntToText(INT32_MAX), U"2147483647");
+}
+
+// Every length of decimal text, both signs, through both directions.
+TEST(IntToText, AgreesWithTheLibraryAndReadsBack) {
+    std::int64_t magnitudes[] = {0, 1, 9, 10, 11, 99, 100, 101, 999, 1000, 65535, 99999, 100000,
+                                 999999, 1000000, 9999999, 10000000, 99999999, 100000000,
+                                 999999999, 1000000000, 2147483647};
+    for (std::int64_t m : magnitudes) {
+        for (std::int64_t v : {m, -m}) {
+            const auto n = static_cast<std::int32_t>(v);
+            const std::string expected = std::to_string(n);
+            const Text text = IntToText(n);
+            EXPECT_EQ(std::string(text.begin(), text.end()), expected);
+            EXPECT_EQ(TextToInt(text.view()), n) << expected;
+        }
+    }
 }
 
 TEST(TrimBlanks, RemovesOnlySpacesAtBothEnds) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/files.h"
+
 #ifndef VLT_PATH
 #error "VLT_PATH must name the vlt binary"
 #endif
@@ -36,14 +38,18 @@ struct Outcome {
 
 class VltProcess {
   public:
-    explicit VltProcess(const std::string& scriptPath) {
+    // Standard input is /dev/null, or with openInput a pipe that stays open with nothing in it:
+    // a question on the terminal then waits for an answer that does not come.
+    explicit VltProcess(const std::string& scriptPath, bool openInput = false) {
         int outPipe[2];
         int errPipe[2];
         if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return;
+        int inPipe[2] = {-1, -1};
+        if (openInput && pipe2(inPipe, O_CLOEXEC) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             const int devNull = open("/dev/null", O_RDONLY);
-            dup2(devNull, STDIN_FILENO);
+            dup2(openInput ? inPipe[0] : devNull, STDIN_FILENO);
             dup2(outPipe[1], STDOUT_FILENO);
             dup2(errPipe[1], STDERR_FILENO);
             execl(VLT_PATH, "vlt", scriptPath.c_str(), static_cast<char*>(nullptr));
@@ -51,6 +57,10 @@ class VltProcess {
         }
         close(outPipe[1]);
         close(errPipe[1]);
+        if (openInput) {
+            close(inPipe[0]);
+            inFd_ = inPipe[1];
+        }
         outFd_ = outPipe[0];
         errFd_ = errPipe[0];
         fcntl(outFd_, F_SETFL, O_NONBLOCK);
@@ -63,6 +73,7 @@ class VltProcess {
         }
         if (outFd_ >= 0) close(outFd_);
         if (errFd_ >= 0) close(errFd_);
+        if (inFd_ >= 0) close(inFd_);
     }
 
     bool started() const { return pid_ > 0; }
@@ -140,6 +151,7 @@ class VltProcess {
     }
 
     pid_t pid_ = -1;
+    int inFd_ = -1;
     int outFd_ = -1;
     int errFd_ = -1;
     bool reaped_ = false;
@@ -149,24 +161,9 @@ class VltProcess {
 
 class VltRunTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "vlt_run_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        if (!path_.empty()) std::remove(path_.c_str());
-        if (!dir_.empty()) rmdir(dir_.c_str());
-    }
+    std::string WriteScript(const std::string& text) { return dir_.write("script.vlt", text); }
 
-    std::string WriteScript(const std::string& text) {
-        path_ = dir_ + "/script.vlt";
-        std::ofstream(path_, std::ios::binary) << text;
-        return path_;
-    }
-
-    std::string dir_;
-    std::string path_;
+    brenvik::testing::TempDir dir_{"vlt_run"};
 };
 
 TEST_F(VltRunTest, WaitThenInfoEndsNormally) {
@@ -227,6 +224,30 @@ TEST_F(VltRunTest, SignalStopsAWaitingOrBusyScript) {
         EXPECT_EQ(o.status, 254);
         EXPECT_EQ(o.out, c.out);
         EXPECT_EQ(o.err, path + c.errAfterPath);
+    }
+}
+
+// One Ctrl+C stops a script that waits for an answer on the terminal: the question is answered
+// as at the end of input (Cancel, No), and as after any Stop the line that was about to run
+// still runs before the run stops.
+TEST_F(VltRunTest, OneSignalStopsAQuestionOnTheTerminal) {
+    const char* const questions[] = {"%A = @INPUT(Name)", "%A = @ASK(Go on?)", "%A = @QUERY(Name)"};
+    for (const char* question : questions) {
+        SCOPED_TRACE(question);
+        const std::string path =
+            WriteScript(std::string("INFO ready\n") + question + "\nINFO got %A\nINFO never\n");
+        VltProcess vlt(path, true);
+        ASSERT_TRUE(vlt.started());
+        ASSERT_TRUE(vlt.waitForOutput("ready\n")) << "the script did not start";
+        ASSERT_TRUE(vlt.waitUntilAsleep()) << "the script did not wait for the answer";
+        kill(vlt.pid(), SIGINT);
+        const Outcome o = vlt.finish();
+        ASSERT_TRUE(o.finished) << "vlt did not end after one signal";
+        EXPECT_TRUE(o.exited) << "vlt was ended by the signal itself";
+        EXPECT_EQ(o.status, 254);
+        EXPECT_EQ(o.out, "ready\ngot\n");
+        EXPECT_NE(o.err.find(path + ":4: Stopped by user\nINFO never\n"), std::string::npos)
+            << o.err;
     }
 }
 

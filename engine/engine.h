@@ -23,6 +23,7 @@ class Clock;
 class Collation;
 class Cursor;
 class DdeClient;
+class DialogToolkit;
 class EventPump;
 class FileDialog;
 class FileSystem;
@@ -61,8 +62,9 @@ struct Platform {
     platform::KeyStore* keyStore = nullptr;
     platform::DdeClient* dde = nullptr;
     platform::WindowSystem* windows = nullptr;
-    platform::Cursor* cursor = nullptr;        // the pointer shape over the program's windows
-    platform::Collation* collation = nullptr;  // the order of sorted lists
+    platform::Cursor* cursor = nullptr;          // the pointer shape over the program's windows
+    platform::Collation* collation = nullptr;    // the order of sorted lists
+    platform::DialogToolkit* dialogs = nullptr;  // the script's own dialog window
 };
 
 // State that a layer above the engine keeps for each interpreter (the list slots, the dialog

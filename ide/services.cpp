@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "desktop/dialog/qt/dlg_form.h"
 #include "desktop/install.h"
 #include "engine/engine.h"
 #include "functions/install.h"
@@ -62,6 +63,7 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     if (QGuiApplication::platformName() == QLatin1String("xcb")) windows->connectNow();
     p.windows = windows;
     p.collation = store.make<platform::IcuCollation>();
+    p.dialogs = store.make<desktop::qt::QtDialogToolkit>();
 }
 
 void InstallLayers(engine::Engine& e) {

@@ -14,7 +14,9 @@
 #include "engine/text_script.h"
 #include "functions/install.h"
 #include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_cursor.h"
 #include "platform/fake/fake_dde_client.h"
+#include "platform/fake/fake_dialog_toolkit.h"
 #include "platform/fake/fake_event_pump.h"
 #include "platform/fake/fake_file_dialog.h"
 #include "platform/fake/fake_file_system.h"
@@ -46,6 +48,8 @@ struct EngineFixture {
     platform::FakeKeyStore keyStore;
     platform::FakeDdeClient dde;
     platform::IcuCollation collation;
+    platform::FakeCursor cursor;
+    platform::FakeDialogToolkit dialogs;
     engine::TextScript script;
     engine::Engine engine;
 
@@ -61,6 +65,10 @@ struct EngineFixture {
         functions::Install(engine);
         desktop::Install(engine);
         engine::ResetForFreshStart(engine);
+        // A file of the fake file system whose text begins with "PICTURE" is a picture.
+        dialogs.readable = [this](const std::string& path) {
+            return files.hasFile(path) && files.contents(path).rfind("PICTURE", 0) == 0;
+        };
     }
 
   public:
@@ -82,6 +90,8 @@ struct EngineFixture {
         p.keyStore = &keyStore;
         p.dde = &dde;
         p.collation = &collation;
+        p.cursor = &cursor;
+        p.dialogs = &dialogs;
         return p;
     }
 

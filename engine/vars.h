@@ -18,6 +18,12 @@ constexpr int VarSlot(char32_t c) {
     return 0;
 }
 
+// The name of slot 1..35 as the user writes it after the "%": "1".."9", "A".."Z" (the watch
+// window's rows).
+constexpr char32_t VarName(int slot) {
+    return slot <= 9 ? U'0' + static_cast<char32_t>(slot) : U'A' + static_cast<char32_t>(slot - 10);
+}
+
 // Each slot is unset or holds a text (possibly empty); both substitute as nothing, but only set
 // slots are listed by the watch window.
 class Vars {

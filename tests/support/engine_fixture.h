@@ -14,7 +14,9 @@
 #include "engine/text_script.h"
 #include "functions/install.h"
 #include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_cursor.h"
 #include "platform/fake/fake_dde_client.h"
+#include "platform/fake/fake_dialog_toolkit.h"
 #include "platform/fake/fake_event_pump.h"
 #include "platform/fake/fake_file_dialog.h"
 #include "platform/fake/fake_file_system.h"
@@ -26,6 +28,7 @@
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_window_system.h"
 #include "platform/fake/virtual_time.h"
+#include "platform/icu/icu_collation.h"
 
 namespace brenvik::testing {
 
@@ -44,6 +47,9 @@ struct EngineFixture {
     platform::FakeWindowSystem windows;
     platform::FakeKeyStore keyStore;
     platform::FakeDdeClient dde;
+    platform::IcuCollation collation;
+    platform::FakeCursor cursor;
+    platform::FakeDialogToolkit dialogs;
     engine::TextScript script;
     engine::Engine engine;
 
@@ -59,6 +65,10 @@ struct EngineFixture {
         functions::Install(engine);
         desktop::Install(engine);
         engine::ResetForFreshStart(engine);
+        // A file of the fake file system whose text begins with "PICTURE" is a picture.
+        dialogs.readable = [this](const std::string& path) {
+            return files.hasFile(path) && files.contents(path).rfind("PICTURE", 0) == 0;
+        };
     }
 
   public:
@@ -79,6 +89,9 @@ struct EngineFixture {
         p.windows = &windows;
         p.keyStore = &keyStore;
         p.dde = &dde;
+        p.collation = &collation;
+        p.cursor = &cursor;
+        p.dialogs = &dialogs;
         return p;
     }
 

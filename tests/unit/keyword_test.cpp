@@ -103,6 +103,18 @@ TEST(LookupCommand, RejectsWordsThatFirstOccurWhereNoCommandBegins) {
     }
 }
 
+TEST(CommandName, EveryCommandHasItsWordWhichSelectsIt) {
+    for (int i = 0; i < kCommandCount; ++i) {
+        const auto command = static_cast<Command>(i);
+        const std::string_view name = CommandName(command);
+        ASSERT_FALSE(name.empty()) << "command " << i;
+        const std::u32string word(name.begin(), name.end());
+        Command found;
+        ASSERT_TRUE(LookupCommand(word, found)) << name;
+        EXPECT_EQ(found, command) << name;
+    }
+}
+
 TEST(KeywordPos, EmptyArgumentIsErrorTwo) {
     testing::EngineFixture f;
     EXPECT_EQ(KeywordPos(f.engine, U"", "CLEARAPPEND"), -1);

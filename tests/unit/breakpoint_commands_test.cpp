@@ -22,12 +22,8 @@ class BreakpointCommandsTest : public ::testing::Test, public brenvik::testing::
     FakeRunView view;
     RunControl control{engine, view};
 
-    BreakpointCommandsTest() {
-        engine.state.interactive = true;
-        engine.state.runStarted = true;
-    }
+    BreakpointCommandsTest() { control.startInteractive(); }
 
-    void Load(std::string_view utf8) { script.setText(brenvik::engine::DecodeExternal(utf8)); }
     std::vector<std::string> Shown() const {
         std::vector<std::string> texts;
         for (const auto& box : messageBox.shown)

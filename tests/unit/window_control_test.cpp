@@ -131,8 +131,8 @@ TEST(WindowCommand, ErrorsOfTheFrame) {
          engine::kInvalidFunctionArgument,
          true,
          {"move 1 1,0 400x300"}},
-        // The dialog is not this layer's; without it CREATEDLG cannot make one.
-        {"CREATEDLG,My dialog,10,10,100,100", engine::kCannotCreateControl, true, {}},
+        // CREATEDLG goes to the dialog layer, which reads the rest of the line.
+        {"CREATEDLG,My dialog,10,10,100,100,NOSUCH", engine::kInvalidCommandParameter, true, {}},
     });
 }
 

@@ -306,6 +306,7 @@ keys-held)
     printf 'WINDOW SEND,keys,@CTRL(@ALT("%s"))\n' "$(printf "$many")" >held.vlt
     pressed() { xinput query-state "Virtual core XTEST keyboard" | grep "=down" || true; }
     arrived() { [ "$(grep -o "<C-A-" k.log | wc -l)" -ge "$1" ]; }
+    released() { [ -z "$(pressed)" ]; }
     count=0
     for way in signals kill; do
         "$vlt" held.vlt >held.out 2>&1 &
@@ -327,7 +328,8 @@ keys-held)
             wait $pid || status=$?
             echo 'INFO @WINEXISTS(keys)' | run_script
         fi
-        [ -z "$(pressed)" ] || fail "$way: keys still pressed:"$'\n'"$(pressed)"
+        # The server reads what an ended program wrote last in its own time.
+        wait_for released || fail "$way: keys still pressed:"$'\n'"$(pressed)"
         xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
         diff keymap-before.xkb keymap-after.xkb >&2 || fail "$way: the keyboard mapping changed"
     done
@@ -372,7 +374,17 @@ RUNZ %2 %3/z.log Minimised
 RUNH %2 %3/h.log Hidden
 RUNZ %2 --no-pid %3/n.log NoPidMinimised
 RUNM %2 --no-pid %3/nm.log NoPidMaximised
-WAIT 2
+REM Until every window is up (a loaded machine takes its time), and a second more.
+%I = 0
+:up
+%I = @SUCC(%I)
+IF @GREATER(20,%I)
+  IF @NOT(@EQUAL(@WINEXISTS(Maximised)@WINEXISTS(Minimised)@WINEXISTS(Hidden)@WINEXISTS(NoPidMinimised)@WINEXISTS(NoPidMaximised),11111))
+    WAIT 1
+    GOTO up
+  END
+END
+WAIT 1
 INFO hidden=@WINEXISTS(Hidden)
 EOF
     expect_text "the output" "$(cat out.txt)" "hidden=1"

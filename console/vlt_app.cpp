@@ -168,6 +168,11 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     functions::Install(e);
     desktop::Install(e);
     e.scriptFileName = engine::TextFromUtf8(path);
+    // What the language does not report goes to standard error, with the line it came from.
+    e.notice = [err, &e, &path](std::string_view text) {
+        std::fprintf(err, "%s:%d: %.*s\n", path.c_str(), e.state.currentLine + 1,
+                     static_cast<int>(text.size()), text.data());
+    };
     e.programCommandLine = engine::TextFromUtf8(JoinCommandLine(words));
 
     // The run ends the program through the view, after the error report when it fails.

@@ -119,11 +119,18 @@ TEST(IniFileCommand, AFreshStartGoesBackToTheSettingsFile) {
     EXPECT_EQ(f.Var(U'A'), "settings");
 }
 
-TEST(IniFileCommand, TheFileNameIsCutTo95Characters) {
+// A file name is as long as a text may be: ordinary Linux paths of more than 95 characters are
+// written under their own name, not a cut one. (The line, whose parameters are substituted in
+// place, holds 255 characters too: the name is put together in a variable and fills the rest.)
+TEST(IniFileCommand, TheFileNameIsNotCut) {
     EngineFixture f;
-    const std::string name = "/work/" + std::string(100, 'n');
-    f.Run("INIFILE OPEN, " + name + "\n");
-    EXPECT_EQ(EncodeUtf8(f.engine.state.iniFileName.view()), name.substr(0, 95));
+    f.files.addDirectory("/work");
+    const std::string name = "/work/" + std::string(235, 'n');
+    f.Run("%A = " + name.substr(0, 126) + "\n%B = %A" + name.substr(126) +
+                     "\nINIFILE OPEN, %B\nINIFILE WRITE, S, k, v\n");
+    EXPECT_EQ(EncodeUtf8(f.engine.state.iniFileName.view()), name);
+    EXPECT_EQ(f.files.contents(name), "[S]\nk=v\n");
+    EXPECT_FALSE(f.files.hasFile(name.substr(0, 95)));
 }
 
 }  // namespace

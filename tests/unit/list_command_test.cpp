@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "desktop/lists/dialog_lists.h"
+#include "desktop/lists/list_file.h"
 #include "desktop/lists/list_slots.h"
 #include "engine/error_codes.h"
 #include "engine/run_loop.h"
@@ -219,6 +220,13 @@ TEST(ListCommand, DialogNamesThatAreNoListBoxAreError4) {
     }
 }
 
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
 TEST(ListFiles, LoadFileSplitsLinesAndDecodesUtf8OrWindows1252) {
     struct Case {
         std::string bytes;
@@ -236,6 +244,13 @@ TEST(ListFiles, LoadFileSplitsLinesAndDecodesUtf8OrWindows1252) {
          "e \x80\n",
          {"grüße €"}},  // not UTF-8: Windows-1252
         {std::string(300, 'x') + "\ny", {std::string(255, 'x'), "y"}},
+        // A line of any length is cut to 255 characters, whatever bytes they take.
+        {Repeat("ü", 600) + "\r\nz", {Repeat("ü", 255), "z"}},
+        {Repeat("\xFC", 5000) + "\n", {Repeat("ü", 255)}},
+        // Each line is decoded on its own.
+        {"grüße\ngr\xFC\xDF"
+         "e\n",
+         {"grüße", "grüße"}},
     };
     for (const Case& c : cases) {
         EngineFixture f;
@@ -275,6 +290,24 @@ TEST(ListFiles, AFileThatCannotBeReadLeavesTheListAndClearsTheSuccessFlag) {
     }
 }
 
+// A file of more lines than the bound fills the list with that many and clears the success flag;
+// a file of just so many lines loads whole.
+TEST(ListFiles, LoadFileReadsAtMostTheBoundOfLines) {
+    for (const std::size_t lines : {kMaxListFileLines, kMaxListFileLines + 1}) {
+        EngineFixture f;
+        std::string bytes;
+        bytes.reserve(2 * lines);
+        for (std::size_t i = 0; i < lines; ++i)
+            bytes += "x\n";
+        f.files.addFile("/big.txt", std::move(bytes));
+        f.Run(
+            "LIST 1, CREATE\nLIST 1, ADD, kept\nLIST 1, LOADFILE, /big.txt\n"
+            "%A = @OK()/@COUNT(1)\n");
+        EXPECT_EQ(f.engine.state.errorCode, 0);
+        EXPECT_EQ(f.Var(U'A'), lines == kMaxListFileLines ? "1/1000000" : "/1000000") << lines;
+    }
+}
+
 TEST(ListFiles, SaveFileWritesUtf8LinesEndedByCrLf) {
     EngineFixture f;
     f.files.addDirectory("/work");
@@ -296,9 +329,12 @@ TEST(ListFiles, SaveFileWritesUtf8LinesEndedByCrLf) {
 }
 
 TEST(ListFiles, AFailedSaveClearsTheSuccessFlagAndTheRunGoesOn) {
-    for (const std::string name : {"/missing/dir/out.txt", "", "Q:\\out.txt", "/blocked.txt"}) {
+    for (const std::string name :
+         {"/missing/dir/out.txt", "", "Q:\\out.txt", "/blocked.txt", "/readonly.txt"}) {
         EngineFixture f;
         f.files.addFile("/blocked.txt", "before");
+        f.files.addFile("/readonly.txt", "before");
+        f.files.setReadOnly("/readonly.txt");
         f.files.failWrites = name == "/blocked.txt";
         f.Run("LIST 1, CREATE\nLIST 1, ADD, x\nLIST 1, SAVEFILE, " + name +
               "\n%A = [@OK()]\n%B = after\n");
@@ -306,6 +342,7 @@ TEST(ListFiles, AFailedSaveClearsTheSuccessFlagAndTheRunGoesOn) {
         EXPECT_EQ(f.Var(U'A'), "[]") << name;
         EXPECT_EQ(f.Var(U'B'), "after") << name;
         EXPECT_EQ(f.files.contents("/blocked.txt"), "before") << name;
+        EXPECT_EQ(f.files.contents("/readonly.txt"), "before") << name;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "engine/error_codes.h"
 #include "tests/support/engine_fixture.h"
 
@@ -22,6 +24,21 @@ TEST(RunLoop, BoxesTakeTheirCaptionFromTheScriptNameUntilTitleChangesIt) {
     EXPECT_EQ(f.messageBox.shown[1].style, 48);
     EXPECT_TRUE(f.engine.state.runEnded);
     EXPECT_EQ(f.engine.state.errorCode, 0);
+}
+
+// A command for which the memory runs out ends the run with an error of its own, on its line;
+// the program goes on.
+TEST(RunLoop, AnAllocationFailureInACommandEndsTheRunWithAnError) {
+    EngineFixture f;
+    f.engine.setCommand(Command::kBeep, [](Engine&) { throw std::bad_alloc(); });
+    f.Load("%A = before\nBEEP\n%B = after\n");
+    RunLoop(f.engine, true);
+    EXPECT_TRUE(f.engine.state.runEnded);
+    EXPECT_EQ(f.engine.state.errorCode, kOutOfMemory);
+    EXPECT_EQ(f.engine.state.currentLine, 2);
+    EXPECT_EQ(f.Var(U'A'), "before");
+    EXPECT_EQ(f.Var(U'B'), "");
+    EXPECT_EQ(ErrorMessage(kOutOfMemory), "Not enough memory");
 }
 
 TEST(RunLoop, InfoReportsTheAnswerInTheSuccessFlag) {

@@ -13,6 +13,7 @@
 #include "check/script_check.h"
 #include "console/vlt_app.h"
 #include "engine/text_codec.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_stream.h"
 
 namespace {
@@ -183,24 +184,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptCheck, ::testing::ValuesIn(Cases()),
                              return name;
                          });
 
-// A scratch directory for the scripts vlt runs.
-class Scratch {
-  public:
-    Scratch() {
-        char tmpl[] = "/tmp/brenvik-check-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir_); }
-    std::string write(const std::string& name, const std::string& text) const {
-        const std::string path = dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-  private:
-    std::string dir_;
-};
-
 struct VltRun {
     int status = 0;
     std::string err;
@@ -220,7 +203,7 @@ VltRun RunVlt(const std::vector<std::string>& args) {
 
 // Every error of the table that a run reports: the run fails on that line with that code.
 TEST(ScriptCheckAgainstARun, ErrorsAreTheOnesARunReports) {
-    Scratch scratch;
+    brenvik::testing::TempDir scratch{"brenvik-check"};
     int compared = 0;
     for (const Case& c : Cases()) {
         for (const Diagnostic& d : Check(c.script)) {
@@ -237,20 +220,13 @@ TEST(ScriptCheckAgainstARun, ErrorsAreTheOnesARunReports) {
     EXPECT_GT(compared, 0);
 }
 
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The runnable examples of the reference ("```vlt run" blocks); pitfall examples ("```vlt run
 // pitfall") show a mistake on purpose and are listed apart.
 std::vector<std::pair<std::string, std::string>> ReferenceExamples(bool pitfalls) {
     std::vector<std::pair<std::string, std::string>> examples;
     for (const auto& entry : std::filesystem::directory_iterator(BRENVIK_SOURCE_DIR "/docs")) {
         if (entry.path().extension() != ".md") continue;
-        std::istringstream page(ReadFile(entry.path()));
+        std::istringstream page(brenvik::testing::ReadFile(entry.path()));
         std::string line;
         std::string block;
         bool inExample = false;
@@ -309,7 +285,7 @@ TEST(ScriptCheckNoise, ScriptTestsThatRunCleanlyGiveNoFindings) {
     for (const auto& entry :
          std::filesystem::directory_iterator(BRENVIK_SOURCE_DIR "/tests/scripts")) {
         if (entry.path().extension() != ".vlt") continue;
-        const std::string script = ReadFile(entry.path());
+        const std::string script = brenvik::testing::ReadFile(entry.path());
         if (script.find("REM expect error") != std::string::npos) continue;
         const std::string file = entry.path().filename().string();
         const std::vector<Diagnostic> found = Check(script);
@@ -325,7 +301,7 @@ TEST(ScriptCheckNoise, ScriptTestsThatRunCleanlyGiveNoFindings) {
 }
 
 TEST(VltCheck, StatusTellsErrorsFromWarnings) {
-    Scratch scratch;
+    brenvik::testing::TempDir scratch{"brenvik-check"};
     const std::string clean = scratch.write("clean.vlt", "INFO hello\n");
     const std::string warned = scratch.write("warned.vlt", "INFO a, b\n");
     const std::string failing = scratch.write("failing.vlt", "INFOO x\n");
@@ -355,7 +331,7 @@ TEST(VltErrorReport, ShowsTheCaretAndTheHint) {
          "INFO\tx\n    ^\nhint: the command word holds a tab: separate the parameters with a blank "
          "(INFO, then a blank) (help: key_INFO)\n"},
     };
-    Scratch scratch;
+    brenvik::testing::TempDir scratch{"brenvik-check"};
     for (const Row& row : rows) {
         const std::string path = scratch.write("t.vlt", row.script);
         const VltRun r = RunVlt({path});

@@ -87,7 +87,10 @@ TEST_F(VltInput, AnErrorIsReportedWithFileLineMessageAndTheLineAsWritten) {
     const Outcome o = Vlt({path});
     EXPECT_EQ(o.status, 12);
     EXPECT_EQ(o.out, "ok\n");
-    EXPECT_EQ(o.err, path + ":2: Label not found\nGOTO   nowhere\n");
+    // Under the line as shown (without its blanks), a caret at the label and a hint.
+    EXPECT_EQ(o.err, path +
+                         ":2: Label not found\nGOTO   nowhere\n       ^\n"
+                         "hint: the label :NOWHERE does not exist (help: key_GOTO)\n");
 }
 
 TEST_F(VltInput, TheCommandLineFillsTheVariables) {

@@ -367,42 +367,49 @@ exit-settle)
     ;;
 
 run-show)
-    # The show command applies to the first window the started program maps.
-    run_script 0 "$client" "$work" <<'EOF'
+    # The show command applies to the first window the started program maps. vlt goes on until
+    # the test has seen every window in its state (a window titled "Run-show done" appears):
+    # the end of the program drops the show commands still pending.
+    cat >script.vlt <<'EOF'
 RUNM %2 %3/m.log Maximised
 RUNZ %2 %3/z.log Minimised
 RUNH %2 %3/h.log Hidden
 RUNZ %2 --no-pid %3/n.log NoPidMinimised
 RUNM %2 --no-pid %3/nm.log NoPidMaximised
-REM Until every window is up (a loaded machine takes its time), and a second more.
-%I = 0
-:up
-%I = @SUCC(%I)
-IF @GREATER(20,%I)
-  IF @NOT(@EQUAL(@WINEXISTS(Maximised)@WINEXISTS(Minimised)@WINEXISTS(Hidden)@WINEXISTS(NoPidMinimised)@WINEXISTS(NoPidMaximised),11111))
-    WAIT 1
-    GOTO up
-  END
+:wait
+IF @NOT(@WINEXISTS(Run-show done))
+  WAIT 1
+  GOTO wait
 END
-WAIT 1
 INFO hidden=@WINEXISTS(Hidden)
 EOF
-    expect_text "the output" "$(cat out.txt)" "hidden=1"
-    for log in m.log z.log h.log n.log nm.log; do grep -qx ready "$log" || fail "$log: no client"; done
+    timeout 30 "$vlt" script.vlt "$client" "$work" >out.txt 2>err.txt &
+    running=$!
+    for log in m.log z.log h.log n.log nm.log; do
+        wait_for grep -qx ready "$log" 2>/dev/null || fail "$log: no client"
+    done
     m=$(window_of Maximised) z=$(window_of Minimised) h=$(window_of Hidden)
+    n=$(window_of NoPidMinimised) nm=$(window_of NoPidMaximised)
     for w in "$m" "$z" "$h"; do
         clients+=("$(xprop -id "$w" _NET_WM_PID | sed 's/.*= //')")
     done
-    state_of "$m" | grep -q "MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ\|MAXIMIZED_HORZ, _NET_WM_STATE_MAXIMIZED_VERT" ||
-        fail "not maximised: $(state_of "$m")"
-    state_of "$z" | grep -q "Iconic" || fail "not minimised: $(state_of "$z")"
-    xwininfo -id "$h" | grep -q "IsUnMapped" || fail "not hidden"
+    maximised() {
+        state_of "$1" | grep -q "MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ\|MAXIMIZED_HORZ, _NET_WM_STATE_MAXIMIZED_VERT"
+    }
+    minimised() { state_of "$1" | grep -q "Iconic"; }
+    unmapped() { xwininfo -id "$1" | grep -q "IsUnMapped"; }
+    wait_for maximised "$m" || fail "not maximised: $(state_of "$m")"
+    wait_for minimised "$z" || fail "not minimised: $(state_of "$z")"
+    wait_for unmapped "$h" || fail "not hidden"
     # Programs that leave out _NET_WM_PID are found through the X server (they end with the
     # display).
-    n=$(window_of NoPidMinimised) nm=$(window_of NoPidMaximised)
-    state_of "$n" | grep -q "Iconic" || fail "without _NET_WM_PID, not minimised: $(state_of "$n")"
-    state_of "$nm" | grep -q "MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ\|MAXIMIZED_HORZ, _NET_WM_STATE_MAXIMIZED_VERT" ||
-        fail "without _NET_WM_PID, not maximised: $(state_of "$nm")"
+    wait_for minimised "$n" || fail "without _NET_WM_PID, not minimised: $(state_of "$n")"
+    wait_for maximised "$nm" || fail "without _NET_WM_PID, not maximised: $(state_of "$nm")"
+    start_client done.log "Run-show done"
+    status=0
+    wait $running || status=$?
+    [ $status -eq 0 ] || fail "vlt exited with $status: $(cat err.txt)"
+    expect_text "the output" "$(cat out.txt)" "hidden=1"
     ;;
 
 no-display)

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "desktop/dialog/qt/dlg_form.h"
 #include "desktop/install.h"
 #include "engine/engine.h"
 #include "functions/install.h"
 #include "platform/canberra/canberra_sound.h"
 #include "platform/dbus/dbus_dde_client.h"
+#include "platform/icu/icu_collation.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
@@ -60,6 +62,8 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     });
     if (QGuiApplication::platformName() == QLatin1String("xcb")) windows->connectNow();
     p.windows = windows;
+    p.collation = store.make<platform::IcuCollation>();
+    p.dialogs = store.make<desktop::qt::QtDialogToolkit>();
 }
 
 void InstallLayers(engine::Engine& e) {

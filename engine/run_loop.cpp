@@ -169,7 +169,7 @@ void RunLoop(Engine& e, bool fresh) {
             break;
         }
         DecodedLine* decoded = e.knownDecodedLine(st.currentLine);
-        if (decoded != nullptr && decoded->runsWithoutText()) {
+        if (decoded != nullptr && decoded->runsWithoutText) {
             e.scan.unreadLine = st.currentLine;
         } else {
             src.readLine(st.currentLine, e.scan.lineText);

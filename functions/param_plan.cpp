@@ -233,7 +233,7 @@ bool PlanParam(Engine& e, Text& param) {
     if (!d.planTried) {
         d.planTried = true;
         auto plan = std::make_shared<ParamPlan>();
-        if (BuildParamPlan(e, s.lineText, s.scanPos, *plan)) d.plan = std::move(plan);
+        if (BuildParamPlan(e, s.lineText, s.scanPos, *plan)) d.setPlan(std::move(plan));
     }
     if (d.plan == nullptr || d.plan->start != s.scanPos) return false;
     const ParamPlan& plan = *d.plan;

@@ -13,7 +13,7 @@ bool TerminalInputBox::ask(std::string_view caption, std::string_view prompt, st
                  text.data());
     std::fflush(err_);
     std::string line;
-    if (!ReadLine(in_, line)) {
+    if (ReadLine(in_, wakeFd_, line) != LineRead::kLine) {
         std::fputc('\n', err_);
         std::fflush(err_);
         return false;

@@ -1,6 +1,7 @@
 #include "console/terminal_message_box.h"
 #include "console/terminal_line.h"
 
+#include <cerrno>
 #include <string>
 
 namespace brenvik::console {
@@ -19,7 +20,9 @@ int TerminalMessageBox::show(std::string_view text, std::string_view caption, in
         std::FILE* to = (style & 0xF0) == kMbIconInformation ? out_ : err_;
         std::fwrite(text.data(), 1, text.size(), to);
         std::fputc('\n', to);
-        std::fflush(to);
+        if (std::fflush(to) != 0 && to == out_ && outputError_ == 0) {
+            outputError_ = errno != 0 ? errno : EIO;
+        }
         return kIdOk;
     }
     // A question: the caption and text, then the choice, on standard error.
@@ -28,7 +31,7 @@ int TerminalMessageBox::show(std::string_view text, std::string_view caption, in
                  static_cast<int>(text.size()), text.data(), choice);
     std::fflush(err_);
     std::string answer;
-    const bool got = ReadLine(in_, answer);
+    const bool got = ReadLine(in_, wakeFd_, answer) == LineRead::kLine;
     if (buttons == kMbYesNo) return got && IsYes(answer) ? kIdYes : kIdNo;
     return got && IsYes(answer) ? kIdOk : kIdCancel;
 }

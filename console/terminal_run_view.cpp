@@ -2,12 +2,19 @@
 
 namespace brenvik::console {
 
-void TerminalRunView::showError(std::string_view lineNumber, std::string_view command,
-                                std::string_view message) {
-    std::fprintf(err_, "%s:%.*s: %.*s\n%.*s\n", scriptPath_.c_str(),
+void WriteRunReport(std::FILE* to, const std::string& scriptPath, std::string_view lineNumber,
+                    std::string_view command, std::string_view message) {
+    std::fprintf(to, "%s:%.*s: %.*s\n%.*s\n", scriptPath.c_str(),
                  static_cast<int>(lineNumber.size()), lineNumber.data(),
                  static_cast<int>(message.size()), message.data(), static_cast<int>(command.size()),
                  command.data());
+    std::fflush(to);
+}
+
+void TerminalRunView::showError(std::string_view lineNumber, std::string_view command,
+                                std::string_view message) {
+    WriteRunReport(err_, scriptPath_, lineNumber, command, message);
+    if (explain_) std::fputs(explain_(lineNumber, command).c_str(), err_);
     std::fflush(err_);
 }
 

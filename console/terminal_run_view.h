@@ -11,6 +11,10 @@
 
 namespace brenvik::console {
 
+// The report of a failed or stopped run: "FILE:LINE: MESSAGE" and then the line as written.
+void WriteRunReport(std::FILE* to, const std::string& scriptPath, std::string_view lineNumber,
+                    std::string_view command, std::string_view message);
+
 class TerminalRunView final : public engine::WindowlessRunView {
   public:
     TerminalRunView(std::FILE* err, std::string scriptPath, std::function<void()> quit)
@@ -18,6 +22,11 @@ class TerminalRunView final : public engine::WindowlessRunView {
 
     void showError(std::string_view lineNumber, std::string_view command,
                    std::string_view message) override;
+    // What the report adds below the failing line (a caret, a hint), given the line's number
+    // as shown; nothing when not set.
+    using Explain =
+        std::function<std::string(std::string_view lineNumber, std::string_view command)>;
+    void explainWith(Explain explain) { explain_ = std::move(explain); }
     void endProgram() override {
         if (quit_) quit_();
     }
@@ -28,6 +37,7 @@ class TerminalRunView final : public engine::WindowlessRunView {
     std::FILE* err_;
     std::string scriptPath_;
     std::function<void()> quit_;
+    Explain explain_;
 };
 
 }  // namespace brenvik::console

@@ -9,6 +9,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "check/script_check.h"
+#include "console/check_command.h"
+#include "console/clipboard_keeper.h"
+#include "console/error_explanation.h"
 #include "console/terminal_file_dialog.h"
 #include "console/terminal_input_box.h"
 #include "console/terminal_message_box.h"
@@ -26,11 +30,12 @@
 #include "platform/linux/posix_event_loop.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
-#include "platform/linux/posix_process_monitor.h"
 #include "platform/linux/posix_program_launcher.h"
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/sqlite_key_store.h"
 #include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_display_loss.h"
+#include "platform/x11/x11_display_metrics.h"
 #include "platform/x11/x11_window_system.h"
 
 namespace brenvik::console {
@@ -39,8 +44,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: vlt SCRIPT [ARGS...]\n"
     "Runs a Brenvik script in the terminal: INFO prints to standard output, WARN to standard\n"
-    "error. The exit status is 0, the script's error code (1..21), or 254 when stopped.\n"
+    "error. The exit status is 0, the script's error code (1..21), 254 when stopped, or 74\n"
+    "when standard output could not be written.\n"
     "%1 is the script's name; its own parameters start at %2.\n"
+    "  --check SCRIPT...  report likely mistakes without running (status 0 none, 1 warnings,\n"
+    "                     2 errors)\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "The language reference: Help > Contents in veltra, or the pages of docs/ (README.md).\n";
@@ -91,6 +99,10 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
         std::fputs(kUsage, out);
         return 0;
     }
+    if (args[0] == "--check") {
+        return RunCheck(std::vector<std::string>(args.begin() + 1, args.end()), ReadFile, out, err);
+    }
+    if (args[0] == kServeClipboardOption) return ServeClipboard(in, out);
     if (args[0] == "--version") {
         std::fprintf(out, "vlt (Brenvik) %s\n", BRENVIK_VERSION);
         return 0;
@@ -113,53 +125,67 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     }
 
     engine::TextScript script = engine::TextScript::FromBytes(bytes);
-    TerminalMessageBox messageBox(in, out, err);
     platform::PosixEventLoop loop;
+    TerminalMessageBox messageBox(in, out, err, loop.wakeFd());
     platform::PosixClock clock;
-    platform::PosixProcessMonitor processes;
+    platform::PosixProgramLauncher programs;
     engine::Platform services;
     services.messageBox = &messageBox;
     services.events = &loop.events();
     services.timer = &loop.timer();
     services.clock = &clock;
-    services.processes = &processes;
+    services.processes = &programs;
     platform::PosixNumberLocale numberLocale;
     services.numberLocale = &numberLocale;
     platform::PosixFileSystem files;
     services.files = &files;
-    TerminalInputBox inputBox(in, err);
+    TerminalInputBox inputBox(in, err, loop.wakeFd());
     services.inputBox = &inputBox;
     TerminalFileDialog fileDialog(err);
     services.fileDialog = &fileDialog;
-    platform::PosixSystemInfo systemInfo;
+    platform::x11::X11DisplayMetrics displayMetrics;
+    platform::PosixSystemInfo systemInfo(&displayMetrics);
     services.systemInfo = &systemInfo;
     platform::SqliteKeyStore keyStore(files.settingsDirectory());
     services.keyStore = &keyStore;
     platform::LazyDdeClient dde(BRENVIK_DDE_MODULE);
     services.dde = &dde;
-    platform::PosixProgramLauncher programs;
     services.programs = &programs;
     platform::LazySound sound(BRENVIK_SOUND_MODULE);
     services.sound = &sound;
-    platform::X11Clipboard clipboard;
+    platform::X11Clipboard clipboard(StartClipboardKeeper);
     services.clipboard = &clipboard;
     platform::x11::X11WindowSystem windows([err](const std::string& why) {
         std::fprintf(err, "vlt: no display available (%s): no window can be found\n", why.c_str());
     });
     services.windows = &windows;
+    // From then on the window commands and keystrokes fail (@OK false) and the run goes on.
+    platform::x11::OnDisplayLost([err] {
+        std::fputs("vlt: the display went away: window commands and keystrokes fail from now on\n",
+                   err);
+    });
     engine::Engine e(services, script);
     functions::Install(e);
     desktop::Install(e);
     e.scriptFileName = engine::TextFromUtf8(path);
+    // What the language does not report goes to standard error, with the line it came from.
+    e.notice = [err, &e, &path](std::string_view text) {
+        std::fprintf(err, "%s:%d: %.*s\n", path.c_str(), e.state.currentLine + 1,
+                     static_cast<int>(text.size()), text.data());
+    };
     e.programCommandLine = engine::TextFromUtf8(JoinCommandLine(words));
 
     // The run ends the program through the view, after the error report when it fails.
     TerminalRunView view(err, path, [&loop] { loop.quit(); });
+    view.explainWith([&e, lines = check::SplitLines(engine::DecodeFile(bytes))](
+                         std::string_view lineNumber, std::string_view command) {
+        return ExplainFailedLine(lines, lineNumber, command, e.state.errorCode);
+    });
     engine::RunControl control(e, view);
 
-    // Ctrl+C is Stop, whether the script runs or waits. Under a supervisor (no terminal on
-    // standard input) SIGTERM is Stop as well. Should a stop not take effect (a line blocked
-    // on input), the next signal ends vlt at once.
+    // Ctrl+C is Stop, whether the script runs, waits, or waits for an answer on the terminal.
+    // Under a supervisor (no terminal on standard input) SIGTERM is Stop as well. Should a stop
+    // not take effect (a line blocked elsewhere), the next signal ends vlt at once.
     const auto stop = [&control] { control.stopItemClick(); };
     loop.watchSignal(SIGINT, stop);
     const int inFd = fileno(in);
@@ -169,7 +195,16 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     // Nothing has to come up before the first line: the first tick is due at once.
     control.startUnattended(0);
     loop.run();
-    std::fflush(out);
+    // Output that could not be written (a full disk, a closed standard output) is a failure of
+    // vlt's own; a script error that ended the run keeps its code.
+    int outputError = messageBox.outputError();
+    if (std::fflush(out) != 0 && outputError == 0) outputError = errno != 0 ? errno : EIO;
+    if (outputError == 0 && std::ferror(out) != 0) outputError = EIO;
+    if (outputError != 0) {
+        std::fprintf(err, "vlt: cannot write standard output: %s\n", std::strerror(outputError));
+        std::fflush(err);
+        if (e.state.errorCode == engine::kNoError) return kExitIoError;
+    }
     return e.state.errorCode;
 }
 

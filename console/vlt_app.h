@@ -11,6 +11,7 @@ namespace brenvik::console {
 // 254 for a stop.
 inline constexpr int kExitUsage = 64;
 inline constexpr int kExitNoInput = 66;
+inline constexpr int kExitIoError = 74;  // standard output could not be written
 
 // The program's command line as the language sees it: the arguments joined by single blanks,
 // an argument that holds a blank or is empty enclosed in double quotes.

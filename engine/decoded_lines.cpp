@@ -41,6 +41,15 @@ DecodedLine DecodeLine(const Text& line) {
     return d;
 }
 
+DecodedLine DecodeScriptLine(int i, const Text& line) {
+    if (i == 0 && line.size() >= 2 && line[0] == U'#' && line[1] == U'!') {
+        DecodedLine d;
+        d.kind = DecodedLine::Kind::kSkip;
+        return d;
+    }
+    return DecodeLine(line);
+}
+
 void DecodedLines::sync(const ScriptSource& source) {
     if (source_ == &source && revision_ == source.revision()) return;
     source_ = &source;

@@ -92,6 +92,10 @@ struct DecodedLine {
 // (a..z only) and found in its group's keyword text.
 DecodedLine DecodeLine(const Text& line);
 
+// DecodeLine of line i of a script, where a first line that begins with "#!" is a comment: the
+// line that lets a script file be run as a program ("#!/usr/bin/env vlt").
+DecodedLine DecodeScriptLine(int i, const Text& line);
+
 class DecodedLines {
   public:
     // Forgets what was decoded when source is another script or its text has changed. The run
@@ -104,11 +108,11 @@ class DecodedLines {
     // The decoded form of line i of the synced source, whose text is line.
     DecodedLine& get(int i, const Text& line) {
         if (static_cast<std::size_t>(i) >= lines_.size()) {
-            scratch_ = DecodeLine(line);
+            scratch_ = DecodeScriptLine(i, line);
             return scratch_;
         }
         DecodedLine& d = lines_[static_cast<std::size_t>(i)];
-        if (d.kind == DecodedLine::Kind::kUnknown) d = DecodeLine(line);
+        if (d.kind == DecodedLine::Kind::kUnknown) d = DecodeScriptLine(i, line);
         return d;
     }
 

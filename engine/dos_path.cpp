@@ -1,6 +1,7 @@
 #include "engine/dos_path.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/ini_file.h"
 #include "engine/text_codec.h"
@@ -48,7 +49,7 @@ std::string SettingsText(platform::FileSystem& fs) {
     std::string found;
     std::string bytes;
     if (!FindExisting(fs, path, found) || !fs.readFile(found, bytes)) return {};
-    return IsValidUtf8(bytes) ? bytes : EncodeUtf8(DecodeWindows1252(bytes));
+    return AsUtf8(std::move(bytes));
 }
 
 }  // namespace

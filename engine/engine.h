@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/commands.h"
@@ -121,6 +122,10 @@ class Engine {
     // Scans parameters and @ calls with the plain in-place scan (plain_scan.h) instead of the fast
     // one: the reference the differential test compares the fast scan against.
     bool referenceScan = false;
+
+    // Tells the user of an outcome that the language does not report, such as an INI write that
+    // was refused (vlt writes it to standard error); may be empty.
+    std::function<void(std::string_view)> notice;
 
     // Hooks of the layers that own the script dialog and the list slots.
     std::function<void()> closeDialog;

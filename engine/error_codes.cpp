@@ -26,6 +26,7 @@ std::string_view ErrorMessage(int code) {
         case kListIndexOutOfRange: return "List index out of range";
         case kFileDoesNotExist: return "File does not exist";
         case kCannotCreateControl: return "Cannot create control";
+        case kOutOfMemory: return "Not enough memory";
         case kBreakpointReached: return "Breakpoint reached";
         case kStoppedByUser: return "Stopped by user";
         default: return {};

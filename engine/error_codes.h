@@ -28,6 +28,9 @@ enum ErrorCode : int {
     kListIndexOutOfRange = 19,
     kFileDoesNotExist = 20,
     kCannotCreateControl = 21,
+    // Not one of the language's own: a command or function for which the memory ran out. The run
+    // ends with it, as after any error, instead of the program.
+    kOutOfMemory = 22,
     kBreakpointReached = 253,
     kStoppedByUser = 254,
 };

@@ -103,6 +103,25 @@ bool IniRead(std::string_view contents, std::string_view section, std::string_vi
     return false;
 }
 
+std::string_view IniWriteRefusal(std::string_view section, std::string_view key,
+                                 std::string_view value) {
+    const auto breaks = [](std::string_view s) {
+        return s.find_first_of("\r\n") != std::string_view::npos;
+    };
+    section = Trim(section);
+    key = Trim(key);
+    if (breaks(section) || section.find(']') != std::string_view::npos) {
+        return "the section holds \"]\" or a line break";
+    }
+    if (key.empty() || breaks(key) || key.find('=') != std::string_view::npos ||
+        key.front() == ';' || key.front() == '#' || key.front() == '[') {
+        return "the key is empty, holds \"=\" or a line break, or begins with \";\", \"#\" or "
+               "\"[\"";
+    }
+    if (breaks(value)) return "the value holds a line break";
+    return {};
+}
+
 std::string IniWrite(std::string_view contents, std::string_view section, std::string_view key,
                      std::string_view value) {
     section = Trim(section);

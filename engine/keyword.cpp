@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/error_codes.h"
+#include "engine/params.h"
 
 namespace brenvik::engine {
 
@@ -20,10 +21,7 @@ int KeywordLookup(std::u32string_view word, std::string_view keywords) {
 }
 
 int KeywordPos(Engine& engine, std::u32string_view argument, std::string_view keywords) {
-    if (argument.empty()) {
-        engine.state.errorCode = kMissingParameter;
-        return -1;
-    }
+    if (!RequireParam(engine, argument)) return -1;
     Text upper(argument);
     upper.upper();
     return KeywordLookup(upper.view(), keywords);

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/error_codes.h"
+#include "engine/params.h"
 #include "engine/text_codec.h"
 #include "platform/message_box.h"
 
@@ -12,10 +13,7 @@ void ShowWarning(Engine& e, std::string_view text) {
 }
 
 int ScriptMessageBox(Engine& e, const Text& text, int style) {
-    if (text.empty()) {
-        e.state.errorCode = kMissingParameter;
-        return 0;
-    }
+    if (!RequireParam(e, text.view())) return 0;
     const int answer = e.platform.messageBox->show(EncodeUtf8(text.view()),
                                                    EncodeUtf8(e.state.title.view()), style);
     e.state.okFlag = answer == platform::kIdOk || answer == platform::kIdYes;

@@ -7,6 +7,12 @@
 
 namespace brenvik::engine {
 
+bool RequireParam(Engine& e, std::u32string_view param) {
+    if (!param.empty()) return true;
+    e.state.errorCode = kMissingParameter;
+    return false;
+}
+
 void SubstituteVariable(Engine& e) {
     if (e.referenceScan) {
         PlainSubstituteVariable(e);

@@ -18,6 +18,10 @@ Text GetParam(Engine& e);
 // The same, written into out, which is touched only once the line has been scanned.
 void GetParam(Engine& e, Text& out);
 
+// Whether a parameter that the command needs is there: an empty one sets error 2 (over any error
+// its calls left) and gives false. Commands that keep an earlier error look at it first.
+bool RequireParam(Engine& e, std::u32string_view param);
+
 // With scanPos on a "%": replaces a variable by its text and leaves scanPos so that the next
 // advance lands on the first character after it. Any other "%" stays.
 void SubstituteVariable(Engine& e);

@@ -16,12 +16,6 @@ bool NamesDirectory(std::string_view name) {
     return letter && name.size() >= 2 && name[1] == ':';
 }
 
-// The file's text as UTF-8: a file in Windows-1252 is converted as a whole.
-std::string AsUtf8(std::string bytes) {
-    if (IsValidUtf8(bytes)) return bytes;
-    return EncodeUtf8(DecodeWindows1252(bytes));
-}
-
 // The first max code points of a UTF-8 text.
 std::string CutCodePoints(std::string_view s, std::size_t max) {
     std::size_t count = 0;
@@ -32,15 +26,6 @@ std::string CutCodePoints(std::string_view s, std::size_t max) {
         }
     }
     return std::string(s);
-}
-
-// Makes dir and its missing parents.
-void MakeDirectories(platform::FileSystem& fs, const std::string& dir) {
-    platform::FileInfo info;
-    if (dir.empty() || fs.stat(dir, info)) return;
-    const std::size_t slash = dir.rfind('/');
-    if (slash != std::string::npos && slash > 0) MakeDirectories(fs, dir.substr(0, slash));
-    fs.makeDirectory(dir);
 }
 
 }  // namespace
@@ -71,18 +56,23 @@ std::string GetPrivateProfileString(platform::FileSystem& fs, std::string_view s
 
 bool WritePrivateProfileString(platform::FileSystem& fs, std::string_view section,
                                std::string_view key, std::string_view value,
-                               std::string_view fileName) {
-    const std::string path = ProfilePath(fs, fileName);
-    if (path.empty()) return false;
-    std::string bytes;
-    platform::FileInfo info;
-    if (fs.stat(path, info)) {
-        // A file that is there but cannot be read is left alone rather than replaced.
-        if (info.kind != platform::FileKind::kRegular || !fs.readFile(path, bytes)) return false;
-    } else if (!NamesDirectory(fileName)) {
-        MakeDirectories(fs, fs.settingsDirectory());
+                               std::string_view fileName, std::string* why) {
+    const auto fail = [why](std::string_view reason) {
+        if (why != nullptr) why->assign(reason);
+        return false;
+    };
+    if (const std::string_view refusal = IniWriteRefusal(section, key, value); !refusal.empty()) {
+        return fail(refusal);
     }
-    return fs.writeFile(path, IniWrite(AsUtf8(std::move(bytes)), section, key, value));
+    const std::string path = ProfilePath(fs, fileName);
+    if (path.empty()) return fail("the file's directory does not exist");
+    platform::FileInfo info;
+    if (!NamesDirectory(fileName) && !fs.stat(path, info)) fs.makeSettingsDirectory();
+    const bool written = fs.updateFile(path, [&](std::string& bytes) {
+        bytes = IniWrite(AsUtf8(std::move(bytes)), section, key, value);
+        return true;
+    });
+    return written || fail("the file cannot be read or written");
 }
 
 }  // namespace brenvik::engine

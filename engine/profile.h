@@ -22,10 +22,12 @@ std::string GetPrivateProfileString(platform::FileSystem& fs, std::string_view s
                                     std::size_t bufferSize, std::string_view fileName);
 
 // Sets key in section of fileName to value, creating the file (and the settings directory),
-// the section and the key as needed, and replacing the file atomically. False when the file
-// could not be written; the old file is then unchanged.
+// the section and the key as needed, and replacing the file atomically; other writers of the
+// file wait meanwhile, so that concurrent writes all count. False when the file could not be
+// written, or when the texts would change the file's structure (IniWriteRefusal); the old file
+// is then unchanged, and why (when given) says what went wrong.
 bool WritePrivateProfileString(platform::FileSystem& fs, std::string_view section,
                                std::string_view key, std::string_view value,
-                               std::string_view fileName);
+                               std::string_view fileName, std::string* why = nullptr);
 
 }  // namespace brenvik::engine

@@ -18,9 +18,6 @@ namespace {
 constexpr std::string_view kCommandLineCaption = "Command Line";
 constexpr std::string_view kCommandLinePrompt = "Enter command parameters";
 
-// Characters a line break counts in the editor's selection offsets (carriage return, line feed).
-constexpr int kLineBreakLength = 2;
-
 using Window = RunView::Window;
 
 }  // namespace
@@ -74,7 +71,7 @@ void RunControl::startScript(bool fresh) {
     // The line to show: the one that failed, or the one that runs next.
     const bool failed = st.errorCode >= 1 && st.errorCode <= kLastRealError;
     const int n = failed ? st.currentLine - 1 : st.currentLine;
-    if (st.errorCode > 0 || st.singleStep || st.stopRequested) selectLine(n);
+    if (st.errorCode > 0 || st.singleStep || st.stopRequested) view_.selectLine(n);
 
     if (view_.watchVarsChecked()) view_.refreshWatch();
 
@@ -183,23 +180,6 @@ void RunControl::startUnattended(int intervalMs) {
     st.runStarted = false;
     e_.platform.timer->arm(intervalMs);
     st.waiting = true;
-}
-
-void RunControl::selectLine(int n) {
-    const ScriptSource& src = e_.source();
-    const int count = src.lineCount();
-    Text line;
-    int offset = 0;
-    for (int i = 0; i < n && i < count; ++i) {
-        src.readLine(i, line);
-        offset += line.size() + kLineBreakLength;
-    }
-    int length = 0;
-    if (n >= 0 && n < count) {
-        src.readLine(n, line);
-        length = line.size();
-    }
-    view_.selectRange(offset, length);
 }
 
 void RunControl::showErrorDialog(int n) {

@@ -63,7 +63,6 @@ class RunControl {
 
   private:
     void timerTick();
-    void selectLine(int n);
     void showErrorDialog(int n);
 
     Engine& e_;

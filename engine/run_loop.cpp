@@ -1,6 +1,7 @@
 #include "engine/run_loop.h"
 
 #include <array>
+#include <new>
 
 #include "engine/command_line.h"
 #include "engine/decoded_lines.h"
@@ -118,6 +119,11 @@ bool LookupCommand(std::u32string_view word, Command& command) {
     return !word.empty() && kGroups[GroupOf(word[0])].find(word, command);
 }
 
+bool StopPending(Engine& e) {
+    if (e.platform.events != nullptr) e.platform.events->processPending();
+    return e.state.stopRequested;
+}
+
 std::string_view CommandName(Command command) {
     for (const CommandGroup& group : kGroups) {
         for (const auto& entry : group.entries) {
@@ -177,7 +183,14 @@ void RunLoop(Engine& e, bool fresh) {
         }
         e.scan.decoded = decoded;
         e.scan.callsMade = 0;
-        Dispatch(e, *decoded);
+        try {
+            Dispatch(e, *decoded);
+        } catch (const std::bad_alloc&) {
+            // A command that asked for more memory than there is ends the run, not the program.
+            st.errorCode = kOutOfMemory;
+            e.scan.planFrame = nullptr;
+            e.scan.unwritten = 0;
+        }
         e.scan.decoded = nullptr;
         e.scan.unreadLine = -1;
         ++st.currentLine;

@@ -18,6 +18,10 @@ void RunLoop(Engine& e, bool fresh);
 // picks one of six packed keyword texts; the word's position in it picks the command.
 bool LookupCommand(std::u32string_view word, Command& command);
 
+// Serves the pending events, as the run loop does between two lines, and says whether a stop
+// has been requested: for commands that work long within one line.
+bool StopPending(Engine& e);
+
 // The command's name as scripts write it in full ("WINDOW").
 std::string_view CommandName(Command command);
 

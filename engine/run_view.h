@@ -28,9 +28,9 @@ class RunView {
     virtual bool watchVarsChecked() const = 0;
     virtual bool minimizeOnRunChecked() const = 0;
 
-    // Selects characters in the editor: offset counts every line before with its length plus two
-    // for its line break.
-    virtual void selectRange(int offset, int length) = 0;
+    // Selects line n (0-based) of the editor, from its first character to its last, without the
+    // line break; an n at or past the last line puts the caret at the end of the text.
+    virtual void selectLine(int n) = 0;
 
     // Shows the variables and the run state anew in the watch window.
     virtual void refreshWatch() = 0;

@@ -28,6 +28,9 @@ std::u32string DecodeFile(std::string_view bytes);
 // UTF-8 bytes of the characters.
 std::string EncodeUtf8(std::u32string_view text);
 
+// Bytes from outside as UTF-8: kept when they are UTF-8, else read as Windows-1252 as a whole.
+std::string AsUtf8(std::string bytes);
+
 // A text of the first 255 characters of a UTF-8 string (for texts that come from outside).
 Text TextFromUtf8(std::string_view bytes);
 

@@ -16,7 +16,7 @@ class WindowlessRunView : public RunView {
     bool singleStepChecked() const override { return false; }
     bool watchVarsChecked() const override { return false; }
     bool minimizeOnRunChecked() const override { return false; }
-    void selectRange(int, int) override {}
+    void selectLine(int) override {}
     void refreshWatch() override {}
     void rememberWindowState(Window) override {}
     void minimizeWindow(Window) override {}

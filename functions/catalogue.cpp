@@ -89,6 +89,25 @@ static_assert(kFunctionCount <= engine::kFunctionSlots, "the engine has a slot f
 // (an abbreviation, a run-on word, an unknown name), takes the search of its group, which gives
 // the same answer for a full name (each name stands at its first occurrence).
 class FullNames {
+    struct Slot {
+        std::string_view name;
+        int number = 0;
+    };
+
+    // Mixes the length, the first two and the last character: enough to tell the names apart.
+    template <typename S>
+    static constexpr std::size_t Hash(const S& name) {
+        const std::size_t n = name.size();
+        if (n == 0) return 0;
+        const auto c = [&](std::size_t i) {
+            return static_cast<std::size_t>(engine::UpperChar(name[i])) & 0xFF;
+        };
+        return (n * 97 + c(0) * 31 + c(n > 1 ? 1 : 0) * 7 + c(n - 1)) % kSlots;
+    }
+
+    static constexpr std::size_t kSlots = 512;
+    std::array<Slot, kSlots> slots_{};
+
   public:
     constexpr FullNames() {
         for (int i = 0; i < kFunctionCount; ++i) {
@@ -109,26 +128,6 @@ class FullNames {
         number = slot.number;
         return true;
     }
-
-  private:
-    struct Slot {
-        std::string_view name;
-        int number = 0;
-    };
-
-    // Mixes the length, the first two and the last character: enough to tell the names apart.
-    template <typename S>
-    static constexpr std::size_t Hash(const S& name) {
-        const std::size_t n = name.size();
-        if (n == 0) return 0;
-        const auto c = [&](std::size_t i) {
-            return static_cast<std::size_t>(engine::UpperChar(name[i])) & 0xFF;
-        };
-        return (n * 97 + c(0) * 31 + c(n > 1 ? 1 : 0) * 7 + c(n - 1)) % kSlots;
-    }
-
-    static constexpr std::size_t kSlots = 512;
-    std::array<Slot, kSlots> slots_{};
 };
 
 constexpr FullNames kFullNames;

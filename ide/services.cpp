@@ -1,5 +1,7 @@
 #include "ide/services.h"
 
+#include <QGuiApplication>
+
 #include "desktop/install.h"
 #include "engine/engine.h"
 #include "functions/install.h"
@@ -8,17 +10,18 @@
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
-#include "platform/linux/posix_process_monitor.h"
 #include "platform/linux/posix_program_launcher.h"
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/sqlite_key_store.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_cursor.h"
+#include "platform/qt/qt_display_metrics.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_input_box.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_timer.h"
+#include "platform/x11/x11_display_metrics.h"
 #include "platform/x11/x11_window_system.h"
 
 namespace brenvik::ide {
@@ -28,7 +31,8 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.events = store.make<platform::QtEventPump>();
     p.timer = store.make<platform::QtTimer>();
     p.clock = store.make<platform::PosixClock>();
-    p.processes = store.make<platform::PosixProcessMonitor>();
+    auto* programs = store.make<platform::PosixProgramLauncher>();
+    p.processes = programs;
     p.numberLocale = store.make<platform::PosixNumberLocale>();
     auto* files = store.make<platform::PosixFileSystem>();
     p.files = files;
@@ -36,12 +40,22 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.inputBox = store.make<platform::QtInputBox>();
     p.fileDialog = store.make<platform::QtFileDialog>();
     p.cursor = store.make<platform::QtCursor>();
-    p.programs = store.make<platform::PosixProgramLauncher>();
+    p.programs = programs;
     p.sound = store.make<platform::CanberraSound>();
-    p.systemInfo = store.make<platform::PosixSystemInfo>();
+    // On X11 the screen's figures come from the server, as vlt reads them (Qt counts in pixels
+    // scaled by the desktop's resolution); elsewhere from Qt's screen.
+    platform::DisplayMetrics* metrics = nullptr;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        metrics = store.make<platform::x11::X11DisplayMetrics>();
+    } else {
+        metrics = store.make<platform::QtDisplayMetrics>();
+    }
+    p.systemInfo = store.make<platform::PosixSystemInfo>(metrics);
     p.keyStore = store.make<platform::SqliteKeyStore>(files->settingsDirectory());
     p.dde = store.make<platform::DbusDdeClient>();
-    p.windows = store.make<platform::x11::X11WindowSystem>();
+    auto* windows = store.make<platform::x11::X11WindowSystem>();
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) windows->connectNow();
+    p.windows = windows;
 }
 
 void InstallLayers(engine::Engine& e) {

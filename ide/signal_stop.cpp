@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/emergency_exit.h"
+
 namespace brenvik::ide {
 namespace {
 
@@ -20,7 +22,10 @@ std::atomic<int> g_arrivals{0};
 struct sigaction g_old[2];
 
 void OnSignal(int signo) {
-    if (g_arrivals.fetch_add(1) > 0) _exit(128 + signo);
+    if (g_arrivals.fetch_add(1) > 0) {
+        platform::RunEmergencyHooks();
+        _exit(128 + signo);
+    }
     const int savedErrno = errno;
     const int fd = g_writeFd.load();
     if (fd >= 0) {
@@ -45,7 +50,7 @@ SignalStop::SignalStop(std::function<void(int)> handler) : handler_(std::move(ha
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
+    sa.sa_flags = 0;  // no SA_RESTART: a blocking call returns, and the stop takes effect
     for (int i = 0; i < 2; ++i)
         sigaction(kWatched[i], &sa, &g_old[i]);
 }

@@ -5,6 +5,7 @@
 #include "console/vlt_app.h"
 #include "engine/dos_path.h"
 #include "engine/engine.h"
+#include "engine/error_codes.h"
 #include "engine/message_boxes.h"
 #include "engine/run_control.h"
 #include "engine/script_path.h"
@@ -64,10 +65,12 @@ int RunUnattended(const std::vector<std::string>& args) {
     engine::RunControl control(e, view);
 
     // SIGTERM and SIGINT are Stop. Before the first tick there is no run to stop: the program
-    // just ends.
+    // just ends, as stopped.
+    bool stoppedBeforeStart = false;
     SignalStop stop([&](int) {
         platform::ModalGate::closeAllAndRefuse();
         if (!e.state.runStarted) {
+            stoppedBeforeStart = true;
             e.platform.timer->disable();
             view.endProgram();
             return;
@@ -76,7 +79,10 @@ int RunUnattended(const std::vector<std::string>& args) {
     });
 
     control.startUnattended(engine::kUnattendedStartMs);
-    return QApplication::exec();
+    QApplication::exec();
+    // The run's outcome is the program's: the error code of a failed run, 254 after a stop.
+    if (stoppedBeforeStart) return engine::kStoppedByUser;
+    return e.state.errorCode;
 }
 
 }  // namespace brenvik::ide

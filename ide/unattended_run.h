@@ -10,7 +10,8 @@
 namespace brenvik::ide {
 
 // Exit statuses of the program's own failures, vlt's: a name that is no script 64, a script that
-// cannot be loaded 66. A run that ends, fails or is stopped exits 0.
+// cannot be loaded 66. A run that ends normally exits 0, one that fails with its error code
+// (1..21), one stopped by a signal with 254.
 using console::kExitNoInput;
 using console::kExitUsage;
 

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <cstdio>
 
+#include "console/terminal_run_view.h"
 #include "ide/error_dialog.h"
 #include "platform/qt/qt_input_box.h"
 #include "platform/qt/qt_modal_gate.h"
@@ -13,18 +14,13 @@ namespace brenvik::ide {
 
 void UnattendedRunView::showError(std::string_view lineNumber, std::string_view command,
                                   std::string_view message) {
-    if (platform::ModalGate::refused()) {
-        std::fprintf(stderr, "veltra: %s:%.*s: %.*s\n%.*s\n", scriptName_.c_str(),
-                     static_cast<int>(lineNumber.size()), lineNumber.data(),
-                     static_cast<int>(message.size()), message.data(),
-                     static_cast<int>(command.size()), command.data());
-        std::fflush(stderr);
-        return;
+    if (!platform::ModalGate::refused()) {
+        ErrorDialog dialog;
+        dialog.setReport(platform::ToQString(lineNumber), platform::ToQString(command),
+                         platform::ToQString(message));
+        dialog.exec();
     }
-    ErrorDialog dialog;
-    dialog.setReport(platform::ToQString(lineNumber), platform::ToQString(command),
-                     platform::ToQString(message));
-    dialog.exec();
+    console::WriteRunReport(stderr, scriptName_, lineNumber, command, message);
 }
 
 void UnattendedRunView::endProgram() {

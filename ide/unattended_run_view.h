@@ -1,9 +1,11 @@
 // The run control's view of an unattended run (veltra SCRIPT ARGS...): the environment's windows
 // are never shown, so the window and menu switches do nothing; a failure, breakpoint or stop is
-// reported in the script error dialog; the end of the run ends the program.
+// reported in the script error dialog and then, for the caller (a shell, cron, a launcher), on
+// standard error as "FILE:LINE: MESSAGE" and the line, as vlt reports it; the end of the run ends
+// the program.
 //
 // Once the program has been told to stop from outside (SIGTERM or SIGINT), no dialog waits for a
-// user: the report goes to standard error as "veltra: FILE:LINE: MESSAGE" and the line.
+// user: the report goes to standard error only.
 #pragma once
 
 #include <string>
@@ -19,7 +21,7 @@ class UnattendedRunView final : public engine::WindowlessRunView {
 
     void showError(std::string_view lineNumber, std::string_view command,
                    std::string_view message) override;
-    // Leaves the event loop with status 0 once the caller has returned.
+    // Leaves the event loop once the caller has returned.
     void endProgram() override;
     bool inputBox(std::string_view caption, std::string_view prompt, std::string& value) override;
 

@@ -7,21 +7,29 @@
 #include <vector>
 
 #include "engine/message_boxes.h"
+#include "ide/environment.h"
 #include "ide/unattended_run.h"
 
 namespace brenvik::ide {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veltra SCRIPT [ARGS...]\n"
-    "Runs a Brenvik script on the desktop without showing the environment: its boxes and\n"
+    "usage: veltra [--edit FILE]\n"
+    "       veltra SCRIPT [ARGS...]\n"
+    "Without arguments veltra opens the development environment; with --edit FILE it opens\n"
+    "the environment with FILE loaded.\n"
+    "\n"
+    "With SCRIPT it runs that Brenvik script without showing the environment: its boxes and\n"
     "dialogs appear, a failure is shown in the script error dialog, and the program ends when\n"
-    "the run ends (status 0). %1 is the script's name, its own parameters start at %2.\n"
+    "the run ends: status 0, or after a failure the error code (254 when stopped), with\n"
+    "FILE:LINE: MESSAGE on standard error. %1 is the script's name, its own parameters start\n"
+    "at %2.\n"
     "A name without extension gets \".VLT\". SIGTERM or SIGINT stops the run and ends the\n"
     "program; a second one ends it at once.\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
-    "Without arguments veltra opens the development environment (not part of this build yet).\n";
+    "The language reference: Help > Contents in the environment, or the pages of docs/\n"
+    "(README.md).\n";
 
 bool HaveDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
@@ -32,18 +40,16 @@ bool HaveDisplay() {
 
 int RunVeltra(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        std::fputs(
-            "veltra: the development environment is not part of this build yet; run a script "
-            "with 'veltra SCRIPT [ARGS...]' (see veltra --help)\n",
-            stderr);
+    const bool environment = args.empty() || args[0] == "--edit";
+    if (!args.empty() && args[0] == "--edit" && args.size() != 2) {
+        std::fputs("veltra: --edit takes one file name (see veltra --help)\n", stderr);
         return kExitUsage;
     }
-    if (args[0] == "--help") {
+    if (!args.empty() && args[0] == "--help") {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (args[0] == "--version") {
+    if (!args.empty() && args[0] == "--version") {
         std::printf("veltra (Brenvik) %s\n", BRENVIK_VERSION);
         return 0;
     }
@@ -64,6 +70,8 @@ int RunVeltra(int argc, char** argv) {
         QString::fromUtf8(engine::kProductName.data(), engine::kProductName.size()));
     // Boxes come and go while no other window is open; closing the last must not end the run.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (environment)
+        return RunEnvironment(args.empty() ? QString() : QString::fromLocal8Bit(args[1]));
     return RunUnattended(args);
 }
 

@@ -3,9 +3,8 @@
 
 namespace brenvik::ide {
 
-// veltra --help, veltra --version, veltra SCRIPT ARGS... (an unattended run). Without arguments
-// the environment would open; it is not part of this build yet, so the program says so and
-// exits with status 64.
+// veltra --help, veltra --version, veltra SCRIPT ARGS... (an unattended run); without arguments,
+// or with --edit FILE, the development environment.
 int RunVeltra(int argc, char** argv);
 
 }  // namespace brenvik::ide

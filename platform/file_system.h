@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,15 +38,36 @@ class FileSystem {
     virtual bool stat(const std::string& path, FileInfo& info) = 0;
     // Every entry of a directory, "." and ".." included, in no particular order.
     virtual bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) = 0;
+    // The whole of a regular file; false for anything else (a FIFO, a device, a directory),
+    // which is neither opened for long nor read.
     virtual bool readFile(const std::string& path, std::string& bytes) = 0;
-    // Writes the whole file under a temporary name in the same directory and renames it into
-    // place: afterwards the file is either the old one or the new one, never a part.
+    // A regular file in blocks, in order: block is called with each and may return false to end
+    // the reading (readInBlocks then returns false too). Refuses what readFile refuses.
+    virtual bool readInBlocks(const std::string& path,
+                              const std::function<bool(std::string_view)>& block) = 0;
+    // Writes a new version of the file that keeps the old one's identity: its mode, owner and
+    // group, and its hard links. Afterwards the file is either the old one or the new one, never
+    // a part (a file with several links, or in a directory where no temporary file can be made,
+    // is written in place instead). A file its owner may not write (the R attribute) is refused
+    // and stays as it was, whoever runs the program.
     virtual bool writeFile(const std::string& path, std::string_view bytes) = 0;
-    // Copies from to to, expanding a source in SZDD format; written like writeFile, so a failed
-    // copy leaves no partial file and an existing destination intact.
-    virtual bool copyExpanding(const std::string& from, const std::string& to) = 0;
+    // Reads the file (no bytes when it does not exist yet), lets edit change the bytes, and
+    // writes them as writeFile does, holding a lock that other updaters of the file, in this
+    // process or in others, wait for from the read to the write: concurrent updates all
+    // count. edit returns false to leave the file alone; false also when a file that is there
+    // cannot be read, or the new version cannot be written.
+    virtual bool updateFile(const std::string& path,
+                            const std::function<bool(std::string& bytes)>& edit) = 0;
+    // Copies a regular file from to to, expanding a source in SZDD format; written like
+    // writeFile, so a failed copy leaves no partial file and an existing destination intact.
+    // stopped is asked between the blocks of a long copy: when it answers true the copy ends
+    // and fails. A damaged SZDD source (fewer or more bytes than its header declares) fails.
+    virtual bool copyExpanding(const std::string& from, const std::string& to,
+                               const std::function<bool()>& stopped) = 0;
     // The directory of the settings files; it need not exist yet.
     virtual std::string settingsDirectory() = 0;
+    // Makes the settings directory and its missing parents, readable by the user alone.
+    virtual bool makeSettingsDirectory() = 0;
     // Free bytes on the file system holding path.
     virtual bool freeSpace(const std::string& path, std::uint64_t& bytes) = 0;
 };

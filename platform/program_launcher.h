@@ -1,8 +1,9 @@
 // Starting programs and opening or printing documents.
 //
 // A program is started without a shell: it receives the argument words exactly as given, so
-// ";", "$(...)", "|" and "*" reach it as written. The handle of a started program is its process
-// id, which ProcessMonitor::isRunning takes.
+// ";", "$(...)", "|" and "*" reach it as written. The handle of a started program is a number
+// above 32 that names it for ProcessMonitor::isRunning; it is not the process id, which may be 32
+// or less (in a PID namespace) and is used again once the process has ended.
 #pragma once
 
 #include <cstdint>
@@ -38,15 +39,16 @@ enum class LaunchError : std::uint8_t {
 
 struct LaunchResult {
     bool started = false;
-    std::uint32_t handle = 0;  // the process id, when started
+    std::uint32_t handle = 0;  // above 32, when started
+    std::uint32_t pid = 0;     // the process id, when started
     LaunchError error = LaunchError::kNone;
 };
 
 class ProgramLauncher {
   public:
-    // Told of every program started: its handle and the show command it was started with. The
-    // window layer sets it to apply the show command to the first window the process maps.
-    using StartedHook = std::function<void(std::uint32_t handle, ShowCommand show)>;
+    // Told of every program started: its process id and the show command it was started with.
+    // The window layer sets it to apply the show command to the first window the process maps.
+    using StartedHook = std::function<void(std::uint32_t pid, ShowCommand show)>;
 
     virtual ~ProgramLauncher() = default;
 
@@ -62,8 +64,8 @@ class ProgramLauncher {
 
   protected:
     // Implementations call this after each successful start.
-    void reportStarted(std::uint32_t handle, ShowCommand show) {
-        if (startedHook_) startedHook_(handle, show);
+    void reportStarted(std::uint32_t pid, ShowCommand show) {
+        if (startedHook_) startedHook_(pid, show);
     }
 
   private:

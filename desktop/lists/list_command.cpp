@@ -4,9 +4,12 @@
 //
 // LOADFILE and SAVEFILE report whether the file was read or written in okFlag and raise no error:
 // a failed save leaves the file as it was (it is written under another name and renamed into
-// place) and the run goes on.
+// place) and the run goes on. LOADFILE reads regular files only (anything else leaves the list
+// as it was), and at most kMaxListFileLines lines of them.
 #include "desktop/lists/list_command.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,10 +69,7 @@ constexpr engine::KeywordGroup<int, 12> kSubCommands{kSubCommandText.text,
 
 // The sub-command a parameter names, 0 for none; -1 with error 2 for the empty parameter.
 int SubCommandOf(Engine& e, Text word) {
-    if (word.empty()) {
-        e.state.errorCode = engine::kMissingParameter;
-        return -1;
-    }
+    if (!engine::RequireParam(e, word.view())) return -1;
     word.upper();
     int sub = 0;
     return kSubCommands.find(word.view(), sub) ? sub : 0;
@@ -117,23 +117,52 @@ void Assign(Engine& e, const ListRef& target) {
     target.setPosition(0);
 }
 
+// Reads the file a block at a time. A numbered list gets a new list of the lines, put in the
+// slot only when the file has been read, so that a failure leaves the old items; a dialog
+// list's lines are gathered first for the same reason. A file of more lines than the bound
+// fills the list with as many and clears okFlag.
 void LoadFile(Engine& e, const ListRef& list) {
     const Text name = engine::ResolveScriptPath(e, engine::GetParam(e));
     platform::FileSystem* fs = e.platform.files;
     std::string path;
-    std::string bytes;
     if (fs == nullptr || name.empty() ||
-        !engine::ExistingOrHostPath(*fs, engine::EncodeUtf8(name.view()), path) ||
-        !fs->readFile(path, bytes)) {
+        !engine::ExistingOrHostPath(*fs, engine::EncodeUtf8(name.view()), path)) {
         e.state.okFlag = false;
         return;
     }
-    const std::u32string text = engine::DecodeFile(bytes);
-    bytes.clear();
-    list.clear();
-    if (!list.addAll(SplitListLines(text))) Fail(e, engine::kInvalidListOperation);
+    // Lines go into the new numbered list in batches of at least this many; a sorted list merges
+    // each batch with all its items, so its batches grow with it (as many lines as it holds),
+    // which keeps the merging linear and the lines waiting at most as many as the list holds.
+    constexpr std::size_t kBatch = 4096;
+    std::unique_ptr<NumberedList> fresh;
+    if (list.numbered()) fresh = std::make_unique<NumberedList>(list.list().sorted());
+    ListFileLines lines;
+    const auto flush = [&] {
+        if (!fresh) return;
+        fresh->addAll(lines.lines());
+        lines.clear();
+    };
+    bool whole = true;  // not cut at the bound
+    const bool read = fs->readInBlocks(path, [&](std::string_view block) {
+        whole = lines.take(block);
+        const std::size_t held = fresh && fresh->sorted() ? fresh->count() : 0;
+        if (lines.lineCount() >= std::max(kBatch, held)) flush();
+        return whole;
+    });
+    if (!read && whole) {
+        e.state.okFlag = false;
+        return;
+    }
+    if (whole) whole = lines.finish();
+    flush();
+    if (fresh) {
+        list.slot()->list = std::move(fresh);
+    } else {
+        list.clear();
+        if (!list.addAll(lines.lines())) Fail(e, engine::kInvalidListOperation);
+    }
     list.setPosition(0);
-    e.state.okFlag = true;
+    e.state.okFlag = whole;
 }
 
 void SaveFile(Engine& e, const ListRef& list) {

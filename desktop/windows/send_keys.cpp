@@ -1,28 +1,19 @@
-// Typing a key text: key codes 228..255 as keys, every other character as itself.
-//
-//   228..239  F1..F12
-//   240..249  HOME END UP DOWN LEFT RIGHT PGUP PGDN INS DEL
-//   250/251   Shift down / up, 252/253 Ctrl down / up, 254/255 Alt down / up
+// Typing a key text: the key characters of engine/key_codes.h as keys, every other character
+// (the letters 228..255 included) as itself.
 #include <array>
 
 #include "desktop/windows/window_control.h"
 #include "engine/engine.h"
+#include "engine/key_codes.h"
 #include "platform/event_pump.h"
 
 namespace brenvik::desktop {
 namespace {
 
+using engine::IsKeyChar;
+using engine::KeyCodeOf;
 using platform::Key;
 using platform::WindowSystem;
-
-constexpr char32_t kFirstKeyCode = 228;
-constexpr char32_t kFirstCursorKey = 240;
-constexpr char32_t kFirstModifier = 250;
-constexpr char32_t kLastKeyCode = 255;
-
-bool IsKeyCode(char32_t c) {
-    return c >= kFirstKeyCode && c <= kLastKeyCode;
-}
 
 // The modifiers of a key text, in the order of their codes.
 constexpr std::array<Key, 3> kModifiers = {Key::kShift, Key::kControl, Key::kAlt};
@@ -58,31 +49,39 @@ void SendKeyText(Engine& e, WindowSystem& ws, const Text& keys) {
     // The characters the layout may lack, so that the window system can ready keys for them.
     Text chars;
     for (char32_t c : keys) {
-        if (!IsKeyCode(c)) chars.push_back(c);
+        if (!IsKeyChar(c)) chars.push_back(c);
     }
     ws.beginKeys(chars.view());
+    // Which modifier keys are down, and the one latch that every modifier code sets: a press
+    // turns it on, any release turns it off, so that in @CTRL(@SHIFT(x)A) the A after the
+    // inner release gets its Shift again while Ctrl is still down.
     std::array<bool, kModifiers.size()> held{};
+    bool latched = false;
     for (char32_t c : keys) {
-        if (!IsKeyCode(c)) {
-            TypeChar(ws, c, held[0] || held[1] || held[2]);
-        } else if (c < kFirstCursorKey) {
-            TapNamed(ws, static_cast<Key>(static_cast<int>(Key::kF1) + (c - kFirstKeyCode)));
-        } else if (c < kFirstModifier) {
-            TapNamed(ws, static_cast<Key>(static_cast<int>(Key::kHome) + (c - kFirstCursorKey)));
+        const int code = IsKeyChar(c) ? KeyCodeOf(c) : 0;
+        if (code == 0) {
+            TypeChar(ws, c, latched);
+        } else if (code < engine::kFirstCursorKeyCode) {
+            TapNamed(ws,
+                     static_cast<Key>(static_cast<int>(Key::kF1) + (code - engine::kFirstKeyCode)));
+        } else if (code < engine::kFirstModifierCode) {
+            TapNamed(ws, static_cast<Key>(static_cast<int>(Key::kHome) +
+                                          (code - engine::kFirstCursorKeyCode)));
         } else {
-            const int m = static_cast<int>(c - kFirstModifier) / 2;
-            const bool down = (c - kFirstModifier) % 2 == 0;
-            std::uint32_t code = 0;
-            if (held[m] != down && ws.namedKey(kModifiers[m], code)) ws.sendKey(code, down);
+            const int m = (code - engine::kFirstModifierCode) / 2;
+            const bool down = (code - engine::kFirstModifierCode) % 2 == 0;
+            std::uint32_t key = 0;
+            if (held[m] != down && ws.namedKey(kModifiers[m], key)) ws.sendKey(key, down);
             held[m] = down;
+            latched = down;
         }
         ws.flushKeys();
         if (e.platform.events != nullptr) e.platform.events->processPending();
         if (e.state.stopRequested) break;
     }
     for (std::size_t m = 0; m < kModifiers.size(); ++m) {
-        std::uint32_t code = 0;
-        if (held[m] && ws.namedKey(kModifiers[m], code)) ws.sendKey(code, false);
+        std::uint32_t key = 0;
+        if (held[m] && ws.namedKey(kModifiers[m], key)) ws.sendKey(key, false);
     }
     ws.endKeys();
 }

@@ -118,10 +118,7 @@ void CmdWindow(Engine& e) {
     sub.truncate(kMaxSubCommand);
     Text title = engine::GetParam(e);
     title.truncate(kMaxSearchTitle);
-    if (title.empty()) {
-        e.state.errorCode = engine::kMissingParameter;
-        return;
-    }
+    if (!engine::RequireParam(e, title.view())) return;
     const int pos = engine::KeywordPos(e, sub.view(), kSubCommands);
     switch (pos) {
         case kActivate:

@@ -34,13 +34,15 @@ platform::WindowId FindWindowByTitle(Engine& e, const Text& title);
 // Finds the window and activates it: restored when minimised, else raised with the focus.
 bool ActivateWindow(Engine& e, const Text& title);
 
-// Activates the window and types the key text into it: key codes 228..255 as the function,
-// cursor and modifier keys, every other character as itself (see SendKeyText).
+// Activates the window and types the key text into it: the key characters of
+// engine/key_codes.h as the function, cursor and modifier keys, every other character as itself
+// (see SendKeyText).
 bool SendKeys(Engine& e, const Text& title, const Text& keys);
 
 // Types a key text into whichever window has the focus. A character gets the modifiers the layout
 // needs for it (Shift, AltGr), or a spare key when no key of the layout produces it, except while
-// a modifier of the text itself is held down: then its key goes alone. Pending events are
+// the text's modifier latch is on (from a modifier's press to the next release of any modifier):
+// then its key goes alone. Pending events are
 // delivered after each character; a stop request ends the typing early. Modifiers the text left
 // down are released at the end.
 void SendKeyText(Engine& e, platform::WindowSystem& ws, const Text& keys);

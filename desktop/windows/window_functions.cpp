@@ -70,16 +70,16 @@ void InstallWindowControl(Engine& e) {
     platform::ProgramLauncher* programs = e.platform.programs;
     platform::WindowSystem* windows = e.platform.windows;
     if (programs == nullptr || windows == nullptr) return;
-    programs->setStartedHook([windows](std::uint32_t handle, platform::ShowCommand show) {
+    programs->setStartedHook([windows](std::uint32_t pid, platform::ShowCommand show) {
         switch (show) {
             case platform::ShowCommand::kHide:
-                windows->showFirstWindowOf(handle, platform::ShowMode::kHide);
+                windows->showFirstWindowOf(pid, platform::ShowMode::kHide);
                 break;
             case platform::ShowCommand::kShowMaximized:
-                windows->showFirstWindowOf(handle, platform::ShowMode::kShowMaximized);
+                windows->showFirstWindowOf(pid, platform::ShowMode::kShowMaximized);
                 break;
             case platform::ShowCommand::kShowMinimized:
-                windows->showFirstWindowOf(handle, platform::ShowMode::kShowMinimized);
+                windows->showFirstWindowOf(pid, platform::ShowMode::kShowMinimized);
                 break;
             case platform::ShowCommand::kShow:
                 break;

@@ -39,10 +39,7 @@ bool ChangeDirectory(platform::FileSystem& fs, const Text& param) {
 
 void CmdChd(Engine& e) {
     const Text directory = GetParam(e);
-    if (directory.empty()) {
-        e.state.errorCode = kMissingParameter;
-        return;
-    }
+    if (!RequireParam(e, directory.view())) return;
     e.state.okFlag = e.platform.files != nullptr && ChangeDirectory(*e.platform.files, directory);
 }
 

@@ -28,10 +28,7 @@ bool Link(Engine& e) {
     const Text service = NameParam(e);
     const Text topic = NameParam(e);
     if (e.state.errorCode != kNoError) return false;
-    if (service.empty() || topic.empty()) {
-        e.state.errorCode = kMissingParameter;
-        return false;
-    }
+    if (!RequireParam(e, service.view()) || !RequireParam(e, topic.view())) return false;
     platform::DdeClient* dde = e.platform.dde;
     e.state.ddeLinkOpen = dde && dde->connect(EncodeUtf8(service.view()), EncodeUtf8(topic.view()));
     return e.state.ddeLinkOpen;
@@ -40,11 +37,7 @@ bool Link(Engine& e) {
 bool Poke(Engine& e) {
     const Text item = NameParam(e);
     const Text data = DataParam(e);
-    if (e.state.errorCode != kNoError) return false;
-    if (item.empty()) {
-        e.state.errorCode = kMissingParameter;
-        return false;
-    }
+    if (e.state.errorCode != kNoError || !RequireParam(e, item.view())) return false;
     return e.state.ddeLinkOpen && e.platform.dde &&
            e.platform.dde->poke(EncodeUtf8(item.view()), EncodeUtf8(data.view()));
 }

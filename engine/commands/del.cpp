@@ -11,10 +11,7 @@ namespace brenvik::engine {
 
 void CmdDel(Engine& e) {
     const Text file = GetParam(e);
-    if (file.empty()) {
-        e.state.errorCode = kMissingParameter;
-        return;
-    }
+    if (!RequireParam(e, file.view())) return;
     std::string path;
     e.state.okFlag = e.platform.files != nullptr &&
                      ExistingOrHostPath(*e.platform.files, EncodeUtf8(file.view()), path) &&

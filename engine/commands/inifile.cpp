@@ -1,6 +1,8 @@
 // INIFILE OPEN, file name: the INI file that INIFILE WRITE and @INIREAD use from now on.
 // INIFILE WRITE, section, key, value: sets the key in the section ("Scripts" when empty) of that
-// file. Neither changes okFlag, and the outcome of the write is not reported.
+// file. Neither changes okFlag, and the outcome of the write is not reported to the script; a
+// write that fails, or is refused because its texts would change the file's structure (a line
+// break in the value, say), is told to the user through the engine's notice.
 #include "engine/commands.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
@@ -12,8 +14,9 @@
 namespace brenvik::engine {
 namespace {
 
-// The buffers the profile calls are given: the file name, and each text of a write.
-constexpr int kMaxIniFileName = 95;
+// The buffers the profile calls are given: the file name (as long as a name on Linux may be),
+// and each text of a write.
+constexpr int kMaxIniFileName = 255;
 constexpr int kMaxWriteText = 127;
 
 constexpr Keywords kOperations{"OPENWRITE"};
@@ -39,11 +42,7 @@ void CmdIniFile(Engine& e) {
     if (pos == kOperations.at("OPEN")) {
         const Text name = BufferText(GetParam(e), kMaxIniFileName);
         // A function in the name that failed has left its own error, and the name unchanged.
-        if (e.state.errorCode != kNoError) return;
-        if (name.empty()) {
-            e.state.errorCode = kMissingParameter;
-            return;
-        }
+        if (e.state.errorCode != kNoError || !RequireParam(e, name.view())) return;
         e.state.iniFileName = name;
     } else if (pos == kOperations.at("WRITE")) {
         Text texts[3];
@@ -54,8 +53,13 @@ void CmdIniFile(Engine& e) {
         if (!e.platform.files) return;
         const std::string section =
             texts[0].empty() ? std::string("Scripts") : EncodeUtf8(texts[0].view());
-        WritePrivateProfileString(*e.platform.files, section, EncodeUtf8(texts[1].view()),
-                                  EncodeUtf8(texts[2].view()), EncodeUtf8(e.state.iniFileName));
+        const std::string file = EncodeUtf8(e.state.iniFileName.view());
+        std::string why;
+        if (!WritePrivateProfileString(*e.platform.files, section, EncodeUtf8(texts[1].view()),
+                                       EncodeUtf8(texts[2].view()), file, &why) &&
+            e.notice) {
+            e.notice("INIFILE WRITE to " + file + " not done: " + why);
+        }
     } else if (e.state.errorCode == kNoError) {
         e.state.errorCode = kInvalidCommandParameter;
     }

@@ -24,10 +24,7 @@ bool MakeDirectory(platform::FileSystem& fs, const std::string& path) {
 
 void CmdMkd(Engine& e) {
     const Text directory = GetParam(e);
-    if (directory.empty()) {
-        e.state.errorCode = kMissingParameter;
-        return;
-    }
+    if (!RequireParam(e, directory.view())) return;
     std::string path;
     e.state.okFlag = e.platform.files != nullptr &&
                      ExistingOrHostPath(*e.platform.files, EncodeUtf8(directory.view()), path) &&

@@ -60,8 +60,7 @@ bool HostFile(Engine& e, const Text& name, std::string& file) {
 void StartProgram(Engine& e, LaunchOperation operation, ShowCommand show) {
     RunState& st = e.state;
     const Text param = GetParam(e);
-    if (param.empty() && st.errorCode == kNoError) st.errorCode = kMissingParameter;
-    if (st.errorCode != kNoError) return;
+    if (st.errorCode != kNoError || !RequireParam(e, param.view())) return;
 
     int blank = 0;
     while (blank < param.size() && param[blank] != kBlank)

@@ -8,10 +8,7 @@ namespace brenvik::engine {
 
 void CmdTitle(Engine& e) {
     Text title = GetParam(e);
-    if (title.empty()) {
-        e.state.errorCode = kMissingParameter;
-        return;
-    }
+    if (!RequireParam(e, title.view())) return;
     title.truncate(kMaxTitle);
     e.state.title = title;
 }

@@ -1,14 +1,12 @@
 // The key texts that WINDOW SEND types: @KEY(name) gives the one character that stands for a
 // named key, @SHIFT, @CTRL and @ALT (key text) enclose a key text in the codes that press and
-// release the modifier. None of them changes okFlag.
-//
-//   228..239  F1..F12          250, 251  Shift down, up
-//   240..249  HOME .. DEL      252, 253  Ctrl down, up
-//                              254, 255  Alt down, up
+// release the modifier. None of them changes okFlag. The characters are those of
+// engine/key_codes.h.
 #include <string_view>
 
 #include "engine/engine.h"
 #include "engine/error_codes.h"
+#include "engine/key_codes.h"
 #include "engine/keyword.h"
 #include "functions/families.h"
 
@@ -18,12 +16,15 @@ namespace {
 // Ten cells of five characters, cell k naming the key of code 240 + k.
 constexpr std::string_view kKeyNames = "HOME END  UP   DOWN LEFT RIGHTPGUP PGDN INS  DEL  ";
 
-Text Enclosed(Engine& e, char32_t down, char32_t up) {
+using engine::KeyChar;
+
+// The key text between the key characters of the modifier's codes down and down + 1.
+Text Enclosed(Engine& e, int down) {
     const Text keys = ReadArg(e);
     Text t;
-    t.push_back(down);
+    t.push_back(KeyChar(down));
     t.append(keys.view());
-    t.push_back(up);
+    t.push_back(KeyChar(down + 1));
     return t;
 }
 
@@ -49,20 +50,20 @@ Text FnKey(Engine& e) {
         return {};
     }
     Text t;
-    t.push_back(static_cast<char32_t>(code));
+    t.push_back(KeyChar(code));
     return t;
 }
 
 Text FnShift(Engine& e) {
-    return Enclosed(e, 250, 251);
+    return Enclosed(e, 250);
 }
 
 Text FnCtrl(Engine& e) {
-    return Enclosed(e, 252, 253);
+    return Enclosed(e, 252);
 }
 
 Text FnAlt(Engine& e) {
-    return Enclosed(e, 254, 255);
+    return Enclosed(e, 254);
 }
 
 }  // namespace brenvik::functions

@@ -7,9 +7,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -46,17 +49,63 @@ QString FromUtf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// Reads exactly size bytes; false at the end of input or on an error.
+bool ReadAll(int fd, void* to, std::size_t size) {
+    auto* p = static_cast<char*>(to);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A started program that may have to be ended: a pidfd names exactly that process, also after
+// it has ended and another has been given its process id. (glibc 2.36 declares the pidfd calls
+// without C linkage for C++, so they are made as system calls.)
+class StartedProgram {
+  public:
+    StartedProgram() = default;
+    explicit StartedProgram(int pidfd) : pidfd_(pidfd) {}
+    StartedProgram(StartedProgram&& o) noexcept : pidfd_(std::exchange(o.pidfd_, -1)) {}
+    StartedProgram& operator=(StartedProgram&& o) noexcept {
+        std::swap(pidfd_, o.pidfd_);
+        return *this;
+    }
+    ~StartedProgram() {
+        if (pidfd_ >= 0) ::close(pidfd_);
+    }
+    // Asks the program to end (SIGTERM); nothing when it has ended already.
+    void end() const {
+        if (pidfd_ >= 0) ::syscall(SYS_pidfd_send_signal, pidfd_, SIGTERM, nullptr, 0);
+    }
+
+  private:
+    int pidfd_ = -1;
+};
+
 // Starts program with one argument, detached: its own session, not a child of ours (nothing to
 // reap), standard input and output on /dev/null so that it holds none of our pipes open. False
-// when it could not be started (not found, not executable).
-bool StartDetached(const std::string& program, const std::string& argument) {
+// when it could not be started (not found, not executable). The program waits before its exec
+// until this process holds a pidfd of it, so that started names that very process.
+bool StartDetached(const std::string& program, const std::string& argument,
+                   StartedProgram& started) {
     std::vector<char*> argv = {const_cast<char*>(program.c_str()),
                                const_cast<char*>(argument.c_str()), nullptr};
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (null < 0) return false;
     int status[2];
+    int go[2];
     if (::pipe2(status, O_CLOEXEC) != 0) {
         ::close(null);
+        return false;
+    }
+    if (::pipe2(go, O_CLOEXEC) != 0) {
+        ::close(null);
+        ::close(status[0]);
+        ::close(status[1]);
         return false;
     }
     const pid_t child = ::fork();
@@ -64,32 +113,44 @@ bool StartDetached(const std::string& program, const std::string& argument) {
         // Only async-signal-safe calls from here on.
         ::setsid();
         if (::fork() == 0) {
+            ::close(go[1]);  // so that the parent's close is the end of the pipe
+            const pid_t self = ::getpid();
+            [[maybe_unused]] ssize_t n = ::write(status[1], &self, sizeof self);
+            char byte;
+            while (::read(go[0], &byte, 1) < 0 && errno == EINTR) {
+            }
             ::dup2(null, 0);
             ::dup2(null, 1);
             ::dup2(null, 2);
             ::execvp(argv[0], argv.data());
             const int err = errno;
-            [[maybe_unused]] const ssize_t n = ::write(status[1], &err, sizeof err);
+            n = ::write(status[1], &err, sizeof err);
             ::_exit(127);
         }
         ::_exit(0);
     }
     ::close(null);
     ::close(status[1]);
-    bool started = false;
+    ::close(go[0]);
+    bool ok = false;
     if (child > 0) {
         int ignored = 0;
         while (::waitpid(child, &ignored, 0) < 0 && errno == EINTR) {
         }
-        // The pipe closes without a word when the program's image has replaced the process.
-        int err = 0;
-        ssize_t n;
-        while ((n = ::read(status[0], &err, sizeof err)) < 0 && errno == EINTR) {
+        pid_t pid = 0;
+        if (ReadAll(status[0], &pid, sizeof pid)) {
+            // The program waits for the go, so the pid is still its own.
+            started = StartedProgram(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+            ::close(go[1]);
+            go[1] = -1;
+            // The pipe closes without a word when the program's image has replaced the process.
+            int err = 0;
+            ok = !ReadAll(status[0], &err, sizeof err);
         }
-        started = n == 0;
     }
+    if (go[1] >= 0) ::close(go[1]);
     ::close(status[0]);
-    return started;
+    return ok;
 }
 
 }  // namespace
@@ -214,10 +275,16 @@ bool DbusDdeClient::connect(std::string_view service, std::string_view topic) {
     bool unknown = false;
     QString server = impl_->tryConnect(name, t, unknown);
     if (server.isEmpty() && unknown) {
-        if (!StartDetached(std::string(service), std::string(topic))) return false;
+        StartedProgram started;
+        if (!StartDetached(std::string(service), std::string(topic), started)) return false;
         const auto deadline = std::chrono::steady_clock::now() + kStartWait;
         while (!impl_->hasOwner(name) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(kStartPoll);
+        }
+        // A program that never took the name is no server: it is not left running.
+        if (!impl_->hasOwner(name)) {
+            started.end();
+            return false;
         }
         server = impl_->tryConnect(name, t, unknown);
     }

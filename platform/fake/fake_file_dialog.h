@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/answers.h"
 #include "platform/file_dialog.h"
 
 namespace brenvik::platform {
@@ -22,12 +23,7 @@ class FakeFileDialog final : public FileDialog {
 
     bool open(std::string_view title, std::string_view filter, std::string& fileName) override {
         shown.push_back({std::string(title), std::string(filter), fileName});
-        if (answers.empty()) return false;
-        const std::optional<std::string> a = answers.front();
-        answers.pop_front();
-        if (!a) return false;
-        fileName = *a;
-        return true;
+        return TakeTextAnswer(answers, fileName);
     }
 
     std::vector<Shown> shown;

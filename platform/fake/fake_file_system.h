@@ -2,6 +2,7 @@
 // and failures on demand. Copies do not expand SZDD files (the POSIX one is tested for that).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -114,21 +115,45 @@ class FakeFileSystem final : public FileSystem {
         bytes = it->second.bytes;
         return true;
     }
+    bool readInBlocks(const std::string& path,
+                      const std::function<bool(std::string_view)>& block) override {
+        std::string bytes;
+        if (!readFile(path, bytes)) return false;
+        // Blocks of three bytes, so that readers meet lines and characters cut at a block's end.
+        for (std::size_t i = 0; i < bytes.size(); i += 3) {
+            if (!block(std::string_view(bytes).substr(i, 3))) return false;
+        }
+        return true;
+    }
+    // Refuses, as the real one does, a file its owner may not write.
     bool writeFile(const std::string& path, std::string_view bytes) override {
         if (failWrites || path.empty()) return false;
         const std::string p = absolute(path);
         if (dirs_.count(p) || !dirs_.count(parentOf(p))) return false;
+        if (auto it = files_.find(p); it != files_.end() && !it->second.ownerMayWrite) return false;
         File& f = files_[p];
         f.bytes.assign(bytes);
         ++writes;
         return true;
     }
-    bool copyExpanding(const std::string& from, const std::string& to) override {
+    bool updateFile(const std::string& path,
+                    const std::function<bool(std::string&)>& edit) override {
         std::string bytes;
-        if (!readFile(from, bytes)) return false;
+        if (hasDirectory(path) || (hasFile(path) && !readFile(path, bytes))) return false;
+        return edit(bytes) && writeFile(path, bytes);
+    }
+    // Asks stopped once, before anything is written.
+    bool copyExpanding(const std::string& from, const std::string& to,
+                       const std::function<bool()>& stopped) override {
+        std::string bytes;
+        if (!readFile(from, bytes) || (stopped && stopped())) return false;
         return writeFile(to, bytes);
     }
     std::string settingsDirectory() override { return settings; }
+    bool makeSettingsDirectory() override {
+        addDirectory(settings);
+        return true;
+    }
     bool freeSpace(const std::string& path, std::uint64_t& bytes) override {
         if (!hasDirectory(path)) return false;
         bytes = freeBytes;

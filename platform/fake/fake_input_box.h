@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/answers.h"
 #include "platform/input_box.h"
 
 namespace brenvik::platform {
@@ -22,12 +23,7 @@ class FakeInputBox final : public InputBox {
 
     bool ask(std::string_view caption, std::string_view prompt, std::string& text) override {
         shown.push_back({std::string(caption), std::string(prompt), text});
-        if (answers.empty()) return false;
-        const std::optional<std::string> a = answers.front();
-        answers.pop_front();
-        if (!a) return false;
-        text = *a;
-        return true;
+        return TakeTextAnswer(answers, text);
     }
 
     std::vector<Shown> shown;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/answers.h"
 #include "platform/message_box.h"
 
 namespace brenvik::platform {
@@ -19,10 +20,7 @@ class FakeMessageBox final : public MessageBox {
 
     int show(std::string_view text, std::string_view caption, int style) override {
         shown.push_back({std::string(text), std::string(caption), style});
-        if (answers.empty()) return (style & 0x0F) == kMbYesNo ? kIdYes : kIdOk;
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
+        return TakeAnswer(answers, (style & 0x0F) == kMbYesNo ? kIdYes : kIdOk);
     }
 
     std::vector<Shown> shown;

@@ -38,14 +38,14 @@ class FakeProgramLauncher final : public ProgramLauncher, public ProcessMonitor 
         std::int64_t runsMs = 0;
         if (!programs_.empty()) {
             auto it = programs_.find(file);
-            if (it == programs_.end()) return {false, 0, LaunchError::kNotFound};
+            if (it == programs_.end()) return {false, 0, 0, LaunchError::kNotFound};
             runsMs = it->second;
         }
         const std::uint32_t handle = nextHandle_++;
         endsAtMs_[handle] = runsMs < 0 ? INT64_MAX : clock_.nowMs + runsMs;
         started.push_back({operation, file, words, show, handle});
         reportStarted(handle, show);
-        return {true, handle, LaunchError::kNone};
+        return {true, handle, handle, LaunchError::kNone};
     }
 
     bool isRunning(std::uint32_t handle) override {

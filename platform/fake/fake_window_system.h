@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "platform/window_system.h"
 
 namespace brenvik::platform {
@@ -200,21 +201,7 @@ class FakeWindowSystem final : public WindowSystem {
     }
     static std::string Utf8(std::uint32_t c) {
         std::string s;
-        if (c < 0x80) {
-            s.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            s.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            s.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            s.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            s.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+        utf8::Append(s, c);
         return s;
     }
 };

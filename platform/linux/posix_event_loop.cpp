@@ -1,5 +1,7 @@
 #include "platform/linux/posix_event_loop.h"
 
+#include "platform/emergency_exit.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -33,7 +35,10 @@ bool g_saved[kMaxSignal] = {};
 void OnSignal(int signo) {
     const int savedErrno = errno;
     const int exitStatus = g_repeatExitStatus.load();
-    if (g_arrivals.fetch_add(1) > 0 && exitStatus >= 0) _exit(exitStatus);
+    if (g_arrivals.fetch_add(1) > 0 && exitStatus >= 0) {
+        RunEmergencyHooks();
+        _exit(exitStatus);
+    }
     g_pending.fetch_or(std::uint64_t{1} << signo);
     const int fd = g_wakeFd.load();
     if (fd >= 0) {
@@ -112,7 +117,7 @@ void PosixEventLoop::watchSignal(int signo, std::function<void()> handler) {
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = 0;  // no SA_RESTART: a blocking call returns, and the stop takes effect
     if (sigaction(signo, &action, &g_oldActions[signo]) != 0) {
         watched_.pop_back();
         throw std::system_error(errno, std::generic_category(), "sigaction");

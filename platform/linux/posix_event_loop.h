@@ -52,12 +52,19 @@ class PosixEventLoop {
 
     // Delivers the signal signo as an event: handler runs on the loop's thread, never inside the
     // signal handler. Only one loop at a time may watch signals; the previous dispositions come
-    // back when it is destroyed. Interrupted system calls are restarted.
+    // back when it is destroyed. Interrupted system calls are not restarted: a call that blocks
+    // (a read of the terminal, an open of a FIFO) fails with EINTR, which its caller takes as
+    // the stop it is.
     void watchSignal(int signo, std::function<void()> handler);
 
     // From now on a watched signal that arrives after an earlier one (already handled or not)
     // ends the process at once with status: the way out when the first did not take effect.
     void exitOnRepeatedSignal(int status);
+
+    // Readable from the arrival of a watched signal until its event has been handled: code that
+    // waits for something else (an answer on the terminal) polls it as well, so that the signal
+    // ends the wait.
+    int wakeFd() const { return pipeRead_; }
 
     // Serves the timer and the signals until quit().
     void run();

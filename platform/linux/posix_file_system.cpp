@@ -2,17 +2,21 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <mspack.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
-#include <memory>
+
+#include "platform/linux/directories.h"
+#include "platform/linux/file_replacement.h"
+#include "platform/linux/szdd_expansion.h"
 
 namespace brenvik::platform {
 namespace {
@@ -32,123 +36,89 @@ FileInfo InfoOf(const struct stat& st) {
     return info;
 }
 
-// The file a write replaces: the target of a symbolic link, so that the link stays a link.
-std::string WriteTarget(const std::string& path) {
+// How many bytes a copy moves between two questions whether it should stop.
+constexpr std::uint64_t kStopCheckBytes = 1 << 20;
+
+// How long an update waits for another updater of the same directory's files to finish.
+constexpr int kLockWaitMs = 10000;
+constexpr int kLockPollMs = 5;
+
+// A regular file opened for reading; -1 for anything else. Opened without waiting, so that a
+// FIFO without a writer does not hold the caller, and checked on the descriptor itself.
+int OpenRegular(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
     }
-    return path;
+    return fd;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+// Reads fd to its end in blocks; false on a read error or when block returns false.
+bool ReadBlocks(int fd, const std::function<bool(std::string_view)>& block) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        data += n;
-        size -= static_cast<std::size_t>(n);
+        if (n == 0) return true;
+        if (!block(std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
     }
-    return true;
 }
 
-// A new file beside target, under a name of its own, that becomes target on commit(); removed
-// unless committed.
-class TemporaryFile {
-  public:
-    explicit TemporaryFile(const std::string& target) : target_(WriteTarget(target)) {
-        const std::string dir = DirectoryOf(target_);
-        const std::size_t slash = target_.rfind('/');
-        const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-        path_ = (dir == "/" ? "" : dir) + "/." + name + ".XXXXXX";
-        fd_ = ::mkstemp(path_.data());
-        if (fd_ < 0) path_.clear();
-    }
-    ~TemporaryFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    bool ok() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
-
-    // Closes the descriptor (for writers that open the file by its name themselves).
-    void closeDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-    // Gives the file the mode the replaced file had (or the usual mode of a new file), makes it
-    // durable and renames it over the target.
-    bool commit() {
-        if (path_.empty()) return false;
-        const int fd = fd_ >= 0 ? fd_ : ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        struct stat old {};
-        mode_t mode;
-        if (::stat(target_.c_str(), &old) == 0) {
-            mode = old.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        bool ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-        if (fd != fd_) ::close(fd);
-        if (!ok) return false;
-        if (::rename(path_.c_str(), target_.c_str()) != 0) return false;
-        path_.clear();
-        const int dirFd = ::open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            ::fsync(dirFd);
-            ::close(dirFd);
-        }
-        return true;
-    }
-
-  private:
-    std::string target_;
-    std::string path_;
-    int fd_ = -1;
-};
-
-bool CopyPlain(const std::string& from, TemporaryFile& out) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
+// Copies the rest of in to out, asking stopped every kStopCheckBytes (a signal that interrupts
+// a read asks at once).
+bool CopyPlain(int in, FileReplacement& out, const std::function<bool()>& stopped) {
+    std::uint64_t copied = 0;
+    std::uint64_t nextCheck = kStopCheckBytes;
+    const auto stop = [&] { return stopped && stopped(); };
     char buffer[1 << 16];
-    bool ok = true;
     for (;;) {
+        if (copied >= nextCheck) {
+            nextCheck = copied + kStopCheckBytes;
+            if (stop()) return false;
+        }
         const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
+            if (errno == EINTR && !stop()) continue;
+            return false;
         }
-        if (n == 0) break;
-        if (!WriteAll(out.fd(), buffer, static_cast<std::size_t>(n))) {
-            ok = false;
-            break;
-        }
+        if (n == 0) return true;
+        if (!out.write(buffer, static_cast<std::size_t>(n))) return false;
+        copied += static_cast<std::uint64_t>(n);
     }
-    ::close(in);
-    return ok;
 }
 
-struct SzddDecompressorDeleter {
-    void operator()(msszdd_decompressor* d) const { mspack_destroy_szdd_decompressor(d); }
+// An exclusive lock on a directory, held while an update reads, changes and writes one of its
+// files; the files themselves are replaced, so a lock on one would be lost with it. Waits a
+// bounded time for another holder; without the lock the update goes on unguarded (a directory
+// this process may not open, or a holder that never lets go).
+class DirectoryLock {
+  public:
+    explicit DirectoryLock(const std::string& dir)
+        : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        for (int waited = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; waited += kLockPollMs) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kLockWaitMs) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            ::usleep(kLockPollMs * 1000);
+        }
+    }
+    ~DirectoryLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+    }
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+  private:
+    int fd_;
 };
 
 }  // namespace
@@ -204,62 +174,75 @@ bool PosixFileSystem::listDirectory(const std::string& path, std::vector<Directo
 
 bool PosixFileSystem::readFile(const std::string& path, std::string& bytes) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegular(path);
     if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[1 << 16];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    const bool ok = ReadBlocks(fd, [&](std::string_view block) {
+        bytes.append(block);
+        return true;
+    });
+    ::close(fd);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+bool PosixFileSystem::readInBlocks(const std::string& path,
+                                   const std::function<bool(std::string_view)>& block) {
+    const int fd = OpenRegular(path);
+    if (fd < 0) return false;
+    const bool ok = ReadBlocks(fd, block);
     ::close(fd);
     return ok;
 }
 
 bool PosixFileSystem::writeFile(const std::string& path, std::string_view bytes) {
     if (path.empty()) return false;
-    TemporaryFile out(path);
-    if (!out.ok() || !WriteAll(out.fd(), bytes.data(), bytes.size())) return false;
-    return out.commit();
+    FileReplacement out(path, unnamedTemporaries_);
+    return out.ok() && out.write(bytes.data(), bytes.size()) && out.commit();
 }
 
-bool PosixFileSystem::copyExpanding(const std::string& from, const std::string& to) {
+bool PosixFileSystem::updateFile(const std::string& path,
+                                 const std::function<bool(std::string&)>& edit) {
+    if (path.empty()) return false;
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    // The lock is on the directory of the file itself, which a symbolic link may point into.
+    char resolved[PATH_MAX];
+    const std::string target =
+        exists && ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+    DirectoryLock lock(DirectoryOf(target));
+    std::string bytes;
+    // A file that is there but cannot be read is left alone rather than replaced.
+    if (::stat(target.c_str(), &st) == 0 && !readFile(target, bytes)) return false;
+    if (!edit(bytes)) return false;
+    return writeFile(target, bytes);
+}
+
+bool PosixFileSystem::copyExpanding(const std::string& from, const std::string& to,
+                                    const std::function<bool()>& stopped) {
     if (from.empty() || to.empty()) return false;
-    FileInfo source;
-    if (!stat(from, source) || source.kind == FileKind::kDirectory) return false;
-    FileInfo target;
-    if (stat(to, target) && target.kind == FileKind::kDirectory) return false;
-
-    std::unique_ptr<msszdd_decompressor, SzddDecompressorDeleter> szdd(
-        mspack_create_szdd_decompressor(nullptr));
-    if (!szdd) return false;
-    TemporaryFile out(to);
-    if (!out.ok()) return false;
-
-    msszddd_header* header = szdd->open(szdd.get(), const_cast<char*>(from.c_str()));
-    if (header != nullptr) {
-        // libmspack opens the output by name; the temporary file is ours already.
-        out.closeDescriptor();
-        const int result = szdd->extract(szdd.get(), header, const_cast<char*>(out.path().c_str()));
-        szdd->close(szdd.get(), header);
-        if (result != MSPACK_ERR_OK) return false;
-        return out.commit();
+    const int in = OpenRegular(from);
+    if (in < 0) return false;
+    struct stat source {};
+    FileReplacement out(to, unnamedTemporaries_);
+    bool ok = out.ok() && ::fstat(in, &source) == 0 &&
+              // Written in place onto itself, the file would be lost before it was read.
+              !(out.inPlace() && out.isFile(source.st_dev, source.st_ino));
+    if (ok) {
+        // Probed through the descriptor that is then copied, so that the source is read once.
+        // A file written in place is written to its end: stopped midway, it would be neither
+        // the old file nor the new one.
+        const std::function<bool()> stop = out.inPlace() ? std::function<bool()>() : stopped;
+        char probe[kSzddProbeBytes];
+        const ssize_t n = ::pread(in, probe, sizeof probe, 0);
+        ok =
+            n >= 0 && (IsSzddHeader(probe, static_cast<std::size_t>(n)) ? ExpandSzdd(in, out, stop)
+                                                                        : CopyPlain(in, out, stop));
     }
-    if (szdd->last_error(szdd.get()) != MSPACK_ERR_SIGNATURE) return false;
-    if (!CopyPlain(from, out)) return false;
-    return out.commit();
+    ::close(in);
+    return ok && out.commit();
 }
 
 std::string PosixFileSystem::settingsDirectory() {
@@ -275,6 +258,10 @@ std::string PosixFileSystem::settingsDirectory() {
         base = "/tmp";
     }
     return base + "/.config/brenvik";
+}
+
+bool PosixFileSystem::makeSettingsDirectory() {
+    return MakeDirectories(settingsDirectory(), 0700);
 }
 
 bool PosixFileSystem::freeSpace(const std::string& path, std::uint64_t& bytes) {

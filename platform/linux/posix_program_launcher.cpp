@@ -10,8 +10,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
+#include <map>
+#include <mutex>
 #include <system_error>
 #include <thread>
+
+#include "platform/linux/signals_blocked.h"
 
 extern char** environ;
 
@@ -89,21 +94,60 @@ LaunchError ErrorOfSpawn(int error) {
     }
 }
 
-// Waits for the process on a thread of its own and reaps it the moment it ends.
-void ReapWhenEnded(pid_t pid) {
-    try {
-        std::thread([pid] {
-            int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: PosixProcessMonitor reaps it when asked, the end of the program
-        // otherwise.
-    }
+// Whether the descriptor is a pipe or a socket (or not open at all): what a started program must
+// not inherit, since it would hold the reader's end open after vlt has ended.
+bool IsPipeOrClosed(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return true;
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
 }
 
 }  // namespace
+
+// The processes started and not yet reaped, by handle.
+struct PosixProgramLauncher::Table {
+    // The first handle; the numbers up to 32 are the error numbers of a failed start.
+    static constexpr std::uint32_t kFirstHandle = 33;
+
+    struct Child {
+        pid_t pid;
+        bool reaper;  // a thread waits for it; otherwise isRunning reaps it
+    };
+    std::mutex mutex;
+    std::map<std::uint32_t, Child> running;
+    std::uint32_t next = kFirstHandle;
+
+    std::uint32_t add(pid_t pid) {
+        std::lock_guard lock(mutex);
+        const auto advance = [this] {
+            next = next == std::numeric_limits<std::uint32_t>::max() ? kFirstHandle : next + 1;
+        };
+        // A handle still in the table after the numbers have gone round once is skipped.
+        while (running.count(next) != 0)
+            advance();
+        const std::uint32_t handle = next;
+        advance();
+        running[handle] = Child{pid, true};
+        return handle;
+    }
+
+    // Reaps the process if it has ended (waiting for it when wait), and then forgets it.
+    static void Reap(const std::shared_ptr<Table>& table, std::uint32_t handle, pid_t pid,
+                     bool wait) {
+        int status = 0;
+        pid_t result;
+        do {
+            result = ::waitpid(pid, &status, wait ? 0 : WNOHANG);
+        } while (result < 0 && errno == EINTR);
+        if (result == 0) return;  // still running
+        std::lock_guard lock(table->mutex);
+        table->running.erase(handle);
+    }
+};
+
+PosixProgramLauncher::PosixProgramLauncher() : table_(std::make_shared<Table>()) {}
+
+PosixProgramLauncher::~PosixProgramLauncher() = default;
 
 LaunchPlan PlanLaunch(LaunchOperation operation, const std::string& file,
                       const std::vector<std::string>& words, const std::string& searchPath) {
@@ -132,7 +176,7 @@ LaunchResult PosixProgramLauncher::start(LaunchOperation operation, const std::s
     const char* path = std::getenv("PATH");
     const LaunchPlan plan =
         PlanLaunch(operation, file, words, path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
-    if (plan.error != LaunchError::kNone) return {false, 0, plan.error};
+    if (plan.error != LaunchError::kNone) return {false, 0, 0, plan.error};
 
     std::vector<char*> argv;
     argv.reserve(plan.argv.size() + 1);
@@ -145,6 +189,11 @@ LaunchResult PosixProgramLauncher::start(LaunchOperation operation, const std::s
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attr);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        if (IsPipeOrClosed(fd)) {
+            posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
+        }
+    }
     sigset_t none;
     sigset_t all;
     sigemptyset(&none);
@@ -159,12 +208,39 @@ LaunchResult PosixProgramLauncher::start(LaunchOperation operation, const std::s
         posix_spawn(&pid, plan.program.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return {false, 0, ErrorOfSpawn(error)};
+    if (error != 0) return {false, 0, 0, ErrorOfSpawn(error)};
 
-    ReapWhenEnded(pid);
-    const auto handle = static_cast<std::uint32_t>(pid);
-    reportStarted(handle, show);
-    return {true, handle, LaunchError::kNone};
+    const std::uint32_t handle = table_->add(pid);
+    try {
+        const SignalsBlocked blocked;
+        std::thread([table = table_, handle, pid] {
+            Table::Reap(table, handle, pid, true);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: isRunning reaps it when asked, the end of the program otherwise.
+        std::lock_guard lock(table_->mutex);
+        if (auto it = table_->running.find(handle); it != table_->running.end()) {
+            it->second.reaper = false;
+        }
+    }
+    const auto processId = static_cast<std::uint32_t>(pid);
+    reportStarted(processId, show);
+    return {true, handle, processId, LaunchError::kNone};
+}
+
+bool PosixProgramLauncher::isRunning(std::uint32_t handle) {
+    pid_t pid = 0;
+    {
+        std::lock_guard lock(table_->mutex);
+        const auto it = table_->running.find(handle);
+        if (it == table_->running.end()) return false;
+        if (it->second.reaper) return true;
+        pid = it->second.pid;
+    }
+    // Nobody else reaps it, so the pid is still this process's and cannot name another.
+    Table::Reap(table_, handle, pid, false);
+    std::lock_guard lock(table_->mutex);
+    return table_->running.count(handle) != 0;
 }
 
 }  // namespace brenvik::platform

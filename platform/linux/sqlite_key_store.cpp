@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/directories.h"
+
 namespace brenvik::platform {
 namespace {
 
@@ -64,8 +66,14 @@ class Statement {
 // A transaction that rolls back unless committed.
 class Transaction {
   public:
+    // A write transaction takes the write lock at once, waiting out the busy timeout; should
+    // another writer still hold it then, it tries once more.
     Transaction(sqlite3* db, bool write) : db_(db) {
-        code_ = sqlite3_exec(db, write ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr);
+        const char* begin = write ? "BEGIN IMMEDIATE" : "BEGIN";
+        code_ = sqlite3_exec(db, begin, nullptr, nullptr, nullptr);
+        if (write && (code_ & 0xFF) == SQLITE_BUSY) {
+            code_ = sqlite3_exec(db, begin, nullptr, nullptr, nullptr);
+        }
         open_ = code_ == SQLITE_OK;
     }
     ~Transaction() {
@@ -125,16 +133,6 @@ std::int64_t FindKey(sqlite3* db, KeyRoot root, std::string_view path, int& code
     return found ? id : 0;
 }
 
-// Makes dir and its missing parents, each readable by its owner only.
-void MakeDirectories(const std::string& dir) {
-    if (dir.empty()) return;
-    struct stat st;
-    if (::stat(dir.c_str(), &st) == 0) return;
-    const std::size_t slash = dir.rfind('/');
-    if (slash != std::string::npos && slash > 0) MakeDirectories(dir.substr(0, slash));
-    ::mkdir(dir.c_str(), 0700);
-}
-
 bool Usable(KeyRoot root, std::string_view path) {
     return IsKeyRoot(root) && IsKeyPath(path) && path.find('\0') == std::string_view::npos;
 }
@@ -165,18 +163,19 @@ void SqliteKeyStore::afterFailure(int code) {
 
 bool SqliteKeyStore::open(bool create) {
     if (db_) return true;
-    if (create) {
-        MakeDirectories(directory_);
-        // Made here rather than by SQLite, so that it never exists with a wider mode; SQLite
-        // gives its log and index files the mode of the database file.
-        const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) return false;
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
-        ::close(fd);
-    } else if (::access(path_.c_str(), F_OK) != 0) {
-        return false;
-    }
+    // Made here rather than by SQLite, so that it never exists with a wider mode; SQLite gives
+    // its log and index files the mode of the database file. Only the store's own file is
+    // opened: a symbolic link or anything but a regular file in its place is refused, and
+    // nothing it may point at is created or has its mode changed.
+    if (create) MakeDirectories(directory_, 0700);
+    const int fd = ::open(
+        path_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
+    ::close(fd);
+    if (!regular) return false;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
                         nullptr) != SQLITE_OK) {

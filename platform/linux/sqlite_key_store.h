@@ -2,8 +2,9 @@
 // writable by its owner only. Every write is one transaction, committed with a synchronous write
 // of the write-ahead log, so a write that has returned survives the end of the process at any
 // moment (kill -9, a crash) and a power cut. A store that is damaged, not a database, or locked by
-// another process for longer than the busy timeout makes the calls fail; nothing is repaired or
-// replaced behind the user's back.
+// another process for longer than the busy timeout (twice, for a write) makes the calls fail;
+// nothing is repaired or replaced behind the user's back. A symbolic link or anything else but a
+// regular file in the store's place is refused and left alone.
 #pragma once
 
 #include <string>
@@ -18,7 +19,7 @@ class SqliteKeyStore final : public KeyStore {
   public:
     // The store in directory (made, with its missing parents, on the first write). The database is
     // opened on first use; a read before anything was written finds no store and creates none.
-    explicit SqliteKeyStore(std::string directory, int busyTimeoutMs = 1000);
+    explicit SqliteKeyStore(std::string directory, int busyTimeoutMs = 5000);
     ~SqliteKeyStore() override;
     SqliteKeyStore(const SqliteKeyStore&) = delete;
     SqliteKeyStore& operator=(const SqliteKeyStore&) = delete;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include "platform/utf8.h"
 
 namespace brenvik::platform {
 namespace {
@@ -31,41 +34,6 @@ constexpr auto kRequestTimeout = std::chrono::seconds(3);
 // Longest text accepted from another program.
 constexpr std::size_t kMaxRead = 1 << 20;
 
-// Latin-1 bytes as UTF-8.
-std::string Latin1ToUtf8(std::string_view bytes) {
-    std::string out;
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-// UTF-8 as Latin-1 bytes: characters beyond Latin-1 become "?".
-std::string Utf8ToLatin1(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        if (i + n > text.size()) n = 1;
-        if (n == 1) {
-            out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-        } else if (n == 2 && c <= 0xC3) {
-            const auto d = static_cast<unsigned char>(text[i + 1]);
-            out.push_back(static_cast<char>(((c & 0x1F) << 6) | (d & 0x3F)));
-        } else {
-            out.push_back('?');
-        }
-        i += static_cast<std::size_t>(n);
-    }
-    return out;
-}
-
 }  // namespace
 
 // Owns the connection and does all its work on one thread; callers hand it requests.
@@ -74,6 +42,12 @@ class X11Clipboard::Worker {
     // False when there is no display.
     bool connect();
     ~Worker();
+    // Hands the text to the clipboard manager, where there is one, and ends the thread.
+    void finish();
+    // After finish: the text this program still owns on the clipboard (no manager took it).
+    std::optional<std::string> stillOwned() const;
+    // Waits until another program takes the clipboard, or the display goes.
+    void waitUntilTaken();
 
     bool readText(std::string& text);
     bool setText(std::string_view utf8);
@@ -84,7 +58,7 @@ class X11Clipboard::Worker {
 
     struct PendingRead {
         std::function<void(bool, std::string)> done;
-        bool triedString = false;
+        std::size_t target = 0;  // which of textTargets() is asked for
         bool incremental = false;
         xcb_atom_t type = XCB_ATOM_NONE;
         std::string data;
@@ -101,6 +75,12 @@ class X11Clipboard::Worker {
     void onPropertyNotify(const xcb_property_notify_event_t& notify);
     void startRead(std::function<void(bool, std::string)> done);
     void convert(xcb_atom_t target);
+    // The text targets asked for, best first: UTF8_STRING, STRING, TEXT.
+    std::array<xcb_atom_t, 3> textTargets() const { return {utf8_, XCB_ATOM_STRING, text_}; }
+    // Asks the owner for the next text target; when none is left the read finds no text.
+    void convertNext();
+    // Whether data of this type (and these bytes) is text this program reads.
+    bool isText(xcb_atom_t type, std::string_view bytes) const;
     // Reads and deletes the property the owner wrote the text (or a piece of it) to; nullptr
     // when the read fails. The caller frees the reply.
     xcb_get_property_reply_t* takeProperty();
@@ -115,14 +95,15 @@ class X11Clipboard::Worker {
     std::thread thread_;
 
     xcb_atom_t clipboard_ = 0, utf8_ = 0, text_ = 0, targets_ = 0, timestamp_ = 0, plain_ = 0,
-               plainUtf8_ = 0, incr_ = 0, manager_ = 0, saveTargets_ = 0, property_ = 0,
-               saveProperty_ = 0;
+               plainUtf8_ = 0, incr_ = 0, compound_ = 0, manager_ = 0, saveTargets_ = 0,
+               property_ = 0, saveProperty_ = 0;
 
     // Touched by the worker thread only.
     Ownership ownership_ = Ownership::kNone;
     std::string owned_;
     std::optional<PendingRead> read_;
     bool saving_ = false;
+    bool savedByManager_ = false;  // the manager took the text; it owns the clipboard now
     Clock::time_point saveDeadline_;
 
     // Shared with the callers.
@@ -130,6 +111,8 @@ class X11Clipboard::Worker {
     std::deque<std::function<void()>> jobs_;
     bool stop_ = false;
     bool broken_ = false;
+    bool taken_ = false;  // another program took the clipboard from this one
+    std::condition_variable takenCv_;
 };
 
 xcb_atom_t X11Clipboard::Worker::atom(const char* name) {
@@ -165,6 +148,7 @@ bool X11Clipboard::Worker::connect() {
     plain_ = atom("text/plain");
     plainUtf8_ = atom("text/plain;charset=utf-8");
     incr_ = atom("INCR");
+    compound_ = atom("COMPOUND_TEXT");
     manager_ = atom("CLIPBOARD_MANAGER");
     saveTargets_ = atom("SAVE_TARGETS");
     property_ = atom("BRENVIK_CLIPBOARD");
@@ -177,16 +161,31 @@ bool X11Clipboard::Worker::connect() {
     return true;
 }
 
-X11Clipboard::Worker::~Worker() {
-    if (thread_.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back([this] { startSave(); });
-            stop_ = true;
-        }
-        wake();
-        thread_.join();
+void X11Clipboard::Worker::finish() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back([this] { startSave(); });
+        stop_ = true;
     }
+    wake();
+    thread_.join();
+}
+
+std::optional<std::string> X11Clipboard::Worker::stillOwned() const {
+    if (thread_.joinable() || ownership_ != Ownership::kText || savedByManager_) {
+        return std::nullopt;
+    }
+    return owned_;
+}
+
+void X11Clipboard::Worker::waitUntilTaken() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    takenCv_.wait(lock, [&] { return taken_ || broken_; });
+}
+
+X11Clipboard::Worker::~Worker() {
+    finish();
     if (wakeFd_ >= 0) close(wakeFd_);
     if (conn_ != nullptr) xcb_disconnect(conn_);
 }
@@ -268,6 +267,7 @@ void X11Clipboard::Worker::run() {
             for (auto& job : jobs_)
                 job();  // each answers false: nothing can reach the display
             jobs_.clear();
+            takenCv_.notify_all();
             break;
         }
         xcb_flush(conn_);
@@ -305,6 +305,9 @@ void X11Clipboard::Worker::handle(xcb_generic_event_t* event) {
             if (clear.selection == clipboard_) {
                 ownership_ = Ownership::kNone;
                 owned_.clear();
+                std::lock_guard<std::mutex> lock(mutex_);
+                taken_ = true;
+                takenCv_.notify_all();
             }
             break;
         }
@@ -346,7 +349,7 @@ void X11Clipboard::Worker::answerRequest(const xcb_selection_request_event_t& re
                                 static_cast<std::uint32_t>(owned_.size()), owned_.data());
             answered = true;
         } else if (ownership_ == Ownership::kText && (t == XCB_ATOM_STRING || t == plain_)) {
-            const std::string latin1 = Utf8ToLatin1(owned_);
+            const std::string latin1 = utf8::ToLatin1(owned_);
             xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, request.requestor, property,
                                 t == plain_ ? plain_ : xcb_atom_t{XCB_ATOM_STRING}, 8,
                                 static_cast<std::uint32_t>(latin1.size()), latin1.data());
@@ -400,7 +403,30 @@ void X11Clipboard::Worker::startRead(std::function<void(bool, std::string)> done
     read_.emplace();
     read_->done = std::move(done);
     read_->deadline = Clock::now() + kReadTimeout;
-    convert(utf8_);
+    convert(textTargets()[0]);
+}
+
+void X11Clipboard::Worker::convertNext() {
+    if (++read_->target < textTargets().size()) {
+        read_->incremental = false;
+        read_->type = XCB_ATOM_NONE;
+        read_->data.clear();
+        convert(textTargets()[read_->target]);
+    } else {
+        finishRead(false, {});
+    }
+}
+
+bool X11Clipboard::Worker::isText(xcb_atom_t type, std::string_view bytes) const {
+    if (type == utf8_ || type == plainUtf8_ || type == XCB_ATOM_STRING) return true;
+    // Compound text in ASCII alone is the same bytes; anything else in it is not read.
+    if (type == compound_ || type == text_) {
+        for (const char c : bytes) {
+            if (static_cast<unsigned char>(c) >= 0x80 || c == 0x1B) return false;
+        }
+        return true;
+    }
+    return false;  // an image, say, offered under a text target's name
 }
 
 void X11Clipboard::Worker::convert(xcb_atom_t target) {
@@ -414,22 +440,18 @@ void X11Clipboard::Worker::finishRead(bool ok, std::string text) {
     const bool latin1 = read_->type == XCB_ATOM_STRING;
     read_.reset();
     xcb_delete_property(conn_, window_, property_);
-    done(ok, latin1 ? Latin1ToUtf8(text) : std::move(text));
+    done(ok, latin1 ? utf8::FromLatin1(text) : std::move(text));
 }
 
 void X11Clipboard::Worker::onSelectionNotify(const xcb_selection_notify_event_t& notify) {
     if (notify.selection == manager_ && notify.requestor == window_) {
         saving_ = false;  // the manager has the text (or refused it): nothing more to wait for
+        savedByManager_ = notify.property != XCB_ATOM_NONE;
         return;
     }
     if (!read_ || notify.selection != clipboard_ || notify.requestor != window_) return;
     if (notify.property == XCB_ATOM_NONE) {
-        if (!read_->triedString) {
-            read_->triedString = true;
-            convert(XCB_ATOM_STRING);
-        } else {
-            finishRead(false, {});
-        }
+        convertNext();
         return;
     }
     xcb_get_property_reply_t* reply = takeProperty();
@@ -447,7 +469,11 @@ void X11Clipboard::Worker::onSelectionNotify(const xcb_selection_notify_event_t&
         read_->type = reply->type;
         std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
                          static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-        finishRead(reply->format == 8, std::move(text));
+        if (reply->format == 8 && isText(reply->type, text)) {
+            finishRead(true, std::move(text));
+        } else {
+            convertNext();
+        }
     }
     std::free(reply);
 }
@@ -473,7 +499,11 @@ void X11Clipboard::Worker::onPropertyNotify(const xcb_property_notify_event_t& n
     read_->type = reply->type;
     if (length == 0) {
         std::string data = std::move(read_->data);
-        finishRead(true, std::move(data));
+        if (isText(read_->type, data)) {
+            finishRead(true, std::move(data));
+        } else {
+            convertNext();
+        }
     } else {
         if (read_->data.size() < kMaxRead) {
             read_->data.append(static_cast<const char*>(xcb_get_property_value(reply)), length);
@@ -499,8 +529,27 @@ void X11Clipboard::Worker::startSave() {
     saveDeadline_ = Clock::now() + kSaveTimeout;
 }
 
-X11Clipboard::X11Clipboard() = default;
-X11Clipboard::~X11Clipboard() = default;
+X11Clipboard::X11Clipboard(Keeper keeper) : keeper_(std::move(keeper)) {}
+
+X11Clipboard::~X11Clipboard() {
+    if (worker_ == nullptr) return;
+    worker_->finish();
+    // No clipboard manager took the text: a process of its own goes on serving it.
+    if (const std::optional<std::string> text = worker_->stillOwned(); text && keeper_) {
+        keeper_(*text);
+    }
+}
+
+int X11Clipboard::Serve(const std::string& text, int readyFd) {
+    Worker w;
+    if (!w.connect()) return 69;  // EX_UNAVAILABLE
+    if (!w.setText(text)) return 1;
+    const char ready = '1';
+    [[maybe_unused]] const ssize_t n = write(readyFd, &ready, 1);
+    close(readyFd);
+    w.waitUntilTaken();
+    return 0;
+}
 
 X11Clipboard::Worker* X11Clipboard::worker() {
     if (worker_ == nullptr && !unavailable_) {

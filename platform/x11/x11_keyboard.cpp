@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/x11/x11_display_loss.h"
 #include "platform/x11/x11_keysyms.h"
 
 namespace brenvik::platform::x11 {
@@ -52,10 +53,26 @@ unsigned ModifierOf(XModifierKeymap* map, KeyCode code) {
 
 }  // namespace
 
-X11Keyboard::X11Keyboard(Display* dpy) : dpy_(dpy) {
+bool X11Keyboard::usable() const {
+    return xtest_ && !DisplayLost(dpy_);
+}
+
+X11Keyboard::X11Keyboard(Display* dpy) : dpy_(dpy), ledger_(dpy) {
     int event = 0, error = 0, major = 0, minor = 0;
     xtest_ = XTestQueryExtension(dpy_, &event, &error, &major, &minor) != 0;
     XDisplayKeycodes(dpy_, &minCode_, &maxCode_);
+    giveBackLeftovers();
+}
+
+void X11Keyboard::giveBackLeftovers() {
+    if (usable()) ledger_.giveBackLeftovers();
+}
+
+void X11Keyboard::releasePressed() {
+    for (KeyCode code : ledger_.down()) {
+        XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
+        ledger_.pressed(code, false);
+    }
 }
 
 X11Keyboard::~X11Keyboard() {
@@ -65,8 +82,13 @@ X11Keyboard::~X11Keyboard() {
     }
     wake_.notify_all();
     if (restorer_.joinable()) restorer_.join();
+    if (usable()) {
+        releasePressed();
+        XSync(dpy_, False);
+    }
     std::lock_guard lock(mutex_);
     if (!spareMapped_.empty()) {
+        // Only what remains of the time the clients have to read the last key typed on them.
         std::this_thread::sleep_until(settled_);
         restoreSpares();
     }
@@ -89,9 +111,11 @@ void X11Keyboard::readLayout() {
     // them over since.
     std::erase_if(spareMapped_, [&](const auto& entry) {
         const KeyCode code = entry.second;
-        return code < xkb->min_key_code || code > xkb->max_key_code ||
-               XkbKeyNumSyms(xkb, code) == 0 ||
-               XkbKeySymsPtr(xkb, code)[0] != CharKeysym(entry.first);
+        const bool taken = code < xkb->min_key_code || code > xkb->max_key_code ||
+                           XkbKeyNumSyms(xkb, code) == 0 ||
+                           XkbKeySymsPtr(xkb, code)[0] != CharKeysym(entry.first);
+        if (taken) ledger_.returned(code);
+        return taken;
     });
     const auto lent = [&](int kc) {
         for (const auto& entry : spareMapped_) {
@@ -193,12 +217,22 @@ void X11Keyboard::prepare(std::size_t pos) {
     }
     if (writes.empty()) return;
     std::this_thread::sleep_until(read);
+    // On record before the mapping changes, so that a program killed in between is tidied up.
+    for (const auto& [code, sym] : writes)
+        ledger_.lent(code, sym);
+    ledger_.record();
     WriteKeysyms(dpy_, std::move(writes));
     XSync(dpy_, False);
 }
 
 void X11Keyboard::restoreSpares() {
     restorePending_ = false;
+    if (!usable()) {
+        // The display has gone, and its mapping with it.
+        for (const auto& entry : spareMapped_)
+            ledger_.returned(entry.second);
+        spareMapped_.clear();
+    }
     if (spareMapped_.empty()) return;
     int first = 255;
     int last = 0;
@@ -218,8 +252,11 @@ void X11Keyboard::restoreSpares() {
     }
     if (now != nullptr) XFree(now);
     WriteKeysyms(dpy_, std::move(empty));
-    spareMapped_.clear();
     XSync(dpy_, False);
+    for (const auto& entry : spareMapped_)
+        ledger_.returned(entry.second);
+    spareMapped_.clear();
+    ledger_.record();
 }
 
 void X11Keyboard::restoreWhenSettled() {
@@ -236,7 +273,7 @@ void X11Keyboard::restoreWhenSettled() {
 }
 
 void X11Keyboard::begin(std::u32string_view chars) {
-    if (!xtest_) return;
+    if (!usable()) return;
     std::lock_guard lock(mutex_);
     // The spare keycodes still lent stay lent, for this text's characters.
     restorePending_ = false;
@@ -272,7 +309,7 @@ void X11Keyboard::begin(std::u32string_view chars) {
 }
 
 bool X11Keyboard::charKey(char32_t c, KeyStroke& out) {
-    if (!xtest_) return false;
+    if (!usable()) return false;
     std::lock_guard lock(mutex_);
     if (c == 10) c = 13;
     if (auto it = places_.find(c); it != places_.end()) {
@@ -305,7 +342,7 @@ bool X11Keyboard::charKey(char32_t c, KeyStroke& out) {
 }
 
 bool X11Keyboard::namedKey(Key k, std::uint32_t& code) const {
-    if (!xtest_) return false;
+    if (!usable()) return false;
     KeySym sym = NoSymbol;
     const int i = static_cast<int>(k);
     if (k <= Key::kF12) {
@@ -363,26 +400,37 @@ bool X11Keyboard::namedKey(Key k, std::uint32_t& code) const {
 }
 
 void X11Keyboard::send(std::uint32_t code, bool down) {
-    if (!xtest_) return;
+    if (!usable()) return;
+    if (code >= lastSent_.size()) return;
     XTestFakeKeyEvent(dpy_, code, down ? True : False, CurrentTime);
-    if (code < lastSent_.size()) lastSent_[code] = Clock::now();
+    ledger_.pressed(static_cast<KeyCode>(code), down);
+    lastSent_[code] = Clock::now();
 }
 
 void X11Keyboard::flush() {
+    if (!usable()) return;
     XSync(dpy_, False);
+    // Keys held from one character to the next (the modifiers of a key text) go on record.
+    ledger_.record();
 }
 
 void X11Keyboard::end() {
-    if (!xtest_) return;
+    if (!usable()) return;
+    releasePressed();
     for (KeyCode code : released_)
         XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
     released_.clear();
     if (capsLocked_) XkbLockModifiers(dpy_, XkbUseCoreKbd, LockMask, LockMask);
     capsLocked_ = false;
     XSync(dpy_, False);
+    ledger_.record();
     std::lock_guard lock(mutex_);
     if (spareMapped_.empty()) return;
-    settled_ = Clock::now() + kSpareSettle;
+    // The clients have read the keys typed on the spare keycodes a while after the last one.
+    Clock::time_point last{};
+    for (const auto& entry : spareMapped_)
+        last = std::max(last, lastSent_[entry.second]);
+    settled_ = last + kSpareSettle;
     restorePending_ = true;
     if (!restorer_.joinable()) restorer_ = std::thread(&X11Keyboard::restoreWhenSettled, this);
     wake_.notify_one();

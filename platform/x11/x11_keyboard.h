@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/window_system.h"
+#include "platform/x11/x11_key_ledger.h"
 
 namespace brenvik::platform::x11 {
 
@@ -26,8 +27,12 @@ class X11Keyboard {
     X11Keyboard& operator=(const X11Keyboard&) = delete;
     ~X11Keyboard();
 
-    // Whether the server offers XTest; without it no key can be sent.
-    bool usable() const { return xtest_; }
+    // Whether the server offers XTest and is still there; without it no key can be sent.
+    bool usable() const;
+
+    // Releases the keys and empties the spare keycodes that programs which ended without doing
+    // so left behind (see KeyLedger).
+    void giveBackLeftovers();
 
     // Reads the layout, releases the modifier keys held down and Caps Lock, and maps spare
     // keycodes to those of chars that no key of the layout types.
@@ -38,9 +43,10 @@ class X11Keyboard {
     bool namedKey(Key k, std::uint32_t& code) const;
     void send(std::uint32_t code, bool down);
     void flush();
-    // Presses the released modifiers again and locks Caps Lock again. The spare keycodes get
-    // their empty mapping back a little later, once the clients have read the keys typed on
-    // them; a begin before that keeps them for its own characters.
+    // Releases any key still pressed, presses the released modifiers again and locks Caps Lock
+    // again. The spare keycodes get their empty mapping back a little later, once the clients
+    // have read the last keys typed on them; a begin before that keeps them for its own
+    // characters.
     void end();
 
   private:
@@ -63,8 +69,11 @@ class X11Keyboard {
     void restoreSpares();
     // The thread that gives the spare keycodes back once the last key typed on them is read.
     void restoreWhenSettled();
+    // Releases the keys this program still holds pressed.
+    void releasePressed();
 
     Display* dpy_;
+    KeyLedger ledger_;
     bool xtest_ = false;
     int minCode_ = 8;
     int maxCode_ = 255;

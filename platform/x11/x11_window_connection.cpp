@@ -1,7 +1,10 @@
 #include "platform/x11/x11_window_connection.h"
 
+#include "platform/x11/x11_display_loss.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -9,6 +12,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+
+#include "platform/utf8.h"
 
 namespace brenvik::platform::x11 {
 namespace {
@@ -44,64 +49,13 @@ void TrimUtf8(std::string& s) {
     if (need > back) s.resize(i - 1);
 }
 
-// Whether s is well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
-bool ValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        int extra = 0;
-        char32_t c = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-            c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            c = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            c = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            c = (c << 6) | (t & 0x3F);
-        }
-        if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
-            (c >= 0xD800 && c <= 0xDFFF)) {
-            return false;
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
-
-std::string Latin1ToUtf8(const unsigned char* p, std::size_t n) {
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (p[i] < 0x80) {
-            out.push_back(static_cast<char>(p[i]));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (p[i] >> 6)));
-            out.push_back(static_cast<char>(0x80 | (p[i] & 0x3F)));
-        }
-    }
-    return out;
-}
-
 // A title's bytes as UTF-8: kept when they are UTF-8, else taken as Latin-1. After a read cut
 // short (cut), an incomplete sequence at the end is dropped first.
 std::string Utf8OrLatin1(const unsigned char* p, std::size_t n, bool cut) {
     std::string s(reinterpret_cast<const char*>(p), n);
     if (cut) TrimUtf8(s);
-    if (ValidUtf8(s)) return s;
-    return Latin1ToUtf8(p, n);
+    if (utf8::IsValid(s)) return s;
+    return utf8::FromLatin1(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
 }  // namespace
@@ -117,7 +71,7 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& why) {
         why = "DISPLAY is not set";
         return nullptr;
     }
-    Display* dpy = XOpenDisplay(nullptr);
+    Display* dpy = OpenDisplay();
     if (dpy == nullptr) {
         why = std::string("cannot open display ") + name;
         return nullptr;
@@ -144,18 +98,23 @@ X11Connection::X11Connection(Display* dpy) : dpy_(dpy), root_(DefaultRootWindow(
                            "WM_DELETE_WINDOW",
                            "COMPOUND_TEXT",
                            "_BRENVIK_HIDDEN_WINDOWS",
-                           "_BRENVIK_HIDDEN"};
+                           "_BRENVIK_HIDDEN",
+                           "_BRENVIK_GEOMETRY"};
     constexpr int n = sizeof names / sizeof names[0];
     Atom atoms[n];
     XInternAtoms(dpy_, const_cast<char**>(names), n, False, atoms);
     atom_ = {atoms[0],  atoms[1],  atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6],
              atoms[7],  atoms[8],  atoms[9],  atoms[10], atoms[11], atoms[12], atoms[13],
-             atoms[14], atoms[15], atoms[16], atoms[17], atoms[18]};
+             atoms[14], atoms[15], atoms[16], atoms[17], atoms[18], atoms[19]};
     XSelectInput(dpy_, root_, PropertyChangeMask | SubstructureNotifyMask);
 }
 
 X11Connection::~X11Connection() {
-    XCloseDisplay(dpy_);
+    CloseDisplay(dpy_);
+}
+
+bool X11Connection::lost() const {
+    return DisplayLost(dpy_);
 }
 
 bool X11Connection::longs(Window w, Atom property, Atom type, std::vector<unsigned long>& out) {
@@ -279,18 +238,44 @@ const std::string* X11Connection::title(Window w) {
     return &(titles_[w] = std::move(t));
 }
 
+std::uint32_t X11Connection::clientPid(Window w) {
+    if (!resChecked_) {
+        resChecked_ = true;
+        int event = 0, error = 0, major = 0, minor = 0;
+        hasRes_ = XResQueryExtension(dpy_, &event, &error) != 0 &&
+                  XResQueryVersion(dpy_, &major, &minor) != 0 &&
+                  (major > 1 || (major == 1 && minor >= 2));
+    }
+    if (!hasRes_) return 0;
+    XResClientIdSpec spec{w, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* ids = nullptr;
+    std::uint32_t p = 0;
+    if (XResQueryClientIds(dpy_, 1, &spec, &count, &ids) == Success) {
+        for (long i = 0; i < count && p == 0; ++i) {
+            const pid_t owner = XResGetClientPid(&ids[i]);
+            if (owner > 0) p = static_cast<std::uint32_t>(owner);
+        }
+        XResClientIdsDestroy(count, ids);
+    }
+    return p;
+}
+
 std::uint32_t X11Connection::pid(Window w) {
     if (auto it = pids_.find(w); it != pids_.end()) return it->second;
     std::vector<unsigned long> v;
-    const std::uint32_t p =
+    std::uint32_t p =
         longs(w, atom_.wmPid, XA_CARDINAL, v) && !v.empty() ? static_cast<std::uint32_t>(v[0]) : 0;
+    // Programs that do not say (old X programs) are asked about through the server, which knows
+    // the process of each local client.
+    if (p == 0) p = clientPid(w);
     // A window's identifier names one client's window, so the owner it was read for stays.
     pids_[w] = p;
     return p;
 }
 
 void X11Connection::drain() {
-    while (XPending(dpy_) > 0) {
+    while (!lost() && XPending(dpy_) > 0) {
         XEvent ev;
         XNextEvent(dpy_, &ev);
         switch (ev.type) {
@@ -315,6 +300,7 @@ void X11Connection::drain() {
 bool X11Connection::waitFor(const std::function<bool()>& done, int ms) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (true) {
+        if (lost()) return false;
         drain();
         if (done()) return true;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -325,6 +311,10 @@ bool X11Connection::waitFor(const std::function<bool()>& done, int ms) {
         pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
         poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 10)));
     }
+}
+
+bool X11Connection::waitOn(Window w, const std::function<bool()>& done, int ms) {
+    return waitFor([&] { return !exists(w) || done(); }, ms) && exists(w);
 }
 
 bool X11Connection::exists(Window w) {
@@ -450,9 +440,11 @@ void X11Connection::markHidden(Window w, bool hidden) {
 
 void X11Connection::withdraw(Window w) {
     markHidden(w, true);
+    XDeleteProperty(dpy_, w, atom_.keptGeometry);
     XWithdrawWindow(dpy_, w, DefaultScreen(dpy_));
     XFlush(dpy_);
-    waitFor([&] { return !managed(w); }, kActionWaitMs);
+    waitOn(
+        w, [&] { return !managed(w); }, kActionWaitMs);
 }
 
 void X11Connection::mapHidden(Window w, bool iconic, bool maximized) {
@@ -477,15 +469,26 @@ void X11Connection::mapHidden(Window w, bool iconic, bool maximized) {
                     reinterpret_cast<const unsigned char*>(states.data()),
                     static_cast<int>(states.size()));
     markHidden(w, false);
+    // The frame a script gave the window while it was hidden: the window manager places a
+    // window anew when it maps it, so the frame is applied once it holds the window.
+    std::vector<unsigned long> kept;
+    const bool hasKept = longs(w, atom_.keptGeometry, XA_INTEGER, kept) && kept.size() == 4;
+    XDeleteProperty(dpy_, w, atom_.keptGeometry);
     XMapWindow(dpy_, w);
     XFlush(dpy_);
-    waitFor([&] { return managed(w); }, kActionWaitMs);
+    if (!waitOn(
+            w, [&] { return managed(w); }, kActionWaitMs) ||
+        !hasKept)
+        return;
+    const auto at = [&](int i) { return static_cast<int>(static_cast<long>(kept[i])); };
+    moveResize(w, WindowRect{at(0), at(1), at(2), at(3)});
 }
 
 void X11Connection::raise(Window w) {
     if (hidden(w)) mapHidden(w, false, false);
     activate(w);
-    waitFor([&] { return active(w) && focusWithin(w); }, kActionWaitMs);
+    waitOn(
+        w, [&] { return active(w) && focusWithin(w); }, kActionWaitMs);
 }
 
 void X11Connection::show(Window w, ShowMode how) {
@@ -508,7 +511,8 @@ void X11Connection::show(Window w, ShowMode how) {
                 XIconifyWindow(dpy_, w, DefaultScreen(dpy_));
                 XFlush(dpy_);
             }
-            waitFor([&] { return iconic(w); }, kActionWaitMs);
+            waitOn(
+                w, [&] { return iconic(w); }, kActionWaitMs);
             return;
         case ShowMode::kShowMaximized:
             if (wasHidden) {
@@ -517,7 +521,8 @@ void X11Connection::show(Window w, ShowMode how) {
                 setState(w, 1, atom_.wmStateMaxVert, atom_.wmStateMaxHorz);
             }
             activate(w);
-            waitFor([&] { return maximized() && !iconic(w); }, kActionWaitMs);
+            waitOn(
+                w, [&] { return maximized() && !iconic(w); }, kActionWaitMs);
             return;
         case ShowMode::kShowNormal:
             if (wasHidden) {
@@ -526,12 +531,14 @@ void X11Connection::show(Window w, ShowMode how) {
                 setState(w, 0, atom_.wmStateMaxVert, atom_.wmStateMaxHorz);
             }
             activate(w);
-            waitFor([&] { return !maximized() && !iconic(w) && active(w); }, kActionWaitMs);
+            waitOn(
+                w, [&] { return !maximized() && !iconic(w) && active(w); }, kActionWaitMs);
             return;
         case ShowMode::kRestore:
             if (wasHidden) mapHidden(w, false, false);
             activate(w);
-            waitFor([&] { return !iconic(w) && active(w); }, kActionWaitMs);
+            waitOn(
+                w, [&] { return !iconic(w) && active(w); }, kActionWaitMs);
             return;
     }
 }
@@ -540,7 +547,8 @@ void X11Connection::setTopmost(Window w) {
     if (managed(w)) {
         setState(w, 1, atom_.wmStateAbove);
         XFlush(dpy_);
-        waitFor([&] { return hasState(w, atom_.wmStateAbove); }, kActionWaitMs);
+        waitOn(
+            w, [&] { return hasState(w, atom_.wmStateAbove); }, kActionWaitMs);
         return;
     }
     // Not shown: the state waits in the window's own property for when it is.
@@ -558,7 +566,8 @@ void X11Connection::close(Window w) {
     if (managed(w)) {
         clientMessage(w, atom_.closeWindow, CurrentTime, kSourceTool);
         XFlush(dpy_);
-        waitFor([&] { return !exists(w) || !managed(w); }, kCloseWaitMs);
+        waitOn(
+            w, [&] { return !managed(w); }, kCloseWaitMs);
         return;
     }
     // Not managed: the close request goes to the window itself, if it takes one.
@@ -580,7 +589,8 @@ void X11Connection::close(Window w) {
     ev.xclient.data.l[1] = CurrentTime;
     XSendEvent(dpy_, w, False, NoEventMask, &ev);
     XFlush(dpy_);
-    waitFor([&] { return !exists(w); }, kCloseWaitMs);
+    waitOn(
+        w, [] { return false; }, kCloseWaitMs);
 }
 
 bool X11Connection::frameRect(Window w, WindowRect& r) {
@@ -608,6 +618,10 @@ void X11Connection::moveResize(Window w, const WindowRect& r) {
     if (!managed(w)) {
         XMoveResizeWindow(dpy_, w, r.left, r.top, static_cast<unsigned>(std::max(1, r.width)),
                           static_cast<unsigned>(std::max(1, r.height)));
+        // Kept on the window for when it is shown again (by this run or a later one).
+        const long frame[4] = {r.left, r.top, r.width, r.height};
+        XChangeProperty(dpy_, w, atom_.keptGeometry, XA_INTEGER, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(frame), 4);
         XFlush(dpy_);
         return;
     }
@@ -625,7 +639,8 @@ void X11Connection::moveResize(Window w, const WindowRect& r) {
     const long flags = NorthWestGravity | (0xF << 8) | (kSourceTool << 12);
     clientMessage(w, atom_.moveResizeWindow, flags, r.left, r.top, width, height);
     XFlush(dpy_);
-    waitFor(
+    waitOn(
+        w,
         [&] {
             WindowRect now;
             return frameRect(w, now) && now == r;

@@ -25,6 +25,8 @@ class X11Connection {
     ~X11Connection();
 
     Display* display() const { return dpy_; }
+    // Whether the connection has broken; every call fails from then on.
+    bool lost() const;
 
     // The clients of the window manager, front-most first.
     std::vector<Window> clients();
@@ -35,7 +37,8 @@ class X11Connection {
     std::vector<Window> ownWindows(const std::vector<Window>& except);
     // The window's title as UTF-8, or null when the window is gone.
     const std::string* title(Window w);
-    // The process that owns the window by _NET_WM_PID, or 0.
+    // The process that owns the window: its _NET_WM_PID, else the process of the client that
+    // made it as the X server knows it (the X Resource extension); 0 when neither tells.
     std::uint32_t pid(Window w);
 
     bool exists(Window w);
@@ -54,11 +57,14 @@ class X11Connection {
     void drain();
     // Waits until done() holds or ms milliseconds have passed; whether it holds.
     bool waitFor(const std::function<bool()>& done, int ms);
+    // The same for a change to the window w, ending at once when w is gone (then false).
+    bool waitOn(Window w, const std::function<bool()>& done, int ms);
 
   private:
     explicit X11Connection(Display* dpy);
 
     bool longs(Window w, Atom property, Atom type, std::vector<unsigned long>& out);
+    std::uint32_t clientPid(Window w);
     bool fetchTitle(Window w, std::string& out);
     int wmState(Window w);
     bool hasState(Window w, Atom state);
@@ -78,12 +84,14 @@ class X11Connection {
     Window root_;
     std::unordered_map<Window, std::string> titles_;
     std::unordered_map<Window, std::uint32_t> pids_;
+    bool resChecked_ = false;
+    bool hasRes_ = false;  // the server offers XResQueryClientIds (X-Resource 1.2)
 
     struct Atoms {
         Atom clientListStacking, clientList, wmName, utf8String, wmState, wmStateAbove,
             wmStateMaxVert, wmStateMaxHorz, activeWindow, closeWindow, moveResizeWindow,
             frameExtents, wmPid, icccmState, wmProtocols, wmDeleteWindow, compoundText, hiddenList,
-            hiddenMark;
+            hiddenMark, keptGeometry;
     } atom_{};
 };
 

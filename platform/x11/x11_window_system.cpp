@@ -1,11 +1,10 @@
 #include "platform/x11/x11_window_system.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "platform/linux/signals_blocked.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_window_connection.h"
 
@@ -41,10 +40,6 @@ bool IsProcessOrChild(std::uint32_t pid, std::uint32_t ancestor) {
     return false;
 }
 
-bool Running(std::uint32_t pid) {
-    return pid > 0 && kill(static_cast<pid_t>(pid), 0) == 0;
-}
-
 }  // namespace
 
 X11WindowSystem::X11WindowSystem(std::function<void(const std::string& why)> noDisplay)
@@ -61,7 +56,7 @@ X11WindowSystem::~X11WindowSystem() {
 }
 
 bool X11WindowSystem::connect() {
-    if (tried_) return x_ != nullptr;
+    if (tried_) return x_ != nullptr && !x_->lost();
     tried_ = true;
     std::string why;
     x_ = X11Connection::Open(why);
@@ -132,12 +127,13 @@ void X11WindowSystem::showFirstWindowOf(std::uint32_t pid, ShowMode how) {
     if (watching_) return;
     if (watcher_.joinable()) watcher_.join();
     watching_ = true;
+    const SignalsBlocked blocked;
     watcher_ = std::thread(&X11WindowSystem::watch, this);
 }
 
 // The watcher's thread: on a connection of its own, looks for the first new client of each
-// pending program and applies its show command. At the end of the program (stopping_) it still
-// waits for the programs that run on, until their time is up.
+// pending program and applies its show command. The end of the program (stopping_) drops what is
+// still pending: a program that never maps a window must not hold it up.
 void X11WindowSystem::watch() {
     std::string why;
     std::unique_ptr<X11Connection> x = X11Connection::Open(why);
@@ -147,7 +143,7 @@ void X11WindowSystem::watch() {
             std::lock_guard lock(pendingMutex_);
             const auto now = std::chrono::steady_clock::now();
             std::erase_if(pending_, [&](const PendingShow& p) {
-                return !x || now >= p.deadline || (stopping_ && !Running(p.pid));
+                return !x || x->lost() || stopping_ || now >= p.deadline;
             });
             if (pending_.empty()) {
                 watching_ = false;

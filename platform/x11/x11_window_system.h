@@ -27,6 +27,10 @@ class X11WindowSystem final : public WindowSystem {
     explicit X11WindowSystem(std::function<void(const std::string& why)> noDisplay = {});
     ~X11WindowSystem() override;
 
+    // Opens the display now rather than at the first use, and gives back the keys and keycodes
+    // that programs which ended without doing so left on its keyboard.
+    void connectNow() { connect(); }
+
     WindowId findWindow(const std::function<bool(std::string_view title)>& matches) override;
     bool isIconic(WindowId w) override;
     void raise(WindowId w) override;

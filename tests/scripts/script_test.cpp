@@ -40,6 +40,7 @@
 #include "engine/run_control.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/fake_run_view.h"
+#include "tests/support/files.h"
 
 namespace brenvik::testing {
 namespace {
@@ -72,13 +73,6 @@ struct Expectations {
     std::optional<std::string> clipboardBefore;
     std::optional<std::string> clipboardAfter;
 };
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-}
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -191,12 +185,12 @@ class ScriptTest : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(ScriptTest, Runs) {
     const fs::path path = GetParam();
-    const std::string source = ReadAll(path);
+    const std::string source = brenvik::testing::ReadFile(path);
     const Expectations ex = ParseExpectations(source);
 
     EngineFixture f;
     FakeRunView view;
-    f.script = engine::TextScript::FromBytes(source);
+    f.Load(source);
     f.engine.scriptFileName = engine::TextFromUtf8(path.filename().string());
     f.engine.programCommandLine =
         engine::TextFromUtf8(path.filename().string() + (ex.args.empty() ? "" : " " + ex.args));

@@ -1,4 +1,6 @@
-// An engine wired to fakes, for tests: message boxes recorded, events counted, virtual time.
+// An engine wired to fakes, for tests: message boxes recorded, events counted, virtual time. It
+// starts in the state of a fresh run, as the run loop makes it, so a test that evaluates a
+// parameter without running a script sees what the first line of a run would.
 #pragma once
 
 #include <string>
@@ -7,6 +9,7 @@
 #include "desktop/install.h"
 #include "engine/engine.h"
 #include "engine/params.h"
+#include "engine/run_loop.h"
 #include "engine/text_codec.h"
 #include "engine/text_script.h"
 #include "functions/install.h"
@@ -47,7 +50,7 @@ struct EngineFixture {
     EngineFixture() {
         functions::Install(engine);
         desktop::Install(engine);
-        engine.state.okFlag = true;
+        engine::ResetForFreshStart(engine);
     }
 
     engine::Platform Services() {
@@ -68,6 +71,16 @@ struct EngineFixture {
         p.keyStore = &keyStore;
         p.dde = &dde;
         return p;
+    }
+
+    // Makes the bytes the script, as from a script file: UTF-8 (without a byte-order mark in
+    // front), or Windows-1252 when they are not UTF-8.
+    void Load(std::string_view bytes) { script.setText(engine::DecodeFile(bytes)); }
+
+    // Loads the script and runs it, afresh or (fresh false) on from where the last run stopped.
+    void Run(std::string_view bytes, bool fresh = true) {
+        Load(bytes);
+        engine::RunLoop(engine, fresh);
     }
 
     // Puts a UTF-8 line into the scan state with scanPos on its first character.

@@ -11,19 +11,12 @@
 #include <vector>
 
 #include "engine/run_view.h"
+#include "platform/fake/answers.h"
 
 namespace brenvik::testing {
 
 class FakeRunView final : public engine::RunView {
   public:
-    struct Selection {
-        int offset;
-        int length;
-        friend bool operator==(const Selection&, const Selection&) = default;
-        friend std::ostream& operator<<(std::ostream& os, const Selection& s) {
-            return os << "{offset " << s.offset << ", length " << s.length << "}";
-        }
-    };
     struct ErrorShown {
         std::string lineNumber;
         std::string command;
@@ -64,12 +57,12 @@ class FakeRunView final : public engine::RunView {
     bool continueEnabled = false;
     bool stopEnabled = false;
     WindowState windows[3];
-    std::vector<Selection> selections;
+    std::vector<int> selections;  // the lines selected, in order
     std::vector<ErrorShown> errors;
     std::vector<InputAsked> inputsAsked;
     int watchRefreshes = 0;
     int quitPosted = 0;
-    // Every call, as "editor read-only", "start on", "select 16 5", "error 3", "minimize main",
+    // Every call, as "editor read-only", "start on", "select 2", "error 3", "minimize main",
     // "quit" and so on.
     std::vector<std::string> log;
 
@@ -119,9 +112,9 @@ class FakeRunView final : public engine::RunView {
     bool singleStepChecked() const override { return singleStep; }
     bool watchVarsChecked() const override { return watchVars; }
     bool minimizeOnRunChecked() const override { return minimizeOnRun; }
-    void selectRange(int offset, int length) override {
-        selections.push_back({offset, length});
-        log.push_back("select " + std::to_string(offset) + " " + std::to_string(length));
+    void selectLine(int n) override {
+        selections.push_back(n);
+        log.push_back("select " + std::to_string(n));
     }
     void refreshWatch() override {
         ++watchRefreshes;
@@ -163,12 +156,7 @@ class FakeRunView final : public engine::RunView {
     bool inputBox(std::string_view caption, std::string_view prompt, std::string& value) override {
         inputsAsked.push_back({std::string(caption), std::string(prompt), value});
         log.push_back("input " + std::string(caption));
-        if (inputAnswers.empty()) return false;
-        std::optional<std::string> answer = inputAnswers.front();
-        inputAnswers.pop_front();
-        if (!answer) return false;
-        value = *answer;
-        return true;
+        return platform::TakeTextAnswer(inputAnswers, value);
     }
 
     static std::string Name(Window w) {

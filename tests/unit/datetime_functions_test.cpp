@@ -9,6 +9,7 @@
 #include "engine/error_codes.h"
 #include "functions/datetime/packed_time.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/expect.h"
 
 namespace brenvik::functions {
 namespace {
@@ -36,9 +37,7 @@ void RunCases(const std::vector<Case>& cases, std::int64_t epoch = 1'700'000'000
         EngineFixture f;
         f.clock.epochSeconds = epoch;
         f.clock.utcOffset = offset;
-        EXPECT_EQ(f.Param(c.text), c.result) << c.text;
-        EXPECT_EQ(f.engine.state.errorCode, c.error) << c.text;
-        EXPECT_TRUE(f.engine.state.okFlag) << c.text << ": okFlag is never cleared";
+        testing::ExpectCall(f, c.text, c.result, true, c.error);  // okFlag is never cleared
     }
 }
 

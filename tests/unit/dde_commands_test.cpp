@@ -10,16 +10,12 @@
 #include "engine/run_loop.h"
 #include "platform/dbus/dde_bus_name.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/expect.h"
 
 namespace brenvik::engine {
 namespace {
 
 using testing::EngineFixture;
-
-void RunScript(EngineFixture& f, std::string_view utf8) {
-    f.script.setText(DecodeExternal(utf8));
-    RunLoop(f.engine, true);
-}
 
 void AddServer(EngineFixture& f, bool answers = true) {
     platform::FakeDdeClient::Server s;
@@ -42,14 +38,9 @@ void RunCases(const std::vector<Case>& cases, bool answers = true) {
     for (const Case& c : cases) {
         EngineFixture f;
         AddServer(f, answers);
-        RunScript(f, c.script);
-        EXPECT_EQ(f.engine.state.errorCode, c.error) << c.script;
+        testing::ExpectRun(f, c.script, c.error, c.line, c.vars);
         if (c.error != 0) {
-            EXPECT_EQ(f.engine.state.currentLine, c.line) << c.script;
             EXPECT_EQ(f.engine.state.okFlag, c.ok) << c.script;
-        }
-        for (const auto& [name, value] : c.vars) {
-            EXPECT_EQ(f.Var(name), value) << c.script << " %" << static_cast<char>(name);
         }
         EXPECT_EQ(f.dde.calls, c.calls) << c.script;
     }
@@ -148,13 +139,13 @@ TEST(DdeCommand, Errors) {
 TEST(DdeCommand, AFreshStartForgetsTheLinkWithoutClosingIt) {
     EngineFixture f;
     AddServer(f);
-    RunScript(f, "DDE LINK, Srv, Orders\n");
+    f.Run("DDE LINK, Srv, Orders\n");
     ASSERT_TRUE(f.dde.open());
-    RunScript(f, "DDE POKE, a, b\n%A = @OK()\n%B = @DDEITEM(Customer)\nDDE TERMINATE\n");
+    f.Run("DDE POKE, a, b\n%A = @OK()\n%B = @DDEITEM(Customer)\nDDE TERMINATE\n");
     EXPECT_EQ(f.Var(U'A'), "");
     EXPECT_EQ(f.Var(U'B'), "");
     EXPECT_TRUE(f.dde.open());  // TERMINATE without a link sends nothing
-    RunScript(f, "DDE LINK, Srv, System\n");
+    f.Run("DDE LINK, Srv, System\n");
     const std::vector<std::string> calls = {"connect Srv Orders", "disconnect",
                                             "connect Srv System"};
     EXPECT_EQ(f.dde.calls, calls);
@@ -163,9 +154,9 @@ TEST(DdeCommand, AFreshStartForgetsTheLinkWithoutClosingIt) {
 TEST(DdeCommand, AHostWithoutDdeFailsThroughOkFlag) {
     EngineFixture f;
     f.engine.platform.dde = nullptr;
-    RunScript(f,
-              "DDE LINK, Srv, Orders\n%A = @OK()\nDDE POKE, a, b\n%B = @OK()\n"
-              "%C = @DDEITEM(a)\n%D = @OK()\nDDE TERMINATE\n%E = @OK()\n");
+    f.Run(
+        "DDE LINK, Srv, Orders\n%A = @OK()\nDDE POKE, a, b\n%B = @OK()\n"
+        "%C = @DDEITEM(a)\n%D = @OK()\nDDE TERMINATE\n%E = @OK()\n");
     EXPECT_EQ(f.engine.state.errorCode, 0);
     EXPECT_EQ(f.Var(U'A'), "");
     EXPECT_EQ(f.Var(U'B'), "");

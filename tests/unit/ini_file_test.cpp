@@ -86,5 +86,40 @@ TEST(IniFile, AByteOrderMarkIsNotPartOfTheFirstSection) {
     EXPECT_EQ(IniWrite(withBom, "A", "x", "2"), "\xEF\xBB\xBF[A]\nx=2\n");
 }
 
+// Texts that would add lines or could never be read back are refused; everything else is
+// written and reads back as itself.
+TEST(IniFile, TextsThatWouldChangeTheStructureAreRefused) {
+    struct Case {
+        std::string section, key, value;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"Users", "Name", "bob\n[Drives]\nC=/etc", true},
+        {"Users", "Name", "bob\r", true},
+        {"Users", "a=b", "x", true},
+        {"Users", ";note", "x", true},
+        {"Users", "  #note", "x", true},
+        {"Users", "[x", "x", true},
+        {"Users", "k\ney", "x", true},
+        {"Users", "   ", "x", true},
+        {"Us]ers", "k", "x", true},
+        {"Us\ners", "k", "x", true},
+        {"Users", "k;ey#[]", "a=b;c#d[e]", false},
+        {"[Users", "k", "", false},
+        {"", "k", "x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section + "|" + c.key + "|" + c.value);
+        EXPECT_EQ(!IniWriteRefusal(c.section, c.key, c.value).empty(), c.refused);
+        if (c.refused) continue;
+        const std::string text = IniWrite("[Other]\nk=1\n", c.section, c.key, c.value);
+        std::string value;
+        EXPECT_TRUE(IniRead(text, c.section, c.key, value));
+        EXPECT_EQ(value, c.value);
+        EXPECT_TRUE(IniRead(text, "Other", "k", value));
+        EXPECT_EQ(value, "1");
+    }
+}
+
 }  // namespace
 }  // namespace brenvik::engine

@@ -9,6 +9,7 @@
 #include "engine/error_codes.h"
 #include "engine/run_loop.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/expect.h"
 
 namespace brenvik::engine {
 namespace {
@@ -16,11 +17,6 @@ namespace {
 using testing::EngineFixture;
 
 constexpr const char* kSettingsIni = "/config/brenvik/VELTRA.INI";
-
-void RunScript(EngineFixture& f, std::string_view utf8) {
-    f.script.setText(DecodeExternal(utf8));
-    RunLoop(f.engine, true);
-}
 
 struct Case {
     std::string script;
@@ -35,14 +31,7 @@ void RunCases(const std::vector<Case>& cases) {
         EngineFixture f;
         f.files.addFile(kSettingsIni, "[Other]\nGreeting=wrong\n[Scripts]\nGreeting=hello\n");
         f.files.addDirectory("/work");
-        RunScript(f, c.script);
-        EXPECT_EQ(f.engine.state.errorCode, c.error) << c.script;
-        if (c.error != 0) {
-            EXPECT_EQ(f.engine.state.currentLine, c.line) << c.script;
-        }
-        for (const auto& [name, value] : c.vars) {
-            EXPECT_EQ(f.Var(name), value) << c.script << " %" << static_cast<char>(name);
-        }
+        testing::ExpectRun(f, c.script, c.error, c.line, c.vars);
         for (const auto& [path, bytes] : c.files) {
             EXPECT_TRUE(f.files.hasFile(path)) << c.script << " " << path;
             EXPECT_EQ(f.files.contents(path), bytes) << c.script << " " << path;
@@ -113,7 +102,7 @@ TEST(IniFileCommand, NeverChangesOkFlag) {
         for (const std::string first : {"%Z = @CHR(x)\n", ""}) {
             EngineFixture f;
             f.files.failWrites = failWrites;
-            RunScript(f, first + "INIFILE WRITE, S, K, V\nINIFILE OPEN, x.ini\n%A = @OK()\n");
+            f.Run(first + "INIFILE WRITE, S, K, V\nINIFILE OPEN, x.ini\n%A = @OK()\n");
             EXPECT_EQ(f.engine.state.errorCode, 0);
             EXPECT_EQ(f.Var(U'A'), first.empty() ? "1" : "") << failWrites;
         }
@@ -124,17 +113,24 @@ TEST(IniFileCommand, AFreshStartGoesBackToTheSettingsFile) {
     EngineFixture f;
     f.files.addFile(kSettingsIni, "[Scripts]\nKey=settings\n");
     f.files.addFile("/work/other.ini", "[Scripts]\nKey=other\n");
-    RunScript(f, "INIFILE OPEN, /work/other.ini\n%A = @INIREAD(,Key)\n");
+    f.Run("INIFILE OPEN, /work/other.ini\n%A = @INIREAD(,Key)\n");
     EXPECT_EQ(f.Var(U'A'), "other");
-    RunScript(f, "%A = @INIREAD(,Key)\n");
+    f.Run("%A = @INIREAD(,Key)\n");
     EXPECT_EQ(f.Var(U'A'), "settings");
 }
 
-TEST(IniFileCommand, TheFileNameIsCutTo95Characters) {
+// A file name is as long as a text may be: ordinary Linux paths of more than 95 characters are
+// written under their own name, not a cut one. (The line, whose parameters are substituted in
+// place, holds 255 characters too: the name is put together in a variable and fills the rest.)
+TEST(IniFileCommand, TheFileNameIsNotCut) {
     EngineFixture f;
-    const std::string name = "/work/" + std::string(100, 'n');
-    RunScript(f, "INIFILE OPEN, " + name + "\n");
-    EXPECT_EQ(EncodeUtf8(f.engine.state.iniFileName.view()), name.substr(0, 95));
+    f.files.addDirectory("/work");
+    const std::string name = "/work/" + std::string(235, 'n');
+    f.Run("%A = " + name.substr(0, 126) + "\n%B = %A" + name.substr(126) +
+                     "\nINIFILE OPEN, %B\nINIFILE WRITE, S, k, v\n");
+    EXPECT_EQ(EncodeUtf8(f.engine.state.iniFileName.view()), name);
+    EXPECT_EQ(f.files.contents(name), "[S]\nk=v\n");
+    EXPECT_FALSE(f.files.hasFile(name.substr(0, 95)));
 }
 
 }  // namespace

@@ -8,15 +8,21 @@
 #include "engine/error_codes.h"
 #include "engine/text_codec.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/expect.h"
 
 namespace brenvik::functions {
 namespace {
 
 using testing::EngineFixture;
 
-// The UTF-8 form of a text of character codes (the key codes 228..255 are Latin-1 characters).
+// The UTF-8 form of a text of character codes, the codes 228..255 standing for their key
+// characters U+F0E4..U+F0FF.
 std::string Codes(std::u32string_view codes) {
-    return engine::EncodeUtf8(codes);
+    std::u32string chars(codes);
+    for (char32_t& c : chars) {
+        if (c >= 228 && c <= 255) c += 0xF000;
+    }
+    return engine::EncodeUtf8(chars);
 }
 
 TEST(InteractiveFunctions, AskAndQueryBoxes) {
@@ -50,9 +56,7 @@ TEST(InteractiveFunctions, AskAndQueryBoxes) {
         f.engine.state.okFlag = false;
         f.engine.state.title = engine::Text(U"My script");
         f.messageBox.answers.assign(c.answers.begin(), c.answers.end());
-        EXPECT_EQ(f.Param(c.text), c.result) << c.text;
-        EXPECT_EQ(f.engine.state.okFlag, c.ok) << c.text;
-        EXPECT_EQ(f.engine.state.errorCode, c.error) << c.text;
+        testing::ExpectCall(f, c.text, c.result, c.ok, c.error);
         ASSERT_EQ(f.messageBox.shown.size(), c.boxes.size()) << c.text;
         for (std::size_t i = 0; i < c.boxes.size(); ++i) {
             EXPECT_EQ(f.messageBox.shown[i].text, c.boxes[i].first) << c.text;
@@ -90,9 +94,7 @@ TEST(InteractiveFunctions, InputBox) {
         EngineFixture f;
         f.engine.state.title = engine::Text(U"Asking");
         f.inputBox.answers.push_back(c.answer);
-        EXPECT_EQ(f.Param(c.text), c.result) << c.text;
-        EXPECT_EQ(f.engine.state.okFlag, c.ok) << c.text;
-        EXPECT_EQ(f.engine.state.errorCode, c.error) << c.text;
+        testing::ExpectCall(f, c.text, c.result, c.ok, c.error);
         if (c.error != 0) {
             EXPECT_TRUE(f.inputBox.shown.empty()) << c.text;
             continue;

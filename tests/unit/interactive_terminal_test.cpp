@@ -13,6 +13,7 @@
 #include "console/terminal_input_box.h"
 #include "console/terminal_message_box.h"
 #include "console/vlt_app.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_stream.h"
 
 namespace brenvik::console {
@@ -90,11 +91,8 @@ TEST(InteractiveTerminal, MessageBoxQuestionsAndFileDialog) {
 
 // vlt itself on a script that asks three questions and opens the file dialog.
 TEST(InteractiveTerminal, VltAnswersFromStandardInput) {
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("interactive_vlt_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::create_directories(dir);
-    const fs::path script = dir / "ask.vlt";
+    const brenvik::testing::TempDir dir("interactive_vlt");
+    const fs::path script = dir.file("ask.vlt");
     std::ofstream(script) << "TITLE Asking\n"
                              "%A = @INPUT(Name?,Smith)\n"
                              "%B = @OK()\n"
@@ -128,7 +126,6 @@ TEST(InteractiveTerminal, VltAnswersFromStandardInput) {
         EXPECT_NE(e.find("Asking: Continue? [y/N]"), std::string::npos) << e;
         EXPECT_NE(e.find("file dialog"), std::string::npos) << e;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

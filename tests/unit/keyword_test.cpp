@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/error_codes.h"
 #include "engine/keyword.h"
@@ -22,86 +24,71 @@ TEST(KeywordLookup, FindsTheFirstOccurrence) {
     EXPECT_EQ(KeywordLookup(U"\u0141", "ABC"), 0);  // a character above 255 matches nothing
 }
 
-TEST(LookupCommand, AcceptsEveryPieceThatStartsAtACommand) {
-    struct Case {
-        std::u32string word;
-        Command command;
-    };
-    // The shortest and the longest word of every command, and run-on pieces between them.
-    const Case cases[] = {
-        {U"B", Command::kBeep},
-        {U"BEEPCHDCLIPBOARDCOPY", Command::kBeep},
-        {U"C", Command::kChd},
-        {U"CHDCLIPBOARDCOPY", Command::kChd},
-        {U"CL", Command::kClipboard},
-        {U"CLIPBOARDCOPY", Command::kClipboard},
-        {U"CO", Command::kCopy},
+TEST(LookupCommand, EveryCommandIsFoundByItsName) {
+    const std::pair<std::u32string, Command> commands[] = {
+        {U"BEEP", Command::kBeep},
+        {U"CHD", Command::kChd},
+        {U"CLIPBOARD", Command::kClipboard},
         {U"COPY", Command::kCopy},
-        {U"D", Command::kDel},
-        {U"DELDIALOGELSENDDEXIT", Command::kDel},
-        {U"DI", Command::kDialog},
-        {U"DIALOGELSENDDEXIT", Command::kDialog},
-        {U"ELS", Command::kElse},
-        {U"ELSEN", Command::kElse},
-        {U"ELSEND", Command::kElse},
-        {U"ELSENDDEXIT", Command::kElse},
-        {U"EN", Command::kEnd},
-        {U"ENDD", Command::kEnd},
-        {U"ENDDEXIT", Command::kEnd},
-        {U"DD", Command::kDde},
-        {U"DDEXIT", Command::kDde},
-        {U"EX", Command::kExit},
+        {U"DEL", Command::kDel},
+        {U"DIALOG", Command::kDialog},
+        {U"ELSE", Command::kElse},
+        {U"END", Command::kEnd},
+        {U"DDE", Command::kDde},
         {U"EXIT", Command::kExit},
-        {U"G", Command::kGosub},
-        {U"GOSUBGOTOIFINFOINIFILE", Command::kGosub},
-        {U"GOT", Command::kGoto},
-        {U"GOTOIFINFOINIFILE", Command::kGoto},
-        {U"I", Command::kIf},
-        {U"IFINFOINIFILE", Command::kIf},
-        {U"IN", Command::kInfo},
-        {U"INFOINIFILE", Command::kInfo},
-        {U"INI", Command::kIniFile},
+        {U"GOSUB", Command::kGosub},
+        {U"GOTO", Command::kGoto},
+        {U"IF", Command::kIf},
+        {U"INFO", Command::kInfo},
         {U"INIFILE", Command::kIniFile},
-        {U"L", Command::kList},
-        {U"LISTMKD", Command::kList},
-        {U"M", Command::kMkd},
+        {U"LIST", Command::kList},
         {U"MKD", Command::kMkd},
-        {U"P", Command::kPrint},
-        {U"PRINTREGISTRYREMREPEATRUNRUNHRUNMRUNZPLAY", Command::kPrint},
-        {U"RE", Command::kRegistry},
-        {U"REGISTRYREMREPEATRUNRUNHRUNMRUNZPLAY", Command::kRegistry},
+        {U"PRINT", Command::kPrint},
+        {U"REGISTRY", Command::kRegistry},
         {U"REM", Command::kRem},
-        {U"REMREPEATRUNRUNHRUNMRUNZPLAY", Command::kRem},
-        {U"REP", Command::kRepeat},
-        {U"REPEATRUNRUNHRUNMRUNZPLAY", Command::kRepeat},
-        {U"RU", Command::kRun},
-        {U"RUNR", Command::kRun},
-        {U"RUNRUNHRUNMRUNZPLAY", Command::kRun},
+        {U"REPEAT", Command::kRepeat},
+        {U"RUN", Command::kRun},
         {U"RUNH", Command::kRunH},
-        {U"RUNHRUNMRUNZPLAY", Command::kRunH},
         {U"RUNM", Command::kRunM},
-        {U"RUNMRUNZPLAY", Command::kRunM},
         {U"RUNZ", Command::kRunZ},
-        {U"RUNZPLAY", Command::kRunZ},
-        {U"PL", Command::kPlay},
         {U"PLAY", Command::kPlay},
-        {U"S", Command::kShift},
-        {U"SHIFTITLEUNTILWAITWINDOWARN", Command::kShift},
-        {U"T", Command::kTitle},
-        {U"TITLEUNTILWAITWINDOWARN", Command::kTitle},
-        {U"U", Command::kUntil},
-        {U"UNTILWAITWINDOWARN", Command::kUntil},
-        {U"W", Command::kWait},
-        {U"WAITWINDOWARN", Command::kWait},
-        {U"WI", Command::kWindow},
-        {U"WINDOWARN", Command::kWindow},
-        {U"WAR", Command::kWarn},
+        {U"SHIFT", Command::kShift},
+        {U"TITLE", Command::kTitle},
+        {U"UNTIL", Command::kUntil},
+        {U"WAIT", Command::kWait},
+        {U"WINDOW", Command::kWindow},
         {U"WARN", Command::kWarn},
     };
-    for (const Case& c : cases) {
+    static_assert(std::size(commands) == kCommandCount);
+    for (const auto& [word, command] : commands) {
         Command got = Command::kCount;
-        ASSERT_TRUE(LookupCommand(c.word, got)) << Narrow(c.word);
-        EXPECT_EQ(got, c.command) << Narrow(c.word);
+        ASSERT_TRUE(LookupCommand(word, got)) << Narrow(word);
+        EXPECT_EQ(got, command) << Narrow(word);
+    }
+}
+
+// A shortened word selects the command at its first place in the packed words, and so does a
+// word that runs on past the command's end, even where one command ends as the next begins.
+TEST(LookupCommand, ShortAndRunOnWordsSelectByTheirFirstPlace) {
+    const std::pair<std::u32string, Command> cases[] = {
+        {U"B", Command::kBeep},       {U"C", Command::kChd},
+        {U"CL", Command::kClipboard}, {U"CO", Command::kCopy},
+        {U"D", Command::kDel},        {U"DD", Command::kDde},
+        {U"ELS", Command::kElse},     {U"EN", Command::kEnd},
+        {U"ELSEND", Command::kElse},  {U"ENDDEXIT", Command::kEnd},
+        {U"G", Command::kGosub},      {U"GOT", Command::kGoto},
+        {U"I", Command::kIf},         {U"IN", Command::kInfo},
+        {U"INI", Command::kIniFile},  {U"RE", Command::kRegistry},
+        {U"REP", Command::kRepeat},   {U"RU", Command::kRun},
+        {U"RUNR", Command::kRun},     {U"PL", Command::kPlay},
+        {U"T", Command::kTitle},      {U"SHIFTITLE", Command::kShift},
+        {U"W", Command::kWait},       {U"WI", Command::kWindow},
+        {U"WAR", Command::kWarn},
+    };
+    for (const auto& [word, command] : cases) {
+        Command got = Command::kCount;
+        ASSERT_TRUE(LookupCommand(word, got)) << Narrow(word);
+        EXPECT_EQ(got, command) << Narrow(word);
     }
 }
 

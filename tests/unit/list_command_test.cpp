@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "desktop/lists/dialog_lists.h"
+#include "desktop/lists/list_file.h"
 #include "desktop/lists/list_slots.h"
 #include "engine/error_codes.h"
 #include "engine/run_loop.h"
@@ -17,11 +18,6 @@ namespace {
 
 using engine::Text;
 using testing::EngineFixture;
-
-void RunScript(EngineFixture& f, std::string_view utf8) {
-    f.script.setText(engine::DecodeExternal(utf8));
-    engine::RunLoop(f.engine, true);
-}
 
 std::string Utf8(const Text& t) {
     return engine::EncodeUtf8(t.view());
@@ -63,7 +59,7 @@ TEST(ListCommand, ErrorsEndTheRunOnTheirLine) {
     };
     for (const Case& c : cases) {
         EngineFixture f;
-        RunScript(f, c.script);
+        f.Run(c.script);
         EXPECT_EQ(f.engine.state.errorCode, c.error) << c.script;
         EXPECT_EQ(f.engine.state.currentLine, c.line) << c.script;  // the failing line + 1
     }
@@ -85,9 +81,8 @@ TEST(ListCommand, SeekKeepsThePositionItWasGivenEvenOutOfRange) {
     };
     for (const Case& c : cases) {
         EngineFixture f;
-        RunScript(f,
-                  "LIST 4, CREATE\nLIST 4, ADD, a\nLIST 4, ADD, b\nLIST 4, ADD, c\nLIST 4, SEEK, " +
-                      c.seek + "\n");
+        f.Run("LIST 4, CREATE\nLIST 4, ADD, a\nLIST 4, ADD, b\nLIST 4, ADD, c\nLIST 4, SEEK, " +
+              c.seek + "\n");
         EXPECT_EQ(ListSlotsOf(f.engine).slots[3].position, c.position) << c.seek;
         EXPECT_EQ(f.engine.state.errorCode, c.error) << c.seek;
     }
@@ -95,10 +90,10 @@ TEST(ListCommand, SeekKeepsThePositionItWasGivenEvenOutOfRange) {
 
 TEST(ListCommand, AFreshStartReleasesEveryList) {
     EngineFixture f;
-    RunScript(f, "LIST 1, CREATE\nLIST 1, ADD, a\nLIST 3, CREATE, SORTED\n");
+    f.Run("LIST 1, CREATE\nLIST 1, ADD, a\nLIST 3, CREATE, SORTED\n");
     ASSERT_EQ(f.engine.state.errorCode, 0);
     EXPECT_NE(ListSlotsOf(f.engine).slots[0].list, nullptr);
-    RunScript(f, "LIST 3, CREATE\n%A = @COUNT(3)\n%B = @COUNT(1)\n");
+    f.Run("LIST 3, CREATE\n%A = @COUNT(3)\n%B = @COUNT(1)\n");
     EXPECT_EQ(f.Var(U'A'), "0");
     EXPECT_EQ(f.engine.state.errorCode, engine::kInvalidListOperation);
     EXPECT_EQ(f.engine.state.currentLine, 3);
@@ -167,9 +162,8 @@ struct DialogFixture : EngineFixture {
     }
     // Runs the lines as the rest of a run that has the dialog open.
     void RunOpen(std::string_view utf8) {
-        script.setText(engine::DecodeExternal(utf8));
         engine.state.dialogOpen = true;
-        engine::RunLoop(engine, false);
+        Run(utf8, false);
     }
 };
 
@@ -215,16 +209,22 @@ TEST(ListCommand, DialogNamesThatAreNoListBoxAreError4) {
     };
     for (const Case& c : cases) {
         DialogFixture f;
-        f.script.setText(engine::DecodeExternal(c.line));
         f.engine.state.okFlag = true;
         f.engine.state.dialogOpen = c.dialogOpen;
-        engine::RunLoop(f.engine, false);
+        f.Run(c.line, false);
         EXPECT_EQ(f.engine.state.errorCode, engine::kInvalidListOperation) << c.line;
         EXPECT_EQ(f.engine.state.okFlag, c.okAfter) << c.line;
         if (!c.dialogOpen) {
             EXPECT_EQ(f.dialog.lookups, 0) << c.line;
         }
     }
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
 }
 
 TEST(ListFiles, LoadFileSplitsLinesAndDecodesUtf8OrWindows1252) {
@@ -244,13 +244,20 @@ TEST(ListFiles, LoadFileSplitsLinesAndDecodesUtf8OrWindows1252) {
          "e \x80\n",
          {"grüße €"}},  // not UTF-8: Windows-1252
         {std::string(300, 'x') + "\ny", {std::string(255, 'x'), "y"}},
+        // A line of any length is cut to 255 characters, whatever bytes they take.
+        {Repeat("ü", 600) + "\r\nz", {Repeat("ü", 255), "z"}},
+        {Repeat("\xFC", 5000) + "\n", {Repeat("ü", 255)}},
+        // Each line is decoded on its own.
+        {"grüße\ngr\xFC\xDF"
+         "e\n",
+         {"grüße", "grüße"}},
     };
     for (const Case& c : cases) {
         EngineFixture f;
         f.files.addFile("/data/list.txt", c.bytes);
-        RunScript(f,
-                  "LIST 1, CREATE\nLIST 1, ADD, old\nLIST 1, LOADFILE, /data/list.txt\n"
-                  "%A = @INDEX(1)@OK()\n");
+        f.Run(
+            "LIST 1, CREATE\nLIST 1, ADD, old\nLIST 1, LOADFILE, /data/list.txt\n"
+            "%A = @INDEX(1)@OK()\n");
         ASSERT_EQ(f.engine.state.errorCode, 0);
         EXPECT_EQ(f.Var(U'A'), "01");
         const ListSlot& slot = ListSlotsOf(f.engine).slots[0];
@@ -265,9 +272,9 @@ TEST(ListFiles, LoadFileSortsASortedListAndFindsNamesInTheDefaultDirectory) {
     EngineFixture f;
     f.files.addFile("/config/brenvik/VELTRA.INI", "[Program]\nDefaultDir=/scripts\n");
     f.files.addFile("/scripts/Names.TXT", "b\nB\na\nc\r\na\n");
-    RunScript(f,
-              "LIST 1, CREATE, SORTED\nLIST 1, LOADFILE, names.txt\n"
-              "%A = @OK() @COUNT(1) @NEXT(1)@NEXT(1)@NEXT(1)\n");
+    f.Run(
+        "LIST 1, CREATE, SORTED\nLIST 1, LOADFILE, names.txt\n"
+        "%A = @OK() @COUNT(1) @NEXT(1)@NEXT(1)@NEXT(1)\n");
     EXPECT_EQ(f.engine.state.errorCode, 0);
     EXPECT_EQ(f.Var(U'A'), "1 3 abc");
 }
@@ -276,10 +283,28 @@ TEST(ListFiles, AFileThatCannotBeReadLeavesTheListAndClearsTheSuccessFlag) {
     for (const std::string name : {"/nothere.txt", "", "/data", "Q:\\list.txt"}) {
         EngineFixture f;
         f.files.addDirectory("/data");
-        RunScript(f, "LIST 1, CREATE\nLIST 1, ADD, kept\nLIST 1, SEEK, 0\nLIST 1, LOADFILE, " +
-                         name + "\n%A = @OK()@COUNT(1)@ITEM(1)\n");
+        f.Run("LIST 1, CREATE\nLIST 1, ADD, kept\nLIST 1, SEEK, 0\nLIST 1, LOADFILE, " + name +
+              "\n%A = @OK()@COUNT(1)@ITEM(1)\n");
         EXPECT_EQ(f.engine.state.errorCode, 0) << name;
         EXPECT_EQ(f.Var(U'A'), "1kept") << name;
+    }
+}
+
+// A file of more lines than the bound fills the list with that many and clears the success flag;
+// a file of just so many lines loads whole.
+TEST(ListFiles, LoadFileReadsAtMostTheBoundOfLines) {
+    for (const std::size_t lines : {kMaxListFileLines, kMaxListFileLines + 1}) {
+        EngineFixture f;
+        std::string bytes;
+        bytes.reserve(2 * lines);
+        for (std::size_t i = 0; i < lines; ++i)
+            bytes += "x\n";
+        f.files.addFile("/big.txt", std::move(bytes));
+        f.Run(
+            "LIST 1, CREATE\nLIST 1, ADD, kept\nLIST 1, LOADFILE, /big.txt\n"
+            "%A = @OK()/@COUNT(1)\n");
+        EXPECT_EQ(f.engine.state.errorCode, 0);
+        EXPECT_EQ(f.Var(U'A'), lines == kMaxListFileLines ? "1/1000000" : "/1000000") << lines;
     }
 }
 
@@ -288,8 +313,7 @@ TEST(ListFiles, SaveFileWritesUtf8LinesEndedByCrLf) {
     f.files.addDirectory("/work");
     f.files.setCurrentDirectory("/work");
     f.files.addFile("/work/OUT.TXT", "old");
-    RunScript(
-        f,
+    f.Run(
         "LIST 1, CREATE\nLIST 1, ADD, grüße\nLIST 1, ADD\nLIST 1, ADD, €\n"
         "LIST 1, SAVEFILE, out.txt\n%A = @OK()\n"
         "LIST 2, CREATE\nLIST 2, SAVEFILE, empty.txt\n"
@@ -305,16 +329,20 @@ TEST(ListFiles, SaveFileWritesUtf8LinesEndedByCrLf) {
 }
 
 TEST(ListFiles, AFailedSaveClearsTheSuccessFlagAndTheRunGoesOn) {
-    for (const std::string name : {"/missing/dir/out.txt", "", "Q:\\out.txt", "/blocked.txt"}) {
+    for (const std::string name :
+         {"/missing/dir/out.txt", "", "Q:\\out.txt", "/blocked.txt", "/readonly.txt"}) {
         EngineFixture f;
         f.files.addFile("/blocked.txt", "before");
+        f.files.addFile("/readonly.txt", "before");
+        f.files.setReadOnly("/readonly.txt");
         f.files.failWrites = name == "/blocked.txt";
-        RunScript(f, "LIST 1, CREATE\nLIST 1, ADD, x\nLIST 1, SAVEFILE, " + name +
-                         "\n%A = [@OK()]\n%B = after\n");
+        f.Run("LIST 1, CREATE\nLIST 1, ADD, x\nLIST 1, SAVEFILE, " + name +
+              "\n%A = [@OK()]\n%B = after\n");
         EXPECT_EQ(f.engine.state.errorCode, 0) << name;
         EXPECT_EQ(f.Var(U'A'), "[]") << name;
         EXPECT_EQ(f.Var(U'B'), "after") << name;
         EXPECT_EQ(f.files.contents("/blocked.txt"), "before") << name;
+        EXPECT_EQ(f.files.contents("/readonly.txt"), "before") << name;
     }
 }
 

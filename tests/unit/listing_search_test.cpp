@@ -19,6 +19,7 @@
 #include "engine/run_loop.h"
 #include "platform/linux/posix_file_system.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/files.h"
 
 namespace brenvik::desktop {
 namespace {
@@ -47,8 +48,7 @@ struct ListingFixture : EngineFixture {
 
     // The items of list 1 after the lines ran.
     std::vector<std::string> List(const std::string& lines) {
-        script.setText(engine::DecodeExternal("LIST 1, CREATE\n" + lines));
-        engine::RunLoop(engine, true);
+        Run("LIST 1, CREATE\n" + lines);
         std::vector<std::string> items;
         EXPECT_EQ(engine.state.errorCode, 0) << lines;
         const ListSlot& slot = ListSlotsOf(engine).slots[0];
@@ -137,9 +137,8 @@ TEST(ListingSearch, FileGivesTheFirstEntryFound) {
 
 // The real thing: a temporary directory with every kind of entry.
 TEST(ListingSearch, PosixEntriesCarryTheirAttributesAndFullSizes) {
-    char tmpl[] = "/tmp/brenvik-listing-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    const testing::TempDir tmp("brenvik-listing");
+    const std::string& dir = tmp.path();
     std::ofstream(dir + "/plain.txt") << "hello";
     std::ofstream(dir + "/.dot") << "x";
     std::ofstream(dir + "/ro.txt") << "r";
@@ -165,7 +164,6 @@ TEST(ListingSearch, PosixEntriesCarryTheirAttributesAndFullSizes) {
         plain.push_back(e.name);
         return true;
     });
-    std::filesystem::remove_all(dir);
     std::sort(plain.begin(), plain.end());
     EXPECT_EQ(plain, (std::vector<std::string>{"big.bin", "link", "plain.txt", "ro.txt"}));
 

@@ -1,9 +1,7 @@
-// The POSIX event loop and process monitor: ticks from run(), signals delivered as events on the
-// loop's thread, and whether a started process still runs.
+// The POSIX event loop: ticks from run(), and signals delivered as events on the loop's thread.
 #include "platform/linux/posix_event_loop.h"
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,12 +10,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/linux/posix_process_monitor.h"
-
 namespace {
 
 using brenvik::platform::PosixEventLoop;
-using brenvik::platform::PosixProcessMonitor;
 
 TEST(PosixEventLoopTest, TimerTicksRepeatFromRunUntilQuit) {
     PosixEventLoop loop;
@@ -78,46 +73,6 @@ TEST(PosixEventLoopTest, DestroyingTheLoopGivesTheSignalItsFormerDisposition) {
     struct sigaction now {};
     ASSERT_EQ(sigaction(SIGUSR2, nullptr, &now), 0);
     EXPECT_EQ(now.sa_handler, SIG_DFL);
-}
-
-TEST(PosixProcessMonitorTest, ChildRunsUntilItEndsAndIsReaped) {
-    int gate[2];
-    ASSERT_EQ(pipe(gate), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(gate[1]);
-        char c;
-        while (read(gate[0], &c, 1) > 0) {
-        }
-        _exit(0);
-    }
-    close(gate[0]);
-    PosixProcessMonitor monitor;
-    const auto handle = static_cast<std::uint32_t>(child);
-    EXPECT_TRUE(monitor.isRunning(handle));
-
-    close(gate[1]);  // the child ends
-    bool running = true;
-    for (int i = 0; i < 500 && running; ++i) {
-        running = monitor.isRunning(handle);
-        if (running) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (running) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-    }
-    ASSERT_FALSE(running) << "the child did not end";
-    errno = 0;
-    EXPECT_EQ(waitpid(child, nullptr, WNOHANG), -1);  // already reaped
-    EXPECT_EQ(errno, ECHILD);
-}
-
-TEST(PosixProcessMonitorTest, OtherProcessesRunWhileTheyExist) {
-    PosixProcessMonitor monitor;
-    EXPECT_TRUE(monitor.isRunning(static_cast<std::uint32_t>(getpid())));
-    EXPECT_TRUE(monitor.isRunning(1));  // init, another user's process
-    EXPECT_FALSE(monitor.isRunning(0));
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/posix_process_monitor.h"
 #include "platform/linux/posix_program_launcher.h"
+#include "tests/support/files.h"
 
 namespace brenvik::platform {
 namespace {
@@ -29,12 +29,7 @@ void WriteFile(const fs::path& path, const std::string& text, bool executable) {
         path, executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-}
+using testing::ReadFile;
 
 // Polls until done() holds, for at most five seconds.
 template <class Done>
@@ -50,7 +45,6 @@ bool WaitFor(Done done) {
 class ProgramLauncherTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("brenvik-launch-" + std::to_string(getpid()));
         fs::create_directories(dir_ / "bin");
         fs::create_directories(dir_ / "work" / "folder");
         previous_ = fs::current_path();
@@ -63,14 +57,12 @@ class ProgramLauncherTest : public ::testing::Test {
         WriteFile(dir_ / "work" / "notes.txt", "text\n", false);
         WriteFile(dir_ / "work" / "-dash.txt", "text\n", false);
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::current_path(previous_); }
 
     std::string bin() const { return (dir_ / "bin").string(); }
 
-    fs::path dir_;
+    testing::TempDir tmp_{"brenvik-launch"};
+    fs::path dir_ = tmp_.path();
     fs::path previous_;
 };
 
@@ -161,7 +153,7 @@ TEST_F(ProgramLauncherTest, StartsWithTheWordsAsWrittenAndReapsTheProcess) {
     PosixProgramLauncher launcher;
     std::vector<std::pair<std::uint32_t, ShowCommand>> reported;
     launcher.setStartedHook(
-        [&](std::uint32_t handle, ShowCommand show) { reported.emplace_back(handle, show); });
+        [&](std::uint32_t pid, ShowCommand show) { reported.emplace_back(pid, show); });
 
     const std::vector<std::string> words{"a;b", "$(id)", "two words", "*", "|", "`x`", ""};
     const LaunchResult r =
@@ -169,17 +161,47 @@ TEST_F(ProgramLauncherTest, StartsWithTheWordsAsWrittenAndReapsTheProcess) {
     ASSERT_TRUE(r.started);
     EXPECT_GT(r.handle, 32u);
     ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0].first, r.handle);
+    EXPECT_EQ(reported[0].first, r.pid);
     EXPECT_EQ(reported[0].second, ShowCommand::kShowMinimized);
 
     ASSERT_TRUE(WaitFor([&] { return fs::exists(out); })) << "the program did not run";
-    const std::string pid = std::to_string(r.handle);
+    const std::string pid = std::to_string(r.pid);
     EXPECT_EQ(ReadFile(out), "[a;b]\n[$(id)]\n[two words]\n[*]\n[|]\n[`x`]\n[]\n/dev/null\n" + pid +
                                  "\n" + pid + "\n");
     // Ended and reaped without anyone asking: no zombie is left behind.
     EXPECT_TRUE(WaitFor([&] { return !fs::exists("/proc/" + pid); })) << "zombie " << pid;
-    PosixProcessMonitor monitor;
-    EXPECT_FALSE(monitor.isRunning(r.handle));
+    EXPECT_TRUE(WaitFor([&] { return !launcher.isRunning(r.handle); }));
+}
+
+// The handle names the process the launcher started, and nothing else: not a process of the
+// same number that the launcher did not start (as after the started one ended and its number
+// was given to another), and never a number of 32 or less.
+TEST_F(ProgramLauncherTest, AHandleNamesOnlyTheProcessStartedWithIt) {
+    WriteFile(dir_ / "work" / "waiter",
+              "#!/bin/sh\nwhile [ ! -e " + (dir_ / "go").string() + " ]; do sleep 0.01; done\n",
+              true);
+    PosixProgramLauncher launcher;
+    const auto self = static_cast<std::uint32_t>(getpid());
+    const auto parent = static_cast<std::uint32_t>(getppid());
+    EXPECT_FALSE(launcher.isRunning(self)) << "a live process the launcher never started";
+    EXPECT_FALSE(launcher.isRunning(parent)) << "a live process the launcher never started";
+    EXPECT_FALSE(launcher.isRunning(1));
+
+    std::vector<LaunchResult> started;
+    for (int i = 0; i < 3; ++i) {
+        started.push_back(
+            launcher.start(LaunchOperation::kOpen, "./waiter", {}, ShowCommand::kShow));
+        ASSERT_TRUE(started.back().started);
+        EXPECT_GT(started.back().handle, 32u);
+    }
+    EXPECT_NE(started[0].handle, started[1].handle);
+    EXPECT_NE(started[1].handle, started[2].handle);
+    for (const LaunchResult& r : started)
+        EXPECT_TRUE(launcher.isRunning(r.handle));
+    // Ended and reaped: the handle is not running, whatever process now has its number.
+    WriteFile(dir_ / "go", "", false);
+    for (const LaunchResult& r : started)
+        EXPECT_TRUE(WaitFor([&] { return !launcher.isRunning(r.handle); }));
 }
 
 TEST_F(ProgramLauncherTest, TheMonitorSeesTheProgramRunUntilItEnds) {
@@ -187,13 +209,12 @@ TEST_F(ProgramLauncherTest, TheMonitorSeesTheProgramRunUntilItEnds) {
               "#!/bin/sh\nwhile [ ! -e " + (dir_ / "go").string() + " ]; do sleep 0.01; done\n",
               true);
     PosixProgramLauncher launcher;
-    PosixProcessMonitor monitor;
     const LaunchResult r =
         launcher.start(LaunchOperation::kOpen, "./waiter", {}, ShowCommand::kShow);
     ASSERT_TRUE(r.started);
-    EXPECT_TRUE(monitor.isRunning(r.handle));
+    EXPECT_TRUE(launcher.isRunning(r.handle));
     WriteFile(dir_ / "go", "", false);
-    EXPECT_TRUE(WaitFor([&] { return !monitor.isRunning(r.handle); }));
+    EXPECT_TRUE(WaitFor([&] { return !launcher.isRunning(r.handle); }));
 }
 
 TEST_F(ProgramLauncherTest, AFileThatCannotRunIsNotStarted) {

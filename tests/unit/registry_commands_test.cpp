@@ -9,6 +9,7 @@
 #include "engine/error_codes.h"
 #include "engine/run_loop.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/expect.h"
 
 namespace brenvik::engine {
 namespace {
@@ -18,11 +19,6 @@ using platform::kCurrentUser;
 using platform::kLocalMachine;
 using platform::kUsers;
 using testing::EngineFixture;
-
-void RunScript(EngineFixture& f, std::string_view utf8) {
-    f.script.setText(DecodeExternal(utf8));
-    RunLoop(f.engine, true);
-}
 
 // A store with .txt under the classes root and Software\Brenvik\{a,b} under the current user.
 void Populate(platform::FakeKeyStore& store) {
@@ -46,14 +42,7 @@ void RunCases(const std::vector<Case>& cases, bool broken = false) {
         EngineFixture f;
         Populate(f.keyStore);
         f.keyStore.broken = broken;
-        RunScript(f, c.script);
-        EXPECT_EQ(f.engine.state.errorCode, c.error) << c.script;
-        if (c.error != 0) {
-            EXPECT_EQ(f.engine.state.currentLine, c.line) << c.script;
-        }
-        for (const auto& [name, value] : c.vars) {
-            EXPECT_EQ(f.Var(name), value) << c.script << " %" << static_cast<char>(name);
-        }
+        testing::ExpectRun(f, c.script, c.error, c.line, c.vars);
     }
 }
 
@@ -125,7 +114,7 @@ TEST(RegistryCommand, WriteAndDelete) {
 
 TEST(RegistryCommand, WhatAParameterErrorLeavesInTheStore) {
     EngineFixture f;
-    RunScript(f, "REGISTRY WRITE, CUR, k, , v@XYZ()\n");
+    f.Run("REGISTRY WRITE, CUR, k, , v@XYZ()\n");
     EXPECT_EQ(f.engine.state.errorCode, kInvalidFunction);
     EXPECT_EQ(f.keyStore.writes, 0);
 }
@@ -141,7 +130,7 @@ TEST(RegistryFunctions, KeysAreCutTo255CharactersInAll) {
                   std::string(1, static_cast<char>('A' + i / 10)) + std::to_string(i % 10) +
                   "xx, , v\n";
     }
-    RunScript(f, script + "%A = @REGKEYS(CUR,Many)\n");
+    f.Run(script + "%A = @REGKEYS(CUR,Many)\n");
     ASSERT_EQ(f.engine.state.errorCode, 0);
     const std::string assigned = f.Var(U'A');
     EXPECT_EQ(assigned.size(), 250u);
@@ -163,7 +152,7 @@ TEST(RegistryCommand, ADamagedOrMissingStoreFailsThroughOkFlagAlone) {
     for (const Case& c : cases) {
         EngineFixture f;
         f.engine.platform.keyStore = nullptr;
-        RunScript(f, c.script);
+        f.Run(c.script);
         EXPECT_EQ(f.engine.state.errorCode, 0);
         for (const auto& [name, value] : c.vars)
             EXPECT_EQ(f.Var(name), value);

@@ -19,6 +19,7 @@
 
 #include "platform/key_store.h"
 #include "platform/linux/sqlite_key_store.h"
+#include "tests/support/files.h"
 
 namespace brenvik::platform {
 namespace {
@@ -85,8 +86,8 @@ int KillBurst(const std::string& config, const std::string& script, const std::s
 }
 
 TEST(RegistryCrash, EveryWriteThatReturnedSurvivesKill9) {
-    std::string pattern = (fs::temp_directory_path() / "brenvik-crash.XXXXXX").string();
-    const std::string dir = ::mkdtemp(pattern.data());
+    const testing::TempDir tmp("brenvik-crash");
+    const std::string& dir = tmp.path();
     const std::string script = dir + "/burst.vlt";
     std::ofstream(script) << kBurst;
     const std::string config = dir + "/config";
@@ -113,8 +114,6 @@ TEST(RegistryCrash, EveryWriteThatReturnedSurvivesKill9) {
         EXPECT_GE(static_cast<int>(names.size()), last);
         EXPECT_LE(static_cast<int>(names.size()), last + 1);
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

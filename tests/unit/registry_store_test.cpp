@@ -12,34 +12,27 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/profile.h"
 #include "engine/run_loop.h"
 #include "platform/fake/fake_key_store.h"
 #include "platform/key_store.h"
+#include "platform/linux/posix_file_system.h"
 #include "platform/linux/sqlite_key_store.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/files.h"
 
 namespace brenvik::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A directory of its own for one test, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "brenvik-keys.XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using testing::TempDir;
 
 struct Store {
     std::string name;
@@ -207,11 +200,6 @@ TEST(SqliteKeyStore, TheFileIsTheOwnersAloneWhateverTheUmask) {
     EXPECT_TRUE(again.check());
 }
 
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(SqliteKeyStore, ADamagedStoreFailsEveryCallAndIsLeftAlone) {
     TempDir dir;
     std::string valid;
@@ -223,7 +211,7 @@ TEST(SqliteKeyStore, ADamagedStoreFailsEveryCallAndIsLeftAlone) {
         }
     }
     const std::string path = dir.path() + "/registry.db";
-    valid = FileBytes(path);
+    valid = testing::ReadFile(path);
     ASSERT_GT(valid.size(), 16384u);
     struct Case {
         std::string name;
@@ -256,7 +244,7 @@ TEST(SqliteKeyStore, ADamagedStoreFailsEveryCallAndIsLeftAlone) {
         if (c.name == "not a database" || c.name == "a header of zeros") {
             EXPECT_FALSE(store.writeValue(kCurrentUser, "x", "y")) << c.name;
             EXPECT_FALSE(store.readValue(kCurrentUser, "Many", v)) << c.name;
-            EXPECT_EQ(FileBytes(path), c.bytes) << c.name << ": the file was changed";
+            EXPECT_EQ(testing::ReadFile(path), c.bytes) << c.name << ": the file was changed";
         }
     }
 }
@@ -318,8 +306,7 @@ TEST(SqliteKeyStore, AScriptSeesADamagedOrLockedStoreThroughOkFlagAlone) {
         SqliteKeyStore store(dir.path(), 50);
         testing::EngineFixture f;
         f.engine.platform.keyStore = &store;
-        f.script.setText(engine::DecodeExternal(script));
-        engine::RunLoop(f.engine, true);
+        f.Run(script);
         EXPECT_EQ(f.engine.state.errorCode, 0) << c.name;
         std::string vars;
         for (char32_t v = U'A'; v <= U'F'; ++v) {
@@ -330,10 +317,104 @@ TEST(SqliteKeyStore, AScriptSeesADamagedOrLockedStoreThroughOkFlagAlone) {
         if (other) {
             ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(other);
-            f.script.setText(engine::DecodeExternal(script));
-            engine::RunLoop(f.engine, true);
+            f.Run(script);
             EXPECT_EQ(f.Var(U'A'), "1") << c.name << ": the write after the lock";
         }
+    }
+}
+
+// A writer that holds the store for longer than a second is waited for, and several processes
+// writing at once all get their writes in.
+TEST(SqliteKeyStore, WritersWaitForEachOther) {
+    TempDir dir;
+    SqliteKeyStore store(dir.path());
+    ASSERT_TRUE(store.writeValue(kCurrentUser, "a", "1"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() + "/registry.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread holder([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    EXPECT_TRUE(store.writeValue(kCurrentUser, "a", "2"));
+    holder.join();
+    sqlite3_close(other);
+
+    constexpr int kWriters = 3;
+    constexpr int kKeys = 60;
+    pid_t children[kWriters];
+    for (int w = 0; w < kWriters; ++w) {
+        children[w] = fork();
+        if (children[w] == 0) {
+            SqliteKeyStore own(dir.path());
+            int failed = 0;
+            for (int k = 0; k < kKeys; ++k) {
+                const std::string key = "W" + std::to_string(w) + "\\K" + std::to_string(k);
+                if (!own.writeValue(kCurrentUser, key, std::to_string(k))) ++failed;
+            }
+            _exit(failed);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writes failed";
+    }
+    for (int w = 0; w < kWriters; ++w) {
+        std::vector<std::string> names;
+        EXPECT_TRUE(store.subKeys(kCurrentUser, "W" + std::to_string(w), names));
+        EXPECT_EQ(names.size(), static_cast<std::size_t>(kKeys));
+    }
+}
+
+// A symbolic link in the store's place is neither followed nor replaced: what it points at is
+// not opened, made or changed.
+TEST(SqliteKeyStore, OpensOnlyItsOwnFile) {
+    TempDir dir;
+    const std::string settings = dir.path() + "/settings";
+    fs::create_directory(settings);
+    const std::string target = dir.path() + "/elsewhere.txt";
+    std::ofstream(target, std::ios::binary) << "not a store";
+    ::chmod(target.c_str(), 0644);
+    const std::string missing = dir.path() + "/missing.db";
+    for (const std::string& pointee : {target, missing}) {
+        SCOPED_TRACE(pointee);
+        fs::remove(settings + "/registry.db");
+        fs::create_symlink(pointee, settings + "/registry.db");
+        SqliteKeyStore store(settings);
+        std::string v;
+        EXPECT_FALSE(store.writeValue(kCurrentUser, "a", "b"));
+        EXPECT_FALSE(store.readValue(kCurrentUser, "a", v));
+        EXPECT_TRUE(fs::is_symlink(settings + "/registry.db"));
+        EXPECT_EQ(testing::ReadFile(target), "not a store");
+        EXPECT_EQ(Permissions(target), 0644u);
+        EXPECT_FALSE(fs::exists(missing));
+    }
+    // Nor is a directory or a FIFO taken for the store.
+    fs::remove(settings + "/registry.db");
+    ASSERT_EQ(::mkfifo((settings + "/registry.db").c_str(), 0600), 0);
+    EXPECT_FALSE(SqliteKeyStore(settings).writeValue(kCurrentUser, "a", "b"));
+}
+
+// Whichever writer makes the settings directory first, the key store or an INI file, makes it
+// for its owner alone.
+TEST(SqliteKeyStore, TheSettingsDirectoryIsTheOwnersAloneWhoeverMakesItFirst) {
+    TempDir dir;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", (dir.path() + "/config").c_str(), 1);
+    const mode_t mask = ::umask(022);
+    PosixFileSystem files;
+    EXPECT_TRUE(engine::WritePrivateProfileString(files, "S", "k", "v", "test.ini"));
+    EXPECT_EQ(Permissions(files.settingsDirectory()), 0700u);
+    fs::remove_all(dir.path() + "/config");
+    EXPECT_TRUE(SqliteKeyStore(files.settingsDirectory()).writeValue(kCurrentUser, "a", "b"));
+    EXPECT_EQ(Permissions(files.settingsDirectory()), 0700u);
+    ::umask(mask);
+    if (old) {
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
     }
 }
 

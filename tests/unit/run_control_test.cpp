@@ -25,7 +25,6 @@ using brenvik::engine::StartSender;
 using brenvik::engine::TextFromUtf8;
 using brenvik::engine::VarSlot;
 using brenvik::testing::FakeRunView;
-using Selection = FakeRunView::Selection;
 using ErrorShown = FakeRunView::ErrorShown;
 
 class FakeProcessMonitor final : public brenvik::platform::ProcessMonitor {
@@ -70,7 +69,6 @@ class RunControlTest : public ::testing::Test, public brenvik::testing::EngineFi
         g_startedHandle = 4242;
     }
 
-    void Load(std::string_view utf8) { script.setText(brenvik::engine::DecodeExternal(utf8)); }
     void Start() { control.startItemClick(StartSender::kStart); }
     void Continue() { control.startItemClick(StartSender::kContinue); }
 
@@ -100,7 +98,7 @@ TEST_F(RunControlTest, StopDuringWaitRunsTheNextLineAndReportsTheLineAfterIt) {
     EXPECT_EQ(Shown(), (Texts{"a", "b"}));
     ASSERT_EQ(view.errors.size(), 1u);
     EXPECT_EQ(view.errors[0], (ErrorShown{"4", "INFO c", "Stopped by user"}));
-    EXPECT_EQ(view.selections.back(), (Selection{25, 6}));
+    EXPECT_EQ(view.selections.back(), 3);
     EXPECT_EQ(engine.state.errorCode, 254);
     EXPECT_FALSE(engine.state.stopRequested);
     EXPECT_FALSE(engine.state.waiting);
@@ -135,7 +133,7 @@ TEST_F(RunControlTest, SingleStepOverWaitDoesNotWait) {
     Start();
     EXPECT_FALSE(engine.state.waiting);
     EXPECT_FALSE(timer.enabled());
-    EXPECT_EQ(view.selections, (std::vector<Selection>{{8, 6}}));
+    EXPECT_EQ(view.selections, std::vector<int>{1});
     EXPECT_TRUE(view.errors.empty());
     EXPECT_TRUE(view.stopped());
     timer.advance(10000);
@@ -152,7 +150,7 @@ TEST_F(RunControlTest, SingleStepIsReadAgainWhenASuspendedRunResumes) {
     view.singleStep = true;
     timer.advance(1000);
     EXPECT_EQ(Shown(), Texts{"a"});
-    EXPECT_EQ(view.selections.back(), (Selection{16, 6}));
+    EXPECT_EQ(view.selections.back(), 2);
     EXPECT_TRUE(view.stopped());
 }
 
@@ -242,7 +240,7 @@ TEST_F(RunControlTest, BreakpointRightAfterAWaitStopsAtOnce) {
     Start();
     ASSERT_EQ(view.errors.size(), 1u);
     EXPECT_EQ(view.errors[0], (ErrorShown{"3", "INFO b", "Breakpoint reached"}));
-    EXPECT_EQ(view.selections.back(), (Selection{16, 6}));
+    EXPECT_EQ(view.selections.back(), 2);
     EXPECT_FALSE(timer.enabled());
     EXPECT_FALSE(engine.state.stopRequested);
     EXPECT_TRUE(view.stopped());
@@ -344,6 +342,9 @@ TEST_F(RunControlTest, CommandLineSplitsIntoPieces) {
         {"\"b c", {"b c"}},
         {"\"\" x", {"", "x"}},
         {"1 2 3 4 5 6 7 8 9 10 11", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        // A piece without an end mark is cut to 254 characters; the text itself keeps 255.
+        {std::string(300, 'p'), {std::string(254, 'p'), "p"}},
+        {"\"" + std::string(299, 'q'), {std::string(254, 'q')}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("command line [" + c.text + "]");
@@ -414,26 +415,26 @@ TEST_F(RunControlTest, ErrorReportNamesTheLineAndSelectsIt) {
         int breakLine;
         long stopAtPump;  // 0: no Stop
         ErrorShown error;
-        Selection selection;
+        int selection;  // the line selected
         bool continuable;
     };
     // clang-format off
     const Case cases[] = {
         {"error in the first line", "BOGUS\nINFO x", -1, 0,
-         {"1", "BOGUS", "Invalid Command"}, {0, 5}, false},
+         {"1", "BOGUS", "Invalid Command"}, 0, false},
         {"error in an indented line", "INFO a\nINFO b\n   BOGUS x  \nINFO c", -1, 0,
-         {"3", "BOGUS x", "Invalid Command"}, {16, 12}, false},
+         {"3", "BOGUS x", "Invalid Command"}, 2, false},
         {"the line as written, not as substituted", "%a = zz\nGOTO %a\nINFO x", -1, 0,
-         {"2", "GOTO %a", "Label not found"}, {9, 7}, false},
+         {"2", "GOTO %a", "Label not found"}, 1, false},
         {"error in the last line", "INFO a\nWAIT", -1, 0,
-         {"2", "WAIT", "Missing parameter(s)"}, {8, 4}, false},
+         {"2", "WAIT", "Missing parameter(s)"}, 1, false},
         {"breakpoint", "INFO a\nINFO b\nINFO c", 2, 0,
-         {"3", "INFO c", "Breakpoint reached"}, {16, 6}, true},
+         {"3", "INFO c", "Breakpoint reached"}, 2, true},
         {"stop before the first line", "INFO a\nINFO b\nINFO c", -1, 1,
-         {"2", "INFO b", "Stopped by user"}, {8, 6}, true},
+         {"2", "INFO b", "Stopped by user"}, 1, true},
         // The stop still counts when the line it let run was the last one; the run has ended.
         {"stop in the last line", "INFO a\nINFO b", -1, 2,
-         {"3", "", "Stopped by user"}, {16, 0}, false},
+         {"3", "", "Stopped by user"}, 2, false},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -449,7 +450,7 @@ TEST_F(RunControlTest, ErrorReportNamesTheLineAndSelectsIt) {
         Start();
         ASSERT_EQ(view.errors.size(), 1u);
         EXPECT_EQ(view.errors[0], c.error);
-        EXPECT_EQ(view.selections, std::vector<Selection>{c.selection});
+        EXPECT_EQ(view.selections, std::vector<int>{c.selection});
         EXPECT_EQ(c.continuable ? view.stopped() : view.idle(), true);
         EXPECT_FALSE(engine.state.stopRequested);
         EXPECT_FALSE(timer.enabled());

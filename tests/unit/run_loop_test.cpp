@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "engine/error_codes.h"
 #include "tests/support/engine_fixture.h"
 
@@ -10,13 +12,9 @@ namespace {
 
 using testing::EngineFixture;
 
-void Load(EngineFixture& f, std::string_view utf8) {
-    f.script.setText(DecodeExternal(utf8));
-}
-
 TEST(RunLoop, BoxesTakeTheirCaptionFromTheScriptNameUntilTitleChangesIt) {
     EngineFixture f;
-    Load(f, "INFO one\nTITLE " + std::string(100, 't') + "\nWARN two\n");
+    f.Load("INFO one\nTITLE " + std::string(100, 't') + "\nWARN two\n");
     f.engine.scriptFileName = TextFromUtf8("C:\\scripts\\sub/demo.vlt");
     RunLoop(f.engine, true);
     ASSERT_EQ(f.messageBox.shown.size(), 2u);
@@ -28,9 +26,24 @@ TEST(RunLoop, BoxesTakeTheirCaptionFromTheScriptNameUntilTitleChangesIt) {
     EXPECT_EQ(f.engine.state.errorCode, 0);
 }
 
+// A command for which the memory runs out ends the run with an error of its own, on its line;
+// the program goes on.
+TEST(RunLoop, AnAllocationFailureInACommandEndsTheRunWithAnError) {
+    EngineFixture f;
+    f.engine.setCommand(Command::kBeep, [](Engine&) { throw std::bad_alloc(); });
+    f.Load("%A = before\nBEEP\n%B = after\n");
+    RunLoop(f.engine, true);
+    EXPECT_TRUE(f.engine.state.runEnded);
+    EXPECT_EQ(f.engine.state.errorCode, kOutOfMemory);
+    EXPECT_EQ(f.engine.state.currentLine, 2);
+    EXPECT_EQ(f.Var(U'A'), "before");
+    EXPECT_EQ(f.Var(U'B'), "");
+    EXPECT_EQ(ErrorMessage(kOutOfMemory), "Not enough memory");
+}
+
 TEST(RunLoop, InfoReportsTheAnswerInTheSuccessFlag) {
     EngineFixture f;
-    Load(f, "INFO a\n");
+    f.Load("INFO a\n");
     f.messageBox.answers.push_back(platform::kIdCancel);
     RunLoop(f.engine, true);
     EXPECT_FALSE(f.engine.state.okFlag);
@@ -48,10 +61,18 @@ TEST(RunLoop, AnEmptyScriptWarnsOnceAndEndsNormally) {
     EXPECT_EQ(f.engine.state.errorCode, 0);
 }
 
+TEST(RunLoop, AFreshStartAfterAFailureStartsWithTheSuccessFlagSet) {
+    EngineFixture f;
+    f.Run("DEL /no/such/file\n%A = @OK()\n");
+    EXPECT_EQ(f.Var(U'A'), "");
+    f.Run("%A = @OK()\n");
+    EXPECT_EQ(f.Var(U'A'), "1");
+}
+
 TEST(RunLoop, AFreshStartForgetsEveryVariableAndKeepsTheErrorUntilThen) {
     EngineFixture f;
     f.engine.programCommandLine = TextFromUtf8("demo.vlt first");
-    Load(f, "%Z = old\nBADWORD\n");
+    f.Load("%Z = old\nBADWORD\n");
     RunLoop(f.engine, true);
     EXPECT_EQ(f.engine.state.errorCode, kInvalidCommand);
     EXPECT_EQ(f.engine.state.currentLine, 2);  // the failing line + 1
@@ -59,7 +80,7 @@ TEST(RunLoop, AFreshStartForgetsEveryVariableAndKeepsTheErrorUntilThen) {
     EXPECT_EQ(f.Var(U'2'), "first");
 
     f.engine.programCommandLine = TextFromUtf8("demo.vlt");
-    Load(f, "INFO %Z.\n");
+    f.Load("INFO %Z.\n");
     RunLoop(f.engine, true);
     EXPECT_EQ(f.engine.state.errorCode, 0);
     EXPECT_FALSE(f.engine.vars.isSet(VarSlot(U'Z')));
@@ -69,7 +90,7 @@ TEST(RunLoop, AFreshStartForgetsEveryVariableAndKeepsTheErrorUntilThen) {
 
 TEST(RunLoop, ServesEventsBeforeEveryLineAndStopsAfterTheLineThatRuns) {
     EngineFixture f;
-    Load(f, "%A = 1\n%A = 2\n%A = 3\n%A = 4\n");
+    f.Load("%A = 1\n%A = 2\n%A = 3\n%A = 4\n");
     f.events.onPump = [&](long call) {
         if (call == 2) f.engine.state.stopRequested = true;  // Stop chosen between lines
     };
@@ -81,7 +102,7 @@ TEST(RunLoop, ServesEventsBeforeEveryLineAndStopsAfterTheLineThatRuns) {
 
 TEST(RunLoop, SingleStepRunsOneLineEvenAJump) {
     EngineFixture f;
-    Load(f, "GOTO L\n%A = skipped\n:L\n%A = reached\n");
+    f.Load("GOTO L\n%A = skipped\n:L\n%A = reached\n");
     f.engine.state.singleStep = true;
     RunLoop(f.engine, true);
     EXPECT_EQ(f.engine.state.currentLine, 3);  // after the label line
@@ -92,7 +113,7 @@ TEST(RunLoop, SingleStepRunsOneLineEvenAJump) {
 
 TEST(RunLoop, BreakpointStopsBeforeItsLineButNeverOnTheFirst) {
     EngineFixture f;
-    Load(f, "%A = 1\n%A = 2\n%A = 3\n");
+    f.Load("%A = 1\n%A = 2\n%A = 3\n");
     f.engine.state.breakLine = 2;
     RunLoop(f.engine, true);
     EXPECT_EQ(f.Var(U'A'), "2");
@@ -107,11 +128,11 @@ TEST(RunLoop, BreakpointStopsBeforeItsLineButNeverOnTheFirst) {
 
 TEST(RunLoop, AScriptShortenedWhileStoppedEndsTheRun) {
     EngineFixture f;
-    Load(f, "%A = 1\n%A = 2\n%A = 3\n");
+    f.Load("%A = 1\n%A = 2\n%A = 3\n");
     f.engine.state.singleStep = true;
     RunLoop(f.engine, true);
     RunLoop(f.engine, false);
-    Load(f, "%A = x\n");
+    f.Load("%A = x\n");
     f.engine.state.singleStep = false;
     RunLoop(f.engine, false);
     EXPECT_TRUE(f.engine.state.runEnded);

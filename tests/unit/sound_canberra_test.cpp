@@ -11,18 +11,14 @@
 #include <string>
 
 #include "platform/canberra/canberra_sound.h"
+#include "tests/support/files.h"
 
 namespace brenvik::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-}
+using testing::ReadFile;
 
 void Put32(std::string& s, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -53,16 +49,11 @@ std::string Wav(const std::string& samples, std::uint32_t rate) {
 class CanberraSoundTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("brenvik-sound-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
         const char* home = std::getenv("HOME");
         if (home != nullptr) oldHome_ = home;
         setenv("HOME", dir_.c_str(), 1);
     }
-    void TearDown() override {
-        setenv("HOME", oldHome_.c_str(), 1);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { setenv("HOME", oldHome_.c_str(), 1); }
 
     // ALSA's default output: the file out.
     void OutputTo(const fs::path& out) {
@@ -77,7 +68,8 @@ class CanberraSoundTest : public ::testing::Test {
         std::ofstream(dir_ / ".asoundrc") << "pcm.!default {\n  type hw\n  card 99\n}\n";
     }
 
-    fs::path dir_;
+    testing::TempDir tmp_{"brenvik-sound"};
+    fs::path dir_ = tmp_.path();
     std::string oldHome_;
 };
 
@@ -113,6 +105,38 @@ TEST_F(CanberraSoundTest, SoundFilesEventsAndTheBellReachTheOutput) {
     }
     fs::remove(out);
     EXPECT_TRUE(sound.beep());
+}
+
+// Names that are not files play the events of the sound theme (the system's freedesktop theme)
+// that they stand for: each sounds exactly like the event itself, and unlike the bell.
+TEST_F(CanberraSoundTest, EventNamesSoundLikeTheEventsTheyStandFor) {
+    const fs::path out = dir_ / "out.raw";
+    OutputTo(out);
+    CanberraSound sound;
+    const auto played = [&](const std::string& name) {
+        fs::remove(out);
+        EXPECT_TRUE(sound.play(name, true)) << name;
+        return ReadFile(out);
+    };
+    const std::string bell = played("bell");
+    ASSERT_FALSE(bell.empty());
+    const struct {
+        std::string name;
+        std::string event;
+    } cases[] = {
+        {"SystemExclamation", "dialog-warning"},
+        {"C:\\WINDOWS\\SYSTEMHAND", "dialog-error"},
+        {"systemasterisk", "dialog-information"},
+        {"MailBeep", "message"},  // the theme has no message-new-email: the next event
+        {"SystemStart", "service-login"},
+    };
+    for (const auto& c : cases) {
+        const std::string event = played(c.event);
+        ASSERT_FALSE(event.empty()) << c.event;
+        EXPECT_NE(event, bell) << c.event;
+        EXPECT_EQ(played(c.name), event) << c.name << " sounds like " << c.event;
+    }
+    EXPECT_EQ(played("no-such-event"), bell);
 }
 
 TEST_F(CanberraSoundTest, WithoutAnOutputNothingPlays) {

@@ -42,9 +42,8 @@ TEST(SoundClipboardCommands, OkTellsWhetherTheDesktopTookIt) {
             f.sound.available = c.sound;
             f.clipboard.available = c.clipboard;
             f.clipboard.contents = "before";
-            f.script.setText(DecodeExternal(std::string(okBefore ? "" : "RUN no-such-program\n") +
-                                            c.script + "\n%A = @OK()\n%B = after\n"));
-            RunLoop(f.engine, true);
+            f.Run(std::string(okBefore ? "" : "RUN no-such-program\n") + c.script +
+                  "\n%A = @OK()\n%B = after\n");
             EXPECT_EQ(f.engine.state.errorCode, 0) << c.script;
             EXPECT_EQ(f.Var('A'), c.ok) << c.script << " okFlag before: " << okBefore;
             EXPECT_EQ(f.Var('B'), "after") << c.script;

@@ -1,4 +1,5 @@
-// The event sounds tried for a name that is not a sound file.
+// The event sounds tried for a name that is not a sound file (which events the Windows names
+// stand for is shown by playing them, in sound_canberra_test).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,24 +10,19 @@
 namespace brenvik::platform {
 namespace {
 
-TEST(SoundEvents, WindowsNamesMapToTheNearestEventsOthersFallBackToTheBell) {
+TEST(SoundEvents, TheLastPartOfANameCountsInAnyCase) {
+    for (const char* name :
+         {"/home/ann/scripts/SystemHand", "C:\\WINDOWS\\SYSTEMHAND", "systemhand", "SystemHand"}) {
+        EXPECT_EQ(SoundEventsFor(name), SoundEventsFor("SystemHand")) << name;
+    }
+}
+
+TEST(SoundEvents, OtherNamesPlayAsThemselvesThenAsTheBell) {
     using Events = std::vector<std::string>;
     const struct {
         std::string name;
         Events events;
     } cases[] = {
-        {"SystemAsterisk", {"dialog-information"}},
-        {"SYSTEMEXCLAMATION", {"dialog-warning"}},
-        {"systemhand", {"dialog-error"}},
-        {"SystemQuestion", {"dialog-question", "window-question"}},
-        {"SystemDefault", {"bell"}},
-        {"SystemStart", {"desktop-login", "service-login"}},
-        {"SystemExit", {"desktop-logout", "service-logout"}},
-        {"MailBeep", {"message-new-email", "message"}},
-        // The last component of a path counts, with either separator.
-        {"/home/ann/scripts/SystemHand", {"dialog-error"}},
-        {"C:\\WINDOWS\\SystemAsterisk", {"dialog-information"}},
-        // A freedesktop name plays as itself, the default sound after it.
         {"Complete", {"complete", "bell"}},
         {"bell", {"bell"}},
         {"chimes.wav", {"chimes.wav", "bell"}},

@@ -10,6 +10,7 @@
 #include "engine/error_codes.h"
 #include "platform/linux/posix_system_info.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/expect.h"
 
 namespace brenvik::functions {
 namespace {
@@ -30,9 +31,7 @@ void RunCases(const std::vector<Case>& cases, Setup setup) {
         EngineFixture f;
         setup(f);
         f.engine.state.okFlag = c.okBefore;
-        EXPECT_EQ(f.Param(c.text), c.result) << c.text;
-        EXPECT_EQ(f.engine.state.okFlag, c.ok) << c.text;
-        EXPECT_EQ(f.engine.state.errorCode, c.error) << c.text;
+        testing::ExpectCall(f, c.text, c.result, c.ok, c.error);
     }
 }
 

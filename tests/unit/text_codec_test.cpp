@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/utf8.h"
+
 namespace brenvik::engine {
 namespace {
 
@@ -48,3 +50,34 @@ TEST(TextCodec, TextFromUtf8KeepsTheFirst255Characters) {
 
 }  // namespace
 }  // namespace brenvik::engine
+
+namespace brenvik::platform {
+namespace {
+
+// X11's STRING texts: Latin-1 in, UTF-8 out, and back with "?" for what Latin-1 cannot hold.
+TEST(Utf8, Latin1ConvertsBothWays) {
+    struct Case {
+        std::string latin1;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"caf\xe9", "caf\xc3\xa9"},
+        {std::string("\x00\xff", 2), std::string("\x00\xc3\xbf", 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8::FromLatin1(c.latin1), c.utf8) << c.latin1;
+        EXPECT_EQ(utf8::ToLatin1(c.utf8), c.latin1) << c.latin1;
+    }
+    EXPECT_EQ(utf8::ToLatin1("\xe2\x82\xac \xf0\x9f\x98\x80"), "? ?");  // above U+00FF
+    EXPECT_EQ(utf8::ToLatin1("a\xc3"), "a?");                           // cut short
+    EXPECT_EQ(utf8::ToLatin1("\xc0\xaf"), "??");                        // overlong
+}
+
+TEST(Utf8, EncodesWhatCannotBeUtf8AsTheReplacementCharacter) {
+    EXPECT_EQ(utf8::Encode(U"a\U0010FFFF"), "a\xf4\x8f\xbf\xbf");
+    EXPECT_EQ(utf8::Encode(std::u32string{0xD800, 0x110000}), "\xef\xbf\xbd\xef\xbf\xbd");
+}
+
+}  // namespace
+}  // namespace brenvik::platform

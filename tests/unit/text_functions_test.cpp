@@ -6,6 +6,7 @@
 
 #include "engine/error_codes.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/expect.h"
 
 namespace brenvik::functions {
 namespace {
@@ -22,9 +23,7 @@ struct Case {
 void RunCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         EngineFixture f;
-        EXPECT_EQ(f.Param(c.text), c.result) << c.text;
-        EXPECT_EQ(f.engine.state.okFlag, c.ok) << c.text;
-        EXPECT_EQ(f.engine.state.errorCode, c.error) << c.text;
+        testing::ExpectCall(f, c.text, c.result, c.ok, c.error);
     }
 }
 
@@ -44,6 +43,15 @@ TEST(TextFunctions, AscAndChr) {
         {"@CHR(x)", "\x01", false},
         {"@CHR()", std::string(1, '\0')},
         {"@ASC(@CHR(200))", "200"},
+        // A key character gives its key code; the letter of the same code is the letter.
+        {"@ASC(@KEY(F1))", "228"},
+        {"@ASC(@KEY(DEL))", "249"},
+        {"@ASC(@SHIFT(x))", "250"},
+        {"@ASC(@ALT())@ASC(@CTRL())", "254252"},
+        {"@CHR(228)", "ä"},
+        {"@ASC(ä)", "228"},
+        {"@EQUAL(@CHR(228),@KEY(F1))", ""},
+        {"@ASC(\uf0e3)", "61667"},
     });
 }
 

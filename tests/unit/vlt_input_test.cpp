@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/vlt_app.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_stream.h"
 
 namespace brenvik::console {
@@ -35,17 +36,10 @@ Outcome Vlt(const std::vector<std::string>& args) {
 
 class VltInput : public ::testing::Test {
   protected:
-    fs::path dir =
-        fs::temp_directory_path() /
-        ("vlt_input_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    brenvik::testing::TempDir dir{"vlt_input"};
 
     std::string Write(const std::string& name, const std::string& bytes) {
-        const fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
+        return dir.write(name, bytes);
     }
 };
 
@@ -93,7 +87,10 @@ TEST_F(VltInput, AnErrorIsReportedWithFileLineMessageAndTheLineAsWritten) {
     const Outcome o = Vlt({path});
     EXPECT_EQ(o.status, 12);
     EXPECT_EQ(o.out, "ok\n");
-    EXPECT_EQ(o.err, path + ":2: Label not found\nGOTO   nowhere\n");
+    // Under the line as shown (without its blanks), a caret at the label and a hint.
+    EXPECT_EQ(o.err, path +
+                         ":2: Label not found\nGOTO   nowhere\n       ^\n"
+                         "hint: the label :NOWHERE does not exist (help: key_GOTO)\n");
 }
 
 TEST_F(VltInput, TheCommandLineFillsTheVariables) {
@@ -118,6 +115,37 @@ TEST(VltUsage, OwnFailuresUseSysexitsStatuses) {
               std::string::npos);
     const Outcome directory = Vlt({"/"});
     EXPECT_EQ(directory.status, kExitNoInput);
+}
+
+// Standard output that cannot be written (a full disk: /dev/full; a stream not open for writing)
+// ends vlt with 74 and a message, whether the failure comes with a line's flush or only with the
+// final one; a script error that ended the run keeps its code.
+TEST_F(VltInput, OutputThatCannotBeWrittenEndsWith74) {
+    const struct {
+        const char* device;
+        const char* mode;
+        const char* script;
+        int status;
+    } cases[] = {
+        {"/dev/full", "w", "INFO one\nINFO two\n", kExitIoError},
+        {"/dev/null", "r", "INFO one\n", kExitIoError},
+        {"/dev/full", "w", "INFO one\nGOTO nowhere\n", 12},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write("out.vlt", c.script);
+        std::FILE* in = std::tmpfile();
+        std::FILE* out = std::fopen(c.device, c.mode);
+        std::FILE* err = std::tmpfile();
+        ASSERT_NE(out, nullptr);
+        const int status = RunVlt({path}, in, out, err);
+        std::fclose(in);
+        std::fclose(out);
+        const std::string said = ReadBack(err);
+        EXPECT_EQ(status, c.status) << c.device << " " << c.script;
+        EXPECT_NE(said.find("vlt: cannot write standard output: "), std::string::npos) << said;
+        // Said once, however many lines were lost.
+        EXPECT_EQ(said.find("cannot write", said.find("cannot write") + 1), std::string::npos);
+    }
 }
 
 // The sample the README starts with.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,9 +12,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "tests/support/files.h"
 
 #ifndef VLT_PATH
 #error "VLT_PATH must name the vlt binary"
@@ -36,14 +40,18 @@ struct Outcome {
 
 class VltProcess {
   public:
-    explicit VltProcess(const std::string& scriptPath) {
+    // Standard input is /dev/null, or with openInput a pipe that stays open with nothing in it:
+    // a question on the terminal then waits for an answer that does not come.
+    explicit VltProcess(const std::string& scriptPath, bool openInput = false) {
         int outPipe[2];
         int errPipe[2];
         if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return;
+        int inPipe[2] = {-1, -1};
+        if (openInput && pipe2(inPipe, O_CLOEXEC) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             const int devNull = open("/dev/null", O_RDONLY);
-            dup2(devNull, STDIN_FILENO);
+            dup2(openInput ? inPipe[0] : devNull, STDIN_FILENO);
             dup2(outPipe[1], STDOUT_FILENO);
             dup2(errPipe[1], STDERR_FILENO);
             execl(VLT_PATH, "vlt", scriptPath.c_str(), static_cast<char*>(nullptr));
@@ -51,6 +59,10 @@ class VltProcess {
         }
         close(outPipe[1]);
         close(errPipe[1]);
+        if (openInput) {
+            close(inPipe[0]);
+            inFd_ = inPipe[1];
+        }
         outFd_ = outPipe[0];
         errFd_ = errPipe[0];
         fcntl(outFd_, F_SETFL, O_NONBLOCK);
@@ -63,6 +75,7 @@ class VltProcess {
         }
         if (outFd_ >= 0) close(outFd_);
         if (errFd_ >= 0) close(errFd_);
+        if (inFd_ >= 0) close(inFd_);
     }
 
     bool started() const { return pid_ > 0; }
@@ -140,6 +153,7 @@ class VltProcess {
     }
 
     pid_t pid_ = -1;
+    int inFd_ = -1;
     int outFd_ = -1;
     int errFd_ = -1;
     bool reaped_ = false;
@@ -149,24 +163,9 @@ class VltProcess {
 
 class VltRunTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "vlt_run_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        if (!path_.empty()) std::remove(path_.c_str());
-        if (!dir_.empty()) rmdir(dir_.c_str());
-    }
+    std::string WriteScript(const std::string& text) { return dir_.write("script.vlt", text); }
 
-    std::string WriteScript(const std::string& text) {
-        path_ = dir_ + "/script.vlt";
-        std::ofstream(path_, std::ios::binary) << text;
-        return path_;
-    }
-
-    std::string dir_;
-    std::string path_;
+    brenvik::testing::TempDir dir_{"vlt_run"};
 };
 
 TEST_F(VltRunTest, WaitThenInfoEndsNormally) {
@@ -189,7 +188,9 @@ TEST_F(VltRunTest, ErrorIsReportedWithFileAndLineAndEndsWithItsCode) {
     ASSERT_TRUE(o.finished) << "vlt did not end";
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "a\n");
-    EXPECT_EQ(o.err, path + ":2: Invalid Command\nBOGUS x\n");
+    EXPECT_EQ(
+        o.err,
+        path + ":2: Invalid Command\nBOGUS x\n^\nhint: unknown command BOGUS (help: cmdref)\n");
 }
 
 TEST_F(VltRunTest, SignalStopsAWaitingOrBusyScript) {
@@ -228,6 +229,126 @@ TEST_F(VltRunTest, SignalStopsAWaitingOrBusyScript) {
         EXPECT_EQ(o.out, c.out);
         EXPECT_EQ(o.err, path + c.errAfterPath);
     }
+}
+
+// One Ctrl+C stops a script that waits for an answer on the terminal: the question is answered
+// as at the end of input (Cancel, No), and as after any Stop the line that was about to run
+// still runs before the run stops.
+TEST_F(VltRunTest, OneSignalStopsAQuestionOnTheTerminal) {
+    const char* const questions[] = {"%A = @INPUT(Name)", "%A = @ASK(Go on?)", "%A = @QUERY(Name)"};
+    for (const char* question : questions) {
+        SCOPED_TRACE(question);
+        const std::string path =
+            WriteScript(std::string("INFO ready\n") + question + "\nINFO got %A\nINFO never\n");
+        VltProcess vlt(path, true);
+        ASSERT_TRUE(vlt.started());
+        ASSERT_TRUE(vlt.waitForOutput("ready\n")) << "the script did not start";
+        ASSERT_TRUE(vlt.waitUntilAsleep()) << "the script did not wait for the answer";
+        kill(vlt.pid(), SIGINT);
+        const Outcome o = vlt.finish();
+        ASSERT_TRUE(o.finished) << "vlt did not end after one signal";
+        EXPECT_TRUE(o.exited) << "vlt was ended by the signal itself";
+        EXPECT_EQ(o.status, 254);
+        EXPECT_EQ(o.out, "ready\ngot\n");
+        EXPECT_NE(o.err.find(path + ":4: Stopped by user\nINFO never\n"), std::string::npos)
+            << o.err;
+    }
+}
+
+// A FIFO or a device is not read as a file: COPY, LOADFILE and @INIREAD fail at once through
+// @OK (or give the empty text) and the run goes on.
+TEST_F(VltRunTest, FilesThatAreNotRegularFailAtOnce) {
+    const std::string fifo = dir_.file("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string copy = dir_.file("copy");
+    const std::string path = WriteScript(
+        "COPY " + fifo + ", " + copy + "\nINFO [@OK()]\n" +
+        "LIST 1, CREATE\nLIST 1, ADD, kept\nLIST 1, LOADFILE, " + fifo +
+        "\nINFO [@OK()] @COUNT(1)\n" + "LIST 1, LOADFILE, /dev/zero\nINFO [@OK()] @COUNT(1)\n" +
+        "INIFILE OPEN, " + fifo + "\nINFO [@INIREAD(S, k)]\nINIFILE WRITE, S, k, v\nINFO end\n");
+    VltProcess vlt(path);
+    ASSERT_TRUE(vlt.started());
+    const Outcome o = vlt.finish();
+    std::remove(fifo.c_str());
+    ASSERT_TRUE(o.finished) << "vlt blocked on the FIFO or read /dev/zero without end";
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "[]\n[] 1\n[] 1\n[]\nend\n");
+    EXPECT_EQ(o.err, path + ":11: INIFILE WRITE to " + fifo +
+                         " not done: the file cannot be read or written\n");
+    EXPECT_EQ(access(copy.c_str(), F_OK), -1);
+}
+
+// One Ctrl+C ends a long COPY between two of its blocks: vlt stops at once, and neither the
+// destination nor a temporary file is left.
+TEST_F(VltRunTest, ASignalEndsALongCopy) {
+    const std::string big = dir_.file("big");
+    { std::ofstream(big, std::ios::binary) << ""; }
+    // Sparse: 64 GB that take no room and read at the speed of memory.
+    ASSERT_EQ(truncate(big.c_str(), 64LL << 30), 0);
+    const std::string copy = dir_.file("copy");
+    const std::string path =
+        WriteScript("INFO ready\nCOPY " + big + ", " + copy + "\nINFO never\n");
+    VltProcess vlt(path);
+    ASSERT_TRUE(vlt.started());
+    ASSERT_TRUE(vlt.waitForOutput("ready\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto signalled = Clock::now();
+    kill(vlt.pid(), SIGINT);
+    const Outcome o = vlt.finish();
+    const auto took = Clock::now() - signalled;
+    std::remove(big.c_str());
+    ASSERT_TRUE(o.finished) << "the copy did not stop";
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(o.status, 254);
+    EXPECT_EQ(o.out, "ready\n");
+    // The stop is reported, as always, for the line that would have run next.
+    EXPECT_EQ(o.err, path + ":3: Stopped by user\nINFO never\n");
+    // Only the script is left.
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+        EXPECT_EQ(e.path().filename(), "script.vlt");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+// vlt killed with SIGKILL in the middle of a long COPY leaves no temporary file behind: it has no
+// name until the copy is complete.
+TEST_F(VltRunTest, ACopyKilledMidwayLeavesNothingBehind) {
+    const std::string big = dir_.file("big");
+    { std::ofstream(big, std::ios::binary) << ""; }
+    ASSERT_EQ(truncate(big.c_str(), 64LL << 30), 0);
+    const std::string path =
+        WriteScript("INFO ready\nCOPY " + big + ", " + dir_.file("copy") + "\n");
+    VltProcess vlt(path);
+    ASSERT_TRUE(vlt.started());
+    ASSERT_TRUE(vlt.waitForOutput("ready\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(vlt.pid(), SIGKILL);
+    vlt.finish();
+    std::remove(big.c_str());
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+        EXPECT_EQ(e.path().filename(), "script.vlt");
+    }
+}
+
+// INIFILE reports no outcome to the script; vlt says on standard error when a write was not
+// done, with the line, and the run goes on.
+TEST_F(VltRunTest, ARefusedIniWriteIsToldOnStandardError) {
+    const std::string ini = dir_.file("users.ini");
+    const std::string path =
+        WriteScript("INIFILE OPEN, " + ini +
+                    "\nINIFILE WRITE, Users, Name, bob@CHR(10)[Drives]\n"
+                    "INIFILE WRITE, Users, Name, ann\nINFO @INIREAD(Users, Name)\n");
+    VltProcess vlt(path);
+    ASSERT_TRUE(vlt.started());
+    const Outcome o = vlt.finish();
+    std::remove(ini.c_str());
+    ASSERT_TRUE(o.finished);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "ann\n");
+    EXPECT_EQ(o.err,
+              path + ":2: INIFILE WRITE to " + ini + " not done: the value holds a line break\n");
 }
 
 }  // namespace

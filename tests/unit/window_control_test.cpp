@@ -9,6 +9,7 @@
 #include "engine/error_codes.h"
 #include "engine/run_control.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/expect.h"
 #include "tests/support/fake_run_view.h"
 
 namespace brenvik::desktop {
@@ -191,9 +192,7 @@ TEST(WindowFunctions, WinExistsAndWinPos) {
         EngineFixture f;
         f.windows.add(1, "Calculator", {-20, -5, 640, 480});
         f.windows.add(2, "Calendar");
-        EXPECT_EQ(f.Param(c.text), c.result) << c.text;
-        EXPECT_EQ(f.engine.state.okFlag, c.ok) << c.text;
-        EXPECT_EQ(f.engine.state.errorCode, c.error) << c.text;
+        testing::ExpectCall(f, c.text, c.result, c.ok, c.error);
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 using testing::EngineFixture;
 
-// A key text written with <NNN> for the character of code NNN (the key codes).
+// A key text written with <NNN> for the key character of key code NNN (U+F000 + NNN).
 engine::Text KeyText(std::string_view s) {
     std::u32string out;
     const std::u32string in = engine::DecodeExternal(s);
@@ -23,7 +23,7 @@ engine::Text KeyText(std::string_view s) {
         const std::size_t close = in.find(U'>', i);
         if (in[i] == U'<' && close != std::u32string::npos && close - i == 4) {
             out.push_back(
-                static_cast<char32_t>(std::stoi(engine::EncodeUtf8(in.substr(i + 1, 3)))));
+                0xF000 + static_cast<char32_t>(std::stoi(engine::EncodeUtf8(in.substr(i + 1, 3)))));
             i = close;
         } else {
             out.push_back(in[i]);
@@ -83,8 +83,10 @@ TEST(WindowKeys, KeyCodesAreKeys) {
         {"<232><239>", "F5+ F5- F12+ F12-"},
         {"<240><241><242><243><244>", "Home+ Home- End+ End- Up+ Up- Down+ Down- Left+ Left-"},
         {"<245><246><247><248><249>", "Right+ Right- PgUp+ PgUp- PgDn+ PgDn- Ins+ Ins- Del+ Del-"},
-        // 228 is also ä: in a key text it is always F1.
-        {"ä", "F1+ F1-"},
+        // The letters of the same codes are letters (none on a key of the fake's layout).
+        {"ä", "spare:ä+ spare:ä-"},
+        {"Müller", "Shift+ m+ m- Shift- spare:ü+ spare:ü- l+ l- l+ l- e+ e- r+ r-"},
+        {"<228>ä", "F1+ F1- spare:ä+ spare:ä-"},
     });
 }
 
@@ -95,8 +97,13 @@ TEST(WindowKeys, InsideAModifierNoModifierIsAdded) {
         {"<254>@<255>", "Alt+ q+ q- Alt-"},
         {"<250><240><251>", "Shift+ Home+ Home- Shift-"},
         {"<252>ß<253>", "Ctrl+ spare:ß+ spare:ß- Ctrl-"},
-        // Nested: Ctrl is still down after the inner Shift is released.
-        {"<252><250>a<251>B<253>C", "Ctrl+ Shift+ a+ a- Shift- b+ b- Ctrl- Shift+ c+ c- Shift-"},
+        // Nested: one latch. Ctrl is still down after the inner Shift is released, and the
+        // release turned the latch off, so the next letter gets its Shift again:
+        // @CTRL(@SHIFT(x)A) is Ctrl+Shift+X, then Ctrl+Shift+A.
+        {"<252><250>x<251>A<253>", "Ctrl+ Shift+ x+ x- Shift- Shift+ a+ a- Shift- Ctrl-"},
+        {"<252><250>a<251>b<253>C", "Ctrl+ Shift+ a+ a- Shift- b+ b- Ctrl- Shift+ c+ c- Shift-"},
+        // A press after the release turns the latch on again.
+        {"<252><250><251><254>A<255><253>", "Ctrl+ Shift+ Shift- Alt+ a+ a- Alt- Ctrl-"},
         // A modifier the text leaves down is released at the end; a second press is not sent.
         {"<250><250>a", "Shift+ a+ a- Shift-"},
         {"<251>a", "a+ a-"},
@@ -141,7 +148,8 @@ TEST(WindowKeys, SendActivatesTheWindowFirst) {
         {"SEND,edit,Hi", false, true, {"raise 1"}, "Shift+ h+ h- Shift- i+ i-"},
         {"SE,EDIT,x", true, true, {"show 1 restore"}, "x+ x-"},
         {"SEND,Notepad,x", false, false, {}, ""},
-        {"SEND,edit,@CHR(228)x", false, true, {"raise 1"}, "F1+ F1- x+ x-"},
+        {"SEND,edit,@KEY(F1)x", false, true, {"raise 1"}, "F1+ F1- x+ x-"},
+        {"SEND,edit,@CHR(228)x", false, true, {"raise 1"}, "spare:ä+ spare:ä- x+ x-"},
         {"SEND,edit,x@NOSUCH()", false, true, {}, ""},  // an error sends nothing
     };
     for (const Case& c : cases) {

@@ -108,6 +108,80 @@ EOF
         fail "vlt's children at the end:"$'\n'"$(cat children.log)"
     ;;
 
+run-wait-pidns)
+    # In a PID namespace of its own vlt is process 1 and the programs it starts get numbers of 32
+    # and less; RUN ... WAIT still waits for them.
+    if ! unshare --pid --fork --kill-child true 2>/dev/null; then
+        echo "SKIP ($test): unshare --pid is not permitted here"
+        exit 77
+    fi
+    cat >script.vlt <<'EOF'
+%Q = @CHR(34)
+RUN %2 linger 700 %3 program-ended, WAIT
+RUN %2 record %3 next-line, WAIT
+RUN /bin/sh -c %Qecho $$ > %4%Q, WAIT
+REM end
+EOF
+    status=0
+    timeout 30 unshare --pid --fork --kill-child "$vlt" script.vlt "$helper" "$work/ns.log" \
+        "$work/ns-pid.log" || status=$?
+    [ $status -eq 0 ] || fail "vlt exited with $status"
+    [ "$(cat ns-pid.log)" -le 32 ] || fail "the started program was process $(cat ns-pid.log)"
+    expect_file ns.log "program-ended
+[next-line]"
+    ;;
+
+run-pipes)
+    # A started program does not hold vlt's pipes: vlt piped into cat ends at once although the
+    # program it started runs on. Standard output and error that are a file or a terminal are
+    # the program's too; a pipe is replaced by /dev/null. Standard input is always /dev/null.
+    cat >script.vlt <<'EOF'
+%Q = @CHR(34)
+RUN %4 streams %2, WAIT
+RUN /bin/sh -c %Qecho $$ > %3; exec sleep 30%Q
+WAIT 1
+EOF
+    start=$(date +%s%N)
+    timeout 20 "$vlt" script.vlt "$work/piped.log" "$work/sleeper.pid" "$helper" 2>&1 |
+        cat >piped.out
+    elapsed=$((($(date +%s%N) - start) / 1000000))
+    background+=("$(cat sleeper.pid)")
+    [ $elapsed -lt 5000 ] || fail "vlt | cat took $elapsed ms"
+    expect_file piped.log "/dev/null
+/dev/null
+/dev/null"
+    timeout 20 "$vlt" script.vlt "$work/filed.log" "$work/sleeper.pid" "$helper" \
+        >"$work/filed.out" 2>"$work/filed.err" || fail "vlt failed"
+    background+=("$(cat sleeper.pid)")
+    expect_file filed.log "/dev/null
+$work/filed.out
+$work/filed.err"
+    ;;
+
+runh-windowless)
+    # RUNH, RUNM and RUNZ of programs that never map a window: vlt ends at once, without
+    # waiting the seconds a first window is looked for.
+    cat >script.vlt <<'EOF'
+RUNH /bin/sleep 4
+RUNM /bin/sleep 4
+RUNZ /bin/sleep 4
+EOF
+    start=$(date +%s%N)
+    timeout 20 "$vlt" script.vlt || fail "vlt failed"
+    elapsed=$((($(date +%s%N) - start) / 1000000))
+    echo "vlt ended after $elapsed ms"
+    [ $elapsed -lt 2000 ] || fail "vlt took $elapsed ms to end"
+    ;;
+
+script-program)
+    # A script whose first line is "#!/usr/bin/env vlt" runs as a program of its own, with its
+    # arguments.
+    printf '#!/usr/bin/env vlt\nINFO ran with %%2\n' >program.vlt
+    chmod +x program.vlt
+    out=$(PATH="$(dirname "$vlt"):$PATH" timeout 30 ./program.vlt word) || fail "the script failed"
+    [ "$out" == "ran with word" ] || fail "the script printed '$out'"
+    ;;
+
 play-wait)
     # ALSA's default output is the file plugin writing into a FIFO, which the helper empties only
     # as fast as the sound would play: the output takes real time, as a sound card does. While
@@ -241,14 +315,33 @@ EOF
     expect_file out.log "$(printf 'from xclip é\r\nappended. no text\nfirst\r\nsecond')"
     ;;
 
-clipboard-kept)
-    # Without a clipboard manager the text goes with the program; with one, it stays.
-    run_script <<'EOF'
-CLIPBOARD APPEND, gone with vlt
+clipboard-image)
+    # An image alone on the clipboard is no text, whatever target it is asked for under.
+    printf '\x89PNG\r\n\x1a\nIHDR plain bytes' >picture.png
+    timeout 30 xclip -i -selection clipboard -t image/png picture.png
+    wait_for xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 || fail "xclip owns nothing"
+    run_script <<'EOF' >out.log
+INFO [@CLIPBRD()]
+CLIPBOARD APPEND, text
+INFO [@CLIPBRD()]
 EOF
-    if xclip -o -selection clipboard >/dev/null 2>&1; then fail "a text stayed without a manager"; fi
+    expect_file out.log "[]
+[text]"
+    ;;
+
+clipboard-kept)
+    # The keepers on this test's display (other desktops may have their own).
+    keepers() {
+        local p
+        for p in $(pgrep -f -x "vlt --serve-clipboard"); do
+            tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$p"
+        done
+        return 0
+    }
+    # With a clipboard manager the manager takes the text, and no keeper is left.
     timeout 60 "$manager" >manager.log &
-    background+=($!)
+    managing=$!
+    background+=($managing)
     wait_for grep -q ready manager.log || fail "the clipboard manager did not start"
     run_script <<'EOF'
 CLIPBOARD APPEND, kept after vlt
@@ -256,6 +349,26 @@ EOF
     grep -q saved manager.log || fail "the manager was not given the text"
     [ "$(timeout 10 xclip -o -selection clipboard)" == "kept after vlt" ] ||
         fail "the text did not stay"
+    [ -z "$(keepers)" ] || fail "a keeper runs beside the manager"
+    kill $managing
+    wait $managing 2>/dev/null || true
+    # Without one a process of vlt's own keeps serving the text after vlt has ended, until
+    # another program takes the clipboard; it holds none of vlt's descriptors, so a pipe from vlt
+    # ends with vlt.
+    cat >script.vlt <<'EOF'
+CLIPBOARD APPEND, kept without a manager
+INFO done
+EOF
+    timeout 30 "$vlt" script.vlt | cat >piped.out || fail "vlt failed"
+    expect_file piped.out "done"
+    [ "$(timeout 10 xclip -o -selection clipboard)" == "kept without a manager" ] ||
+        fail "the text did not stay without a manager"
+    keeper=$(keepers)
+    [ -n "$keeper" ] || fail "no keeper runs"
+    printf 'taken by xclip' | xclip -i -selection clipboard
+    wait_for bash -c "! kill -0 $keeper 2>/dev/null" || fail "the keeper did not end"
+    [ "$(timeout 10 xclip -o -selection clipboard)" == "taken by xclip" ] ||
+        fail "xclip's text is not served"
     ;;
 
 *)

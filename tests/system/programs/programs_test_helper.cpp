@@ -3,6 +3,8 @@
 //   programs_test_helper record LOG ARGS...     appends each argument to LOG as "[ARG]"
 //   programs_test_helper linger MS LOG TEXT     waits MS milliseconds, then appends TEXT to LOG
 //   programs_test_helper filesize FILE LOG      appends the size of FILE in bytes to LOG
+//   programs_test_helper streams LOG            appends what its standard input, output and
+//                                               error are, a line each (their /proc links)
 //   programs_test_helper pace FIFO OUT RATE     reads FIFO at RATE bytes a second into OUT until
 //                                               the writer closes it: a sound output that plays
 //                                               in real time
@@ -80,7 +82,19 @@ int main(int argc, char** argv) {
         if (stat(argv[2], &st) != 0) st.st_size = -1;
         return Append(argv[3], std::to_string(st.st_size)) ? 0 : 1;
     }
+    if (mode == "streams" && argc == 3) {
+        for (const char* fd : {"0", "1", "2"}) {
+            char target[4096];
+            const std::string link = std::string("/proc/self/fd/") + fd;
+            const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+            if (!Append(argv[2],
+                        n < 0 ? "closed" : std::string(target, static_cast<std::size_t>(n)))) {
+                return 1;
+            }
+        }
+        return 0;
+    }
     if (mode == "pace" && argc == 5) return Pace(argv[2], argv[3], std::atol(argv[4]));
-    std::fputs("usage: programs_test_helper record|linger|filesize|pace ...\n", stderr);
+    std::fputs("usage: programs_test_helper record|linger|filesize|streams|pace ...\n", stderr);
     return 64;
 }

@@ -13,8 +13,9 @@ work="${BRENVIK_DESKTOP_WORK:?run this under tests/system/with-desktop}/veltra"
 mkdir -p "$work"
 cd "$work" || exit 1
 pid=
-# wait_for
+# wait_for, and window, press, answer, copied, box and ends
 source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../xdo.sh"
 
 fail() {
     echo "FAIL ($case): $*" >&2
@@ -29,80 +30,6 @@ start() {
     pid=$!
 }
 
-# window TITLE: the id of the visible window titled exactly TITLE, waiting up to 10 s.
-window() {
-    local pattern id
-    pattern=$(printf '%s' "$1" | sed 's/[][\.*^$+?(){}|]/\\&/g')
-    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^${pattern}\$" 2>/dev/null |
-        head -n1)
-    [ -n "$id" ] || fail "no window titled '$1' appeared"
-    echo "$id"
-}
-
-# press WINDOW KEYS...: activates the window and types the keys.
-press() {
-    local id=$1
-    shift
-    xdotool windowactivate --sync "$id" >/dev/null 2>&1 || fail "cannot activate window $id"
-    xdotool key --clearmodifiers "$@"
-}
-
-# answer WINDOW KEYS...: types the keys into the window and waits up to 10 s for it to close.
-answer() {
-    local id=$1
-    press "$@"
-    for _ in $(seq 1 100); do
-        xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || return 0
-        sleep 0.1
-    done
-    fail "window $id is still open after the keys ${*:2}"
-}
-
-# copied WINDOW: what Ctrl+C in the window puts on the clipboard.
-copied() {
-    local text
-    printf 'nothing copied' | xclip -selection clipboard -i
-    press "$1" ctrl+c
-    for _ in $(seq 1 50); do
-        text=$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)
-        if [ "$text" != "nothing copied" ]; then
-            printf '%s\n' "$text"
-            return
-        fi
-        sleep 0.1
-    done
-    fail "Ctrl+C copied nothing from window $1"
-}
-
-# box TITLE TEXT [BUTTONS]: a message box with that caption and text (and buttons) is open.
-box() {
-    local id got
-    id=$(window "$1") || exit 1
-    got=$(copied "$id") || exit 1
-    # The copy: rule, caption, rule, text, rule, buttons, rule.
-    [ "$(sed -n 2p <<<"$got")" = "$1" ] || fail "box caption: expected '$1', got: $got"
-    [ "$(sed -n 4p <<<"$got")" = "$2" ] || fail "box text: expected '$2', got: $got"
-    if [ $# -ge 3 ]; then
-        [ "$(sed -n 6p <<<"$got" | sed 's/ *$//')" = "$3" ] ||
-            fail "box buttons: expected '$3', got: $got"
-    fi
-    echo "$id"
-}
-
-# ends STATUS: veltra ends within 10 s with that exit status.
-ends() {
-    local status
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "veltra still runs"
-    wait "$pid"
-    status=$?
-    pid=
-    [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
-}
-
 case "$case" in
 info)
     # The caption is the script's file name; %1 is the script's name, its parameters follow.
@@ -113,6 +40,7 @@ info)
     id=$(box info.vlt "[info.vlt] [two words] [x]") || exit 1
     answer "$id" Return
     ends 0
+    [ ! -s err ] || fail "a normal run wrote to standard error"
     ;;
 ask_no)
     printf '%%A = @ASK(Continue?)\nINFO [%%A][@OK()]\n' >ask.vlt
@@ -136,7 +64,8 @@ input)
     ;;
 error)
     # The third line fails: the dialog shows its number, the line as written without the blanks
-    # around it, and the message; after OK the program ends with status 0.
+    # around it, and the message; after OK the report goes to standard error as vlt gives it, and
+    # the program ends with the error's code.
     printf 'REM one\n%%A = two\n   FROBNICATE %%A, three   \nINFO never\n' >error.vlt
     start error.vlt
     id=$(window "Script Error") || exit 1
@@ -144,7 +73,9 @@ error)
     expected=$(printf 'Script Error\nLine No: 3\nCommand: FROBNICATE %%A, three\nError: Invalid Command')
     [ "$got" = "$expected" ] || fail "error dialog: expected '$expected', got '$got'"
     answer "$id" Return
-    ends 0
+    ends 1
+    [ "$(cat err)" = "$(printf 'error.vlt:3: Invalid Command\nFROBNICATE %%A, three')" ] ||
+        fail "standard error: $(cat err)"
     ;;
 invalid_type)
     echo 'INFO text file' >TEST.TXT
@@ -171,7 +102,7 @@ case_insensitive)
     ;;
 sigterm_wait_event)
     # WAIT EVENT without a dialog keeps the program alive until SIGTERM, which is Stop: the line
-    # after the wait runs without showing its box, the report goes to standard error, status 0.
+    # after the wait runs without showing its box, the report goes to standard error, status 254.
     printf 'MKD ready\nWAIT EVENT\nINFO after the wait\nINFO never\n' >wait.vlt
     start wait.vlt
     for _ in $(seq 1 100); do
@@ -180,7 +111,7 @@ sigterm_wait_event)
     done
     [ -d ready ] || fail "the first line did not run"
     kill -TERM "$pid"
-    ends 0
+    ends 254
     grep -q 'wait.vlt:4: Stopped by user' err || fail "no stop report on standard error"
     ;;
 sigint_in_box)
@@ -189,7 +120,7 @@ sigint_in_box)
     start box.vlt
     window box.vlt >/dev/null || exit 1
     kill -INT "$pid"
-    ends 0
+    ends 254
     grep -q 'box.vlt:2: Stopped by user' err || fail "no stop report on standard error"
     ;;
 windows)
@@ -219,13 +150,12 @@ EOF
     ;;
 options)
     "$veltra" --help >out 2>err || fail "--help failed"
-    grep -q '^usage: veltra SCRIPT' out || fail "--help printed no usage"
+    grep -q '^usage: veltra \[--edit FILE\]' out || fail "--help printed no usage"
     "$veltra" --version >out 2>err || fail "--version failed"
     grep -q '^veltra (Brenvik) [0-9]' out || fail "--version printed no version"
-    "$veltra" >out 2>err
+    "$veltra" --edit >out 2>err
     status=$?
-    [ "$status" -eq 64 ] || fail "without arguments: status $status, expected 64"
-    grep -q 'development environment' err || fail "without arguments: no message"
+    [ "$status" -eq 64 ] || fail "--edit without a file: status $status, expected 64"
     ;;
 *)
     fail "no such case"

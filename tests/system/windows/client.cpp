@@ -1,7 +1,12 @@
 // The test client of the window system tests: opens top-level windows with the titles given and
 // writes what they receive to files, so that a test can check what a script did to them.
 //
-//   client LOG TITLE [TITLE...]
+//   client [--no-pid] [--churn] [--spare N] LOG TITLE [TITLE...]
+//
+// --no-pid leaves out _NET_WM_PID, as old X programs do. --churn, once ready, replaces the first
+// window by a new one of the same title every 30 ms, for ever. --spare N gives a keysym (F35) to
+// every keycode without one but N of them, before the windows open, so that a text of many
+// characters without a key makes the typing take turns on few keycodes.
 //
 // LOG gets one line "ready" once every window is mapped, and the keys each window receives as
 // they arrive: the text a key types, or "<NAME>" for a key that types none (with C-, A-, S- in
@@ -12,11 +17,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -45,11 +52,91 @@ void WriteGeometry(Display* dpy, Window w) {
     }
 }
 
+Window MakeWindow(Display* dpy, const std::string& title, bool withPid) {
+    const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    const Atom netName = XInternAtom(dpy, "_NET_WM_NAME", False);
+    const Atom netPid = XInternAtom(dpy, "_NET_WM_PID", False);
+    Atom deleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    const Window w =
+        XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 100, 100, 320, 200, 0, 0, 0xffffff);
+    XChangeProperty(dpy, w, netName, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+    XChangeProperty(dpy, w, XA_WM_NAME, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+    if (withPid) {
+        const long pid = getpid();
+        XChangeProperty(dpy, w, netPid, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pid), 1);
+    }
+    XClassHint cls{const_cast<char*>("client"), const_cast<char*>("BrenvikTestClient")};
+    XSetClassHint(dpy, w, &cls);
+    XSetWMProtocols(dpy, w, &deleteWindow, 1);
+    XSelectInput(dpy, w, KeyPressMask | StructureNotifyMask | FocusChangeMask);
+    XMapWindow(dpy, w);
+    return w;
+}
+
+// Leaves n keycodes without keysyms.
+void KeepSpare(Display* dpy, int n) {
+    int first = 0, last = 0;
+    XDisplayKeycodes(dpy, &first, &last);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    if (map == nullptr) return;
+    for (int code = first; code <= last; ++code) {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i)
+            empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+        if (!empty) continue;
+        if (n > 0) {
+            --n;
+            continue;
+        }
+        KeySym sym = XK_F35;
+        XChangeKeyboardMapping(dpy, code, 1, &sym, 1);
+    }
+    XFree(map);
+    XSync(dpy, False);
+}
+
+// Replaces w by a new window of the same title every 30 ms, until the display goes.
+[[noreturn]] void Churn(Display* dpy, Window w, const std::string& title) {
+    while (true) {
+        XSync(dpy, True);
+        usleep(30000);
+        XDestroyWindow(dpy, w);
+        w = MakeWindow(dpy, title, true);
+        XFlush(dpy);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool withPid = true;
+    bool churn = false;
+    int spare = -1;
+    while (argc > 1 && argv[1][0] == '-' && argv[1][1] == '-') {
+        const std::string flag = argv[1];
+        if (flag == "--no-pid") {
+            withPid = false;
+        } else if (flag == "--churn") {
+            churn = true;
+        } else if (flag == "--spare" && argc > 2) {
+            spare = std::atoi(argv[2]);
+            --argc;
+            ++argv;
+        } else {
+            break;
+        }
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: client LOG TITLE [TITLE...]\n");
+        std::fprintf(stderr,
+                     "usage: client [--no-pid] [--churn] [--spare N] LOG TITLE [TITLE...]\n");
         return 64;
     }
     std::setlocale(LC_ALL, "C.UTF-8");
@@ -65,32 +152,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "client: no display\n");
         return 69;
     }
-    const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
-    const Atom netName = XInternAtom(dpy, "_NET_WM_NAME", False);
-    const Atom netPid = XInternAtom(dpy, "_NET_WM_PID", False);
-    Atom deleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    if (spare >= 0) KeepSpare(dpy, spare);
+    const Atom deleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
     XIM im = XOpenIM(dpy, nullptr, nullptr, nullptr);
 
     std::vector<Window> windows;
     std::vector<XIC> ics;
     for (int i = 2; i < argc; ++i) {
-        const Window w =
-            XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 100, 100, 320, 200, 0, 0, 0xffffff);
-        const std::string title = argv[i];
-        XChangeProperty(dpy, w, netName, utf8, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(title.data()),
-                        static_cast<int>(title.size()));
-        XChangeProperty(dpy, w, XA_WM_NAME, utf8, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(title.data()),
-                        static_cast<int>(title.size()));
-        const long pid = getpid();
-        XChangeProperty(dpy, w, netPid, XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&pid), 1);
-        XClassHint cls{const_cast<char*>("client"), const_cast<char*>("BrenvikTestClient")};
-        XSetClassHint(dpy, w, &cls);
-        XSetWMProtocols(dpy, w, &deleteWindow, 1);
-        XSelectInput(dpy, w, KeyPressMask | StructureNotifyMask | FocusChangeMask);
-        XMapWindow(dpy, w);
+        const Window w = MakeWindow(dpy, argv[i], withPid);
         windows.push_back(w);
         ics.push_back(im != nullptr
                           ? XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
@@ -124,7 +193,10 @@ int main(int argc, char** argv) {
             case MapNotify:
                 if (index >= 0 && !seen[index]) {
                     seen[index] = true;
-                    if (++mapped == windows.size()) Log("ready\n");
+                    if (++mapped == windows.size()) {
+                        Log("ready\n");
+                        if (churn) Churn(dpy, windows[0], argv[2]);
+                    }
                 }
                 if (index == 0) WriteGeometry(dpy, windows[0]);
                 break;

@@ -30,7 +30,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 start_client() {
     local log=$1
     shift
-    "$client" "$work/$log" "$@" &
+    local flags=()
+    while [[ ${1:-} == --* ]]; do
+        flags+=("$1")
+        [ "$1" == --spare ] && flags+=("$2") && shift
+        shift
+    done
+    "$client" "${flags[@]}" "$work/$log" "$@" &
     clients+=($!)
     wait_for grep -qx ready "$work/$log" 2>/dev/null || fail "the client did not come up"
 }
@@ -118,6 +124,49 @@ EOF
     read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     wait_for grep -qx "$((30 + l)) $((40 + t)) $((300 - l - r)) $((200 - t - b))" g.log.geometry ||
         fail "the client's geometry is $(cat g.log.geometry), frame extents $l $r $t $b"
+    # The frame given to a hidden window is where it shows again, with NORMAL in the same run
+    # and with ACTIVATE in a later one.
+    run_script 0 <<'EOF'
+WINDOW HIDE,geo
+WINDOW POSITION,geo,60,50,280,180
+INFO hidden @WINPOS(geo,left) @WINPOS(geo,top) @WINPOS(geo,width) @WINPOS(geo,height)
+WINDOW NORMAL,geo
+INFO shown @WINPOS(geo,left) @WINPOS(geo,top) @WINPOS(geo,width) @WINPOS(geo,height)
+WINDOW HIDE,geo
+WINDOW POSITION,geo,70,0,260,170
+EOF
+    expect_text "the frames" "$(cat out.txt)" "hidden 50 60 280 180
+shown 50 60 280 180"
+    echo 'WINDOW ACTIVATE,geo' | run_script
+    xwininfo -id "$id" | grep -q "IsViewable" || fail "not shown again by ACTIVATE"
+    wait_for grep -qx "$((0 + l)) $((70 + t)) $((260 - l - r)) $((170 - t - b))" g.log.geometry ||
+        fail "the client's geometry is $(cat g.log.geometry), frame extents $l $r $t $b"
+    ;;
+
+vanish)
+    # Every wait of the window commands ends when the window goes: against a window replaced
+    # every 30 ms, ten rounds of commands take far less than the second each wait allows.
+    start_client v.log --churn "Churning"
+    start=$(date +%s%N)
+    run_script 0 <<'EOF'
+%I = 0
+:again
+WINDOW ACTIVATE,churning
+WINDOW MAXIMIZE,churning
+WINDOW NORMAL,churning
+WINDOW POSITION,churning,10,10,200,150
+WINDOW ONTOP,churning
+WINDOW HIDE,churning
+%I = @SUCC(%I)
+IF @GREATER(10,%I)
+  GOTO again
+END
+INFO done
+EOF
+    took=$((($(date +%s%N) - start) / 1000000))
+    expect_text "the output" "$(cat out.txt)" "done"
+    [ "$took" -lt 3000 ] || fail "sixty commands took $took ms"
+    echo "sixty commands against vanishing windows: $took ms"
     ;;
 
 states)
@@ -204,11 +253,13 @@ send-us | send-de)
     run_script 0 <<'EOF'
 WINDOW SEND,editor,"Hello, World! ß à € 日本 {}|~@"@CTRL(a)@KEY(F5)@SHIFT(@KEY(HOME))@CR()
 WINDOW SEND,editor,"本日 ł ß|"
+WINDOW SEND,editor,Müller@KEY(F1)Ææ@CHR(228)ÿ.
 INFO @OK()
 EOF
-    # The second text keeps some of the first one's spare keys and needs one more.
-    expected='Hello, World! ß à € 日本 {}|~@<C-a><F5><S-Home><Return>本日 ł ß|'
-    wait_for grep -q "ł ß|" e.log || fail "the keys did not arrive: $(keys_of e.log)"
+    # The second text keeps some of the first one's spare keys and needs one more. The letters
+    # 228..255 are letters, the key characters keys.
+    expected='Hello, World! ß à € 日本 {}|~@<C-a><F5><S-Home><Return>本日 ł ß|Müller<F1>Ææäÿ.'
+    wait_for grep -q "äÿ\\.$" e.log || fail "the keys did not arrive: $(keys_of e.log)"
     expect_text "the keys received ($layout)" "$(keys_of e.log)" "$expected"
     # Shift is held again ("1" types "!"), and Caps Lock is locked again until it is pressed.
     xdotool key 1
@@ -240,17 +291,92 @@ EOF
     diff keymap-before.xkb keymap-after.xkb >&2 || fail "the keyboard mapping changed"
     ;;
 
+keys-held)
+    # Nothing stays pressed and no keycode stays lent when vlt is ended in the middle of a SEND:
+    # by two quick Ctrl+C (the second ends it at once), or by kill -9 and a later run.
+    start_client k.log --spare 3 "Keys"
+    xkbcomp -xkb "$DISPLAY" keymap-before.xkb 2>/dev/null
+    # Ctrl and Alt held over more characters without a key than there are spare keycodes, so
+    # that the keycodes take turns and the text takes a few seconds.
+    many=''
+    for ((cp = 0x4e00; cp < 0x4e00 + 120; cp++)); do
+        many+=$(printf '\\x%02x\\x%02x\\x%02x' $((0xe0 | cp >> 12)) $((0x80 | (cp >> 6 & 0x3f))) \
+            $((0x80 | (cp & 0x3f))))
+    done
+    printf 'WINDOW SEND,keys,@CTRL(@ALT("%s"))\n' "$(printf "$many")" >held.vlt
+    pressed() { xinput query-state "Virtual core XTEST keyboard" | grep "=down" || true; }
+    arrived() { [ "$(grep -o "<C-A-" k.log | wc -l)" -ge "$1" ]; }
+    count=0
+    for way in signals kill; do
+        "$vlt" held.vlt >held.out 2>&1 &
+        pid=$!
+        # Past the first few characters the keycodes take turns, and vlt mostly waits for the
+        # client to read a key before it lends the keycode anew: the signals come in that wait.
+        count=$((count + 5))
+        wait_for arrived $count || fail "$way: no keys arrived: $(keys_of k.log)"
+        count=$(grep -o "<C-A-" k.log | wc -l)
+        [ -n "$(pressed)" ] || fail "$way: Ctrl and Alt are not held during the SEND"
+        status=0
+        if [ $way == signals ]; then
+            kill -INT $pid
+            kill -INT $pid
+            wait $pid || status=$?
+            [ $status -eq 254 ] || fail "vlt exited with $status: $(cat held.out)"
+        else
+            kill -KILL $pid
+            wait $pid || status=$?
+            echo 'INFO @WINEXISTS(keys)' | run_script
+        fi
+        [ -z "$(pressed)" ] || fail "$way: keys still pressed:"$'\n'"$(pressed)"
+        xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
+        diff keymap-before.xkb keymap-after.xkb >&2 || fail "$way: the keyboard mapping changed"
+    done
+    # A record left by a run that could not take it off is taken off by the next one.
+    echo 'INFO @WINEXISTS(keys)' | run_script
+    if xprop -root _BRENVIK_KEYBOARD | grep -q CARDINAL; then
+        fail "a record stayed: $(xprop -root _BRENVIK_KEYBOARD)"
+    fi
+    ;;
+
+exit-settle)
+    # A spare keycode is given back once the clients have had time to read the last key typed
+    # on it: a script whose last such key is long past ends at once, however long it typed
+    # other keys after it.
+    start_client e.log "Editor"
+    xkbcomp -xkb "$DISPLAY" keymap-before.xkb 2>/dev/null
+    plain=$(printf 'a%.0s' $(seq 1 250))
+    {
+        echo "WINDOW SEND,editor,€$plain"
+        for _ in $(seq 1 20); do echo "WINDOW SEND,editor,$plain"; done
+        echo "INFO last"
+    } >settle.vlt
+    timeout 30 "$vlt" settle.vlt | {
+        read -r line
+        date +%s%N >last.time
+        cat >/dev/null
+    }
+    ended=$(date +%s%N)
+    wait_for grep -q "€" e.log || fail "the keys did not arrive"
+    took=$(((ended - $(cat last.time)) / 1000000))
+    echo "vlt ended $took ms after its last line"
+    [ "$took" -lt 120 ] || fail "vlt ended $took ms after its last line"
+    xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
+    diff keymap-before.xkb keymap-after.xkb >&2 || fail "the keyboard mapping changed"
+    ;;
+
 run-show)
     # The show command applies to the first window the started program maps.
     run_script 0 "$client" "$work" <<'EOF'
 RUNM %2 %3/m.log Maximised
 RUNZ %2 %3/z.log Minimised
 RUNH %2 %3/h.log Hidden
+RUNZ %2 --no-pid %3/n.log NoPidMinimised
+RUNM %2 --no-pid %3/nm.log NoPidMaximised
 WAIT 2
 INFO hidden=@WINEXISTS(Hidden)
 EOF
     expect_text "the output" "$(cat out.txt)" "hidden=1"
-    for log in m.log z.log h.log; do grep -qx ready "$log" || fail "$log: no client"; done
+    for log in m.log z.log h.log n.log nm.log; do grep -qx ready "$log" || fail "$log: no client"; done
     m=$(window_of Maximised) z=$(window_of Minimised) h=$(window_of Hidden)
     for w in "$m" "$z" "$h"; do
         clients+=("$(xprop -id "$w" _NET_WM_PID | sed 's/.*= //')")
@@ -259,6 +385,12 @@ EOF
         fail "not maximised: $(state_of "$m")"
     state_of "$z" | grep -q "Iconic" || fail "not minimised: $(state_of "$z")"
     xwininfo -id "$h" | grep -q "IsUnMapped" || fail "not hidden"
+    # Programs that leave out _NET_WM_PID are found through the X server (they end with the
+    # display).
+    n=$(window_of NoPidMinimised) nm=$(window_of NoPidMaximised)
+    state_of "$n" | grep -q "Iconic" || fail "without _NET_WM_PID, not minimised: $(state_of "$n")"
+    state_of "$nm" | grep -q "MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ\|MAXIMIZED_HORZ, _NET_WM_STATE_MAXIMIZED_VERT" ||
+        fail "without _NET_WM_PID, not maximised: $(state_of "$nm")"
     ;;
 
 no-display)

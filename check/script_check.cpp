@@ -1,0 +1,685 @@
+#include "check/script_check.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+#include "check/nearest_name.h"
+#include "engine/commands.h"
+#include "engine/decoded_lines.h"
+#include "engine/keyword.h"
+#include "engine/label_index.h"
+#include "engine/run_loop.h"
+#include "engine/text.h"
+#include "engine/text_codec.h"
+#include "engine/vars.h"
+#include "functions/catalogue.h"
+
+namespace brenvik::check {
+namespace {
+
+using engine::Command;
+using engine::DecodedLine;
+
+std::string Utf8(std::u32string_view s) {
+    return engine::EncodeUtf8(s);
+}
+
+std::u32string Upper(std::u32string_view s) {
+    std::u32string u(s);
+    for (char32_t& c : u)
+        c = engine::UpperChar(c);
+    return u;
+}
+
+std::u32string Trim(std::u32string_view s) {
+    std::size_t a = 0;
+    std::size_t b = s.size();
+    while (a < b && s[a] == engine::kBlank)
+        ++a;
+    while (b > a && s[b - 1] == engine::kBlank)
+        --b;
+    return std::u32string(s.substr(a, b - a));
+}
+
+// "%A" for the variable letter A (a..z are named in capitals).
+std::string VariableName(char32_t letter) {
+    std::string name(1, '%');
+    name += static_cast<char>(engine::UpperChar(letter));
+    return name;
+}
+
+bool IsAlnum(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
+
+// How many parameters a command reads at most (the rest of its line is never evaluated), and
+// -1 for the commands that read as many as are written.
+int ParametersRead(Command c) {
+    switch (c) {
+        case Command::kBeep:
+        case Command::kElse:
+        case Command::kEnd:
+        case Command::kExit:
+        case Command::kRepeat:
+        case Command::kShift:
+        case Command::kRem:
+            return 0;
+        case Command::kIf:
+        case Command::kUntil:
+        case Command::kInfo:
+        case Command::kWarn:
+        case Command::kTitle:
+        case Command::kChd:
+        case Command::kMkd:
+        case Command::kDel:
+        case Command::kGoto:
+        case Command::kGosub:
+            return 1;
+        case Command::kCopy:
+        case Command::kRun:
+        case Command::kRunH:
+        case Command::kRunM:
+        case Command::kRunZ:
+        case Command::kPrint:
+        case Command::kPlay:
+        case Command::kClipboard:
+            return 2;
+        case Command::kDde:
+        case Command::kDialog:
+            return 3;
+        case Command::kIniFile:
+        case Command::kList:
+            return 4;
+        case Command::kRegistry:
+            return 5;
+        default:
+            return -1;
+    }
+}
+
+// One parameter as written: where it stands and what it holds.
+struct Param {
+    int start = 0;  // 0-based index of its first character in the line (after blanks)
+    int end = 0;    // one past its last character
+    bool variable = false;
+    bool call = false;
+    bool quoted = false;
+};
+
+class Checker {
+  public:
+    explicit Checker(const std::vector<std::u32string>& lines) : raw_(lines) {}
+
+    std::vector<Diagnostic> run() {
+        collectLabelsAndAssignments();
+        for (int i = 0; i < static_cast<int>(raw_.size()); ++i) {
+            if (continuation_.count(i) != 0) continue;
+            checkLine(i);
+        }
+        checkStructure();
+        reportUnsetVariables();
+        std::stable_sort(out_.begin(), out_.end(), [](const Diagnostic& a, const Diagnostic& b) {
+            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        });
+        return std::move(out_);
+    }
+
+  private:
+    // The line as the run reads it: at most 255 characters.
+    std::u32string_view line(int i) const {
+        const std::u32string& s = raw_[static_cast<std::size_t>(i)];
+        return std::u32string_view(s).substr(0, engine::kMaxText);
+    }
+
+    static engine::Text AsText(std::u32string_view s) { return engine::Text(s); }
+
+    bool isComment(int i) const {
+        return i == 0 && line(0).size() >= 2 && line(0)[0] == U'#' && line(0)[1] == U'!';
+    }
+
+    void add(int line, int column, Severity severity, int runCode, std::string message,
+             std::string topic = {}) {
+        out_.push_back(
+            {line + 1, column + 1, severity, runCode, std::move(message), std::move(topic)});
+    }
+
+    // Labels with their first line, the label defined twice, and which variables any line sets.
+    void collectLabelsAndAssignments() {
+        for (int i = 0; i < static_cast<int>(raw_.size()); ++i) {
+            const std::u32string_view l = line(i);
+            if (!l.empty() && l[0] == U':') {
+                const std::u32string name =
+                    Upper(l.substr(1, std::min<std::size_t>(l.size() - 1, engine::kMaxLabelName)));
+                auto [it, inserted] = labels_.emplace(name, i);
+                if (!inserted) {
+                    add(i, 0, Severity::kWarning, 0,
+                        "the label :" + Utf8(name) +
+                            " is defined again; jumps reach the first, on line " +
+                            std::to_string(it->second + 1));
+                }
+                continue;
+            }
+            if (isComment(i)) continue;
+            const DecodedLine d = engine::DecodeLine(AsText(l));
+            if (d.kind == DecodedLine::Kind::kAssignment && d.id != 0) assigned_[d.id] = true;
+        }
+    }
+
+    void checkLine(int i) {
+        const std::u32string& full = raw_[static_cast<std::size_t>(i)];
+        if (full.size() > static_cast<std::size_t>(engine::kMaxText)) {
+            add(i, engine::kMaxText, Severity::kWarning, 0,
+                "the line is longer than 255 characters; the rest is ignored: split it in two");
+        }
+        if (isComment(i)) return;
+        const std::u32string_view l = line(i);
+        const DecodedLine d = engine::DecodeLine(AsText(l));
+        switch (d.kind) {
+            case DecodedLine::Kind::kInvalid:
+                unknownCommand(i, l);
+                return;
+            case DecodedLine::Kind::kAssignment:
+                assignment(i, l, d);
+                return;
+            case DecodedLine::Kind::kCommand:
+                command(i, l, static_cast<Command>(d.id), d.scanPos - 1);
+                return;
+            default:
+                return;
+        }
+    }
+
+    // The command word as written: from the first non-blank character to the next blank.
+    static std::pair<int, int> WordAt(std::u32string_view l) {
+        int start = 0;
+        while (start < static_cast<int>(l.size()) &&
+               l[static_cast<std::size_t>(start)] == engine::kBlank)
+            ++start;
+        int end = start;
+        while (end < static_cast<int>(l.size()) &&
+               l[static_cast<std::size_t>(end)] != engine::kBlank)
+            ++end;
+        return {start, end};
+    }
+
+    void unknownCommand(int i, std::u32string_view l) {
+        const auto [start, end] = WordAt(l);
+        const std::u32string word =
+            Upper(l.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+        const std::size_t tab = word.find(U'\t');
+        if (tab != std::u32string::npos) {
+            Command c;
+            const std::u32string before = word.substr(0, tab);
+            std::string message =
+                "the command word holds a tab: separate the parameters with a blank";
+            std::string topic;
+            if (engine::LookupCommand(before, c)) {
+                message += " (" + Utf8(before) + ", then a blank)";
+                topic = "key_" + std::string(engine::CommandName(c));
+            }
+            add(i, start + static_cast<int>(tab), Severity::kError, 1, message, topic);
+            return;
+        }
+        if (word[0] == U':') {
+            add(i, start, Severity::kError, 1,
+                "a label starts in the first column: remove the blanks before ':'");
+            return;
+        }
+        const std::string written = Utf8(word);
+        const std::string nearest = NearestName(written, CommandNames());
+        if (!nearest.empty()) {
+            add(i, start, Severity::kError, 1,
+                "unknown command " + written + "; did you mean " + nearest + "?", "key_" + nearest);
+        } else {
+            add(i, start, Severity::kError, 1, "unknown command " + written, "cmdref");
+        }
+    }
+
+    void assignment(int i, std::u32string_view l, const DecodedLine& d) {
+        const auto [start, end] = WordAt(l);
+        if (d.id == 0) {
+            add(i, start, Severity::kError, 5,
+                "'" + Utf8(l.substr(static_cast<std::size_t>(start), 2)) +
+                    "' is no variable: assign to %1..%9 or %A..%Z");
+            return;
+        }
+        std::size_t p = static_cast<std::size_t>(d.scanPos - 1);
+        while (p + 1 < l.size() && l[p] == engine::kBlank)
+            ++p;
+        if (p >= l.size() || l[p] != U'=') {
+            const std::u32string word(
+                l.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+            const std::size_t eq = word.find(U'=');
+            if (eq != std::u32string::npos) {
+                const std::u32string var = word.substr(0, eq);
+                const std::u32string value = word.substr(eq + 1);
+                add(i, start + static_cast<int>(eq), Severity::kError, 6,
+                    "write a blank between the variable and '=': " + Utf8(var) + " = " +
+                        Utf8(value),
+                    "Error_Messages");
+            } else {
+                add(i, static_cast<int>(std::min(p, l.size())), Severity::kError, 6,
+                    "an assignment needs '=' after the variable: " +
+                        Utf8(word.substr(0, std::min<std::size_t>(word.size(), 2))) + " = text",
+                    "Error_Messages");
+            }
+            return;
+        }
+        scanParams(i, l, static_cast<int>(p) + 1, 1);
+    }
+
+    void command(int i, std::u32string_view l, Command c, int pos) {
+        const int read = ParametersRead(c);
+        if (read == 0) return;
+        const std::vector<Param> params = scanParams(i, l, pos, read);
+        switch (c) {
+            case Command::kIf:
+            case Command::kUntil:
+                if (!params.empty()) comparison(i, l, c, params[0]);
+                break;
+            case Command::kInfo:
+            case Command::kWarn:
+                if (params.size() > 1) {
+                    const std::string name(engine::CommandName(c));
+                    add(i, params[1].start - 1, Severity::kWarning, 0,
+                        name +
+                            " shows only its first parameter; put the whole text in quotes to keep "
+                            "the comma",
+                        "key_" + name);
+                }
+                break;
+            case Command::kGoto:
+            case Command::kGosub:
+                if (!params.empty()) jump(i, l, c, params[0]);
+                break;
+            case Command::kWait:
+                wait(i, l, params);
+                break;
+            case Command::kWindow:
+                createDialog(i, l, params);
+                break;
+            default:
+                break;
+        }
+    }
+
+    // GetParam over the line as written, from pos (0-based): the parameters, with every "@" call
+    // and "%" variable of the first `read` of them looked at (-1: all of them).
+    std::vector<Param> scanParams(int i, std::u32string_view l, int pos, int read) {
+        std::vector<Param> params;
+        const int len = static_cast<int>(l.size());
+        int p = pos;
+        while (true) {
+            while (p < len && l[static_cast<std::size_t>(p)] == engine::kBlank)
+                ++p;
+            if (p >= len) break;
+            Param param;
+            param.start = p;
+            const bool evaluated = read < 0 || static_cast<int>(params.size()) < read;
+            while (p < len && l[static_cast<std::size_t>(p)] != U',') {
+                const char32_t ch = l[static_cast<std::size_t>(p)];
+                if (ch == U'"') {
+                    param.quoted = true;
+                    ++p;
+                    while (p < len && l[static_cast<std::size_t>(p)] != U'"')
+                        ++p;
+                } else if (ch == U'%') {
+                    if (variable(i, l, p, evaluated)) param.variable = true;
+                } else if (ch == U'@') {
+                    param.call = true;
+                    p = call(i, l, p, evaluated);
+                }
+                ++p;
+            }
+            param.end = std::min(p, len);
+            params.push_back(param);
+            if (p >= len) break;
+            ++p;  // the comma
+            if (p >= len) {
+                params.push_back({p, p});
+                break;
+            }
+        }
+        return params;
+    }
+
+    // A "%" at p: whether it names a variable, noting the read and a letter inside a word.
+    bool variable(int i, std::u32string_view l, int p, bool evaluated) {
+        if (p + 1 >= static_cast<int>(l.size())) return false;
+        const char32_t v = l[static_cast<std::size_t>(p + 1)];
+        const int slot = engine::VarSlot(v);
+        if (slot == 0) return false;
+        if (!evaluated) return true;
+        const bool lower = v >= U'a' && v <= U'z';
+        const bool afterWord = p > 0 && IsAlnum(l[static_cast<std::size_t>(p - 1)]);
+        const bool beforeWord =
+            p + 2 < static_cast<int>(l.size()) && IsAlnum(l[static_cast<std::size_t>(p + 2)]);
+        if (lower && (afterWord || beforeWord)) {
+            int a = p;
+            while (a > 0 && IsAlnum(l[static_cast<std::size_t>(a - 1)]))
+                --a;
+            int b = p + 2;
+            while (b < static_cast<int>(l.size()) && IsAlnum(l[static_cast<std::size_t>(b)]))
+                ++b;
+            std::string message = "'";
+            message += '%';
+            message += static_cast<char>(v);
+            message +=
+                "' in '" +
+                Utf8(l.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a))) +
+                "' is the variable " + VariableName(v) +
+                "; put the text in quotes if you meant a percent sign";
+            add(i, p, Severity::kWarning, 0, message);
+            return true;
+        }
+        if (slot >= 10 && firstRead_.count(slot) == 0) firstRead_[slot] = {i, p};
+        return true;
+    }
+
+    // The "@" call at p, as the function evaluator reads it; returns where it ends (its ")" or
+    // the line's last character).
+    int call(int i, std::u32string_view l, int at, bool evaluated) {
+        const int len = static_cast<int>(l.size());
+        int p = at + 2;
+        while (p < len && l[static_cast<std::size_t>(p)] != U'(')
+            ++p;
+        const bool inWord = at > 0 && IsAlnum(l[static_cast<std::size_t>(at - 1)]);
+        if (p >= len - 1) {
+            if (evaluated) {
+                if (inWord) {
+                    add(i, at, Severity::kError, 8,
+                        "'@' in '" + Utf8(WordAround(l, at)) +
+                            "' starts a function call; put the text in quotes",
+                        "Error_Messages");
+                } else {
+                    add(i, at, Severity::kError, 8,
+                        "'@' starts a function call and no '(' follows: write the call as "
+                        "@NAME(...), "
+                        "or put the text in quotes",
+                        "Error_Messages");
+                }
+            }
+            return len;
+        }
+        const std::u32string name =
+            Upper(l.substr(static_cast<std::size_t>(at + 1), static_cast<std::size_t>(p - at - 1)));
+        int number = 0;
+        const bool known = functions::LookupFunction(name, number);
+        if (evaluated) {
+            if (!known) {
+                const std::string written = Utf8(name);
+                if (inWord) {
+                    add(i, at, Severity::kError, 7,
+                        "'@' in '" + Utf8(WordAround(l, at)) + "' starts a call of @" + written +
+                            ", which is no function; put the text in quotes",
+                        "funcref");
+                } else {
+                    const std::string nearest = NearestName(written, FunctionNames());
+                    if (!nearest.empty()) {
+                        add(i, at, Severity::kError, 7,
+                            "unknown function @" + written + "; did you mean @" + nearest + "?",
+                            "fn_" + nearest);
+                    } else {
+                        add(i, at, Severity::kError, 7, "unknown function @" + written, "funcref");
+                    }
+                }
+            }
+        }
+        // The arguments: each ends at the first "," or ")" outside quotes and nested calls.
+        while (true) {
+            ++p;  // past "(" or ","
+            while (p < len && l[static_cast<std::size_t>(p)] == engine::kBlank)
+                ++p;
+            while (p < len && l[static_cast<std::size_t>(p)] != U',' &&
+                   l[static_cast<std::size_t>(p)] != U')') {
+                const char32_t ch = l[static_cast<std::size_t>(p)];
+                if (ch == U'"') {
+                    ++p;
+                    while (p < len - 1 && l[static_cast<std::size_t>(p)] != U'"')
+                        ++p;
+                } else if (ch == U'%') {
+                    variable(i, l, p, evaluated);
+                } else if (ch == U'@') {
+                    p = call(i, l, p, evaluated);
+                }
+                ++p;
+            }
+            if (p >= len) {
+                if (evaluated && known) {
+                    const std::string fn(functions::FunctionName(number));
+                    add(i, at, Severity::kWarning, 0,
+                        "the call @" + Utf8(name) +
+                            "( is not closed: its last argument runs to the end "
+                            "of the line; add ')'",
+                        "fn_" + fn);
+                }
+                return len;
+            }
+            if (l[static_cast<std::size_t>(p)] == U')') return p;
+        }
+    }
+
+    static std::u32string WordAround(std::u32string_view l, int p) {
+        int a = p;
+        while (a > 0 && l[static_cast<std::size_t>(a - 1)] != engine::kBlank &&
+               l[static_cast<std::size_t>(a - 1)] != U',')
+            --a;
+        int b = p;
+        while (b < static_cast<int>(l.size()) && l[static_cast<std::size_t>(b)] != engine::kBlank &&
+               l[static_cast<std::size_t>(b)] != U',')
+            ++b;
+        return std::u32string(
+            l.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a)));
+    }
+
+    // IF %A = 5: text outside every call and quote with a comparison sign in it.
+    void comparison(int i, std::u32string_view l, Command c, const Param& param) {
+        int depth = 0;
+        bool quoted = false;
+        for (int p = param.start; p < param.end; ++p) {
+            const char32_t ch = l[static_cast<std::size_t>(p)];
+            if (ch == U'"') quoted = !quoted;
+            if (quoted) continue;
+            if (ch == U'@') ++depth;
+            if (ch == U')' && depth > 0) --depth;
+            if (depth > 0 || (ch != U'=' && ch != U'<' && ch != U'>' && ch != U'!')) continue;
+            int q = p;
+            while (q < param.end && (l[static_cast<std::size_t>(q)] == U'=' ||
+                                     l[static_cast<std::size_t>(q)] == U'<' ||
+                                     l[static_cast<std::size_t>(q)] == U'>' ||
+                                     l[static_cast<std::size_t>(q)] == U'!'))
+                ++q;
+            const std::u32string sign(
+                l.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(q - p)));
+            const std::string left = Utf8(Trim(l.substr(
+                static_cast<std::size_t>(param.start), static_cast<std::size_t>(p - param.start))));
+            const std::string right = Utf8(Trim(
+                l.substr(static_cast<std::size_t>(q), static_cast<std::size_t>(param.end - q))));
+            std::string instead;
+            if (sign == U"=" || sign == U"==") {
+                instead = "@EQUAL(" + left + "," + right + ")";
+            } else if (sign == U"<>" || sign == U"!=") {
+                instead = "@NOT(@EQUAL(" + left + "," + right + "))";
+            } else if (sign == U">") {
+                instead = "@GREATER(" + left + "," + right + ")";
+            } else if (sign == U"<") {
+                instead = "@GREATER(" + right + "," + left + ")";
+            } else if (sign == U">=") {
+                instead = "@NOT(@GREATER(" + right + "," + left + "))";
+            } else if (sign == U"<=") {
+                instead = "@NOT(@GREATER(" + left + "," + right + "))";
+            } else {
+                continue;
+            }
+            const std::string name(engine::CommandName(c));
+            add(i, p, Severity::kWarning, 0,
+                name + " is true for any non-empty text; compare with " + instead,
+                c == Command::kIf ? "key_IF" : "key_UNTIL");
+            return;
+        }
+    }
+
+    static bool Constant(const Param& p) { return !p.variable && !p.call && !p.quoted; }
+
+    void jump(int i, std::u32string_view l, Command c, const Param& param) {
+        if (!Constant(param)) return;
+        const std::u32string label =
+            Upper(Trim(l.substr(static_cast<std::size_t>(param.start),
+                                static_cast<std::size_t>(param.end - param.start))));
+        if (labels_.count(label) != 0) return;
+        std::string message = "the label :" + Utf8(label) + " does not exist";
+        for (const auto& [name, at] : labels_) {
+            if (Trim(name) == label) {
+                message += "; the label on line " + std::to_string(at + 1) +
+                           " has blanks in its name: ':" + Utf8(name) + "'";
+                break;
+            }
+        }
+        add(i, param.start, Severity::kError, 12, message,
+            c == Command::kGoto ? "key_GOTO" : "key_GOSUB");
+    }
+
+    void wait(int i, std::u32string_view l, const std::vector<Param>& params) {
+        if (params.empty()) return;
+        for (const Param& param : params) {
+            if (!Constant(param)) continue;
+            const std::u32string text =
+                Trim(l.substr(static_cast<std::size_t>(param.start),
+                              static_cast<std::size_t>(param.end - param.start)));
+            if (text.empty()) continue;
+            if (engine::KeywordLookup(Upper(text), "EVENT") == 1) continue;
+            std::int32_t n = 0;
+            if (engine::ParseIntegerText(text, n) && n >= 1 && n <= 60) continue;
+            add(i, param.start, Severity::kWarning, 0,
+                "WAIT takes whole seconds from 1 to 60; '" + Utf8(text) +
+                    "' waits one second (wait longer with a loop of WAIT 60)",
+                "key_WAIT");
+        }
+        if (i == static_cast<int>(raw_.size()) - 1) {
+            add(i, WordAt(l).first, Severity::kWarning, 0,
+                "WAIT on the last line does not wait: the run ends after its last line; add a line "
+                "after it (a REM will do)",
+                "key_WAIT");
+        }
+    }
+
+    // WINDOW CREATEDLG reads the lines that a "-" parameter continues it onto.
+    void createDialog(int i, std::u32string_view l, const std::vector<Param>& params) {
+        if (params.empty() || !Constant(params[0])) return;
+        const std::u32string sub =
+            Upper(Trim(l.substr(static_cast<std::size_t>(params[0].start),
+                                static_cast<std::size_t>(params[0].end - params[0].start))));
+        constexpr std::string_view kSubCommands =
+            "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDE";
+        if (sub.empty() || engine::KeywordLookup(sub, kSubCommands) != 48) return;
+        int at = i;
+        const std::vector<Param>* current = &params;
+        std::vector<Param> next;
+        while (true) {
+            bool continues = false;
+            for (const Param& p : *current) {
+                if (p.end > p.start && line(at)[static_cast<std::size_t>(p.start)] == U'-') {
+                    continues = true;
+                    break;
+                }
+                if (p.end == p.start) break;
+            }
+            if (!continues || at + 1 >= static_cast<int>(raw_.size())) return;
+            ++at;
+            continuation_.insert({at, true});
+            next = scanParams(at, line(at), 0, -1);
+            current = &next;
+        }
+    }
+
+    // IF, ELSE and END as the skip of a false IF classifies them; REPEAT and UNTIL by their count.
+    void checkStructure() {
+        std::vector<int> ifs;
+        std::vector<int> repeats;
+        for (int i = 0; i < static_cast<int>(raw_.size()); ++i) {
+            if (isComment(i) || continuation_.count(i) != 0) continue;
+            const std::u32string_view l = line(i);
+            const DecodedLine d = engine::DecodeLine(AsText(l));
+            if (d.kind != DecodedLine::Kind::kCommand) continue;
+            const auto c = static_cast<Command>(d.id);
+            const int column = WordAt(l).first;
+            if (c == Command::kIf) {
+                ifs.push_back(i);
+            } else if (c == Command::kElse || c == Command::kEnd) {
+                if (ifs.empty()) {
+                    add(i, column, Severity::kWarning, 0,
+                        std::string(c == Command::kElse ? "ELSE" : "END") +
+                            " without IF: no IF above is open",
+                        "key_IF");
+                } else if (c == Command::kEnd) {
+                    ifs.pop_back();
+                }
+            } else if (c == Command::kRepeat) {
+                repeats.push_back(i);
+            } else if (c == Command::kUntil) {
+                if (repeats.empty()) {
+                    add(i, column, Severity::kError, 15, "UNTIL without REPEAT: no loop is open",
+                        "key_UNTIL");
+                } else {
+                    repeats.pop_back();
+                }
+            }
+        }
+        for (int i : ifs)
+            add(i, WordAt(line(i)).first, Severity::kWarning, 0,
+                "IF without END: the block is never closed; add END", "key_IF");
+        for (int i : repeats)
+            add(i, WordAt(line(i)).first, Severity::kWarning, 0,
+                "REPEAT without UNTIL: the loop is never closed; add UNTIL", "key_REPEAT");
+    }
+
+    void reportUnsetVariables() {
+        for (const auto& [slot, where] : firstRead_) {
+            if (assigned_[static_cast<std::size_t>(slot)]) continue;
+            const char32_t name = U'A' + static_cast<char32_t>(slot - 10);
+            add(where.first, where.second, Severity::kWarning, 0,
+                VariableName(name) + " is read but no line sets it: it is always empty",
+                "Error_Messages");
+        }
+    }
+
+    const std::vector<std::u32string>& raw_;
+    std::vector<Diagnostic> out_;
+    std::unordered_map<std::u32string, int> labels_;
+    std::array<bool, engine::kVarCount + 1> assigned_{};
+    std::unordered_map<int, std::pair<int, int>> firstRead_;
+    std::unordered_map<int, bool> continuation_;
+};
+
+}  // namespace
+
+std::vector<std::u32string> SplitLines(std::u32string_view text) {
+    std::vector<std::u32string> lines;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = i;
+        while (end < text.size() && text[end] != U'\n' && text[end] != U'\r')
+            ++end;
+        lines.emplace_back(text.substr(i, end - i));
+        if (end < text.size() && text[end] == U'\r' && end + 1 < text.size() &&
+            text[end + 1] == U'\n')
+            ++end;
+        i = end + 1;
+    }
+    return lines;
+}
+
+std::vector<Diagnostic> CheckScript(const std::vector<std::u32string>& lines) {
+    return Checker(lines).run();
+}
+
+std::string FormatDiagnostic(std::string_view file, const Diagnostic& d) {
+    std::string s(file);
+    s += ':' + std::to_string(d.line) + ':' + std::to_string(d.column) + ": ";
+    s += d.severity == Severity::kError ? "error: " : "warning: ";
+    s += d.message;
+    return s;
+}
+
+}  // namespace brenvik::check

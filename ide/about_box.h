@@ -1,0 +1,15 @@
+// TAboutBox: the program's icon, "Brenvik" and "Version 1.01", and OK.
+#pragma once
+
+#include <QDialog>
+
+namespace brenvik::ide {
+
+class TAboutBox final : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+};
+
+}  // namespace brenvik::ide

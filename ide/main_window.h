@@ -1,0 +1,101 @@
+// TScrWinMain, the main window: a narrow bar with the menu bar (File, the script window's Edit
+// and Run, Options, Help) and the toolbar SpeedPanel.
+//
+// Hooks for the debugging views: the buttons "StepBtn", "BreakpointBtn" and "WatchBtn" and the
+// item "WatchWinFontItem" are there, disabled, for them to take over (button(name),
+// action(name)).
+#pragma once
+
+#include <QMainWindow>
+#include <QSize>
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+namespace brenvik::engine {
+class Engine;
+}
+namespace brenvik::platform {
+class FileSystem;
+}
+
+namespace brenvik::ide {
+
+class Help;
+class Prompts;
+class TScriptWin;
+
+// The bar's minimum width and its base height (without the menu bar) at a screen resolution in
+// pixels per inch: 640 and 40 up to 100, else 800 and 50.
+QSize BarSize(double dotsPerInch);
+
+class TScrWinMain final : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    TScrWinMain(engine::Engine& e, TScriptWin& script, Help& help, Prompts& prompts);
+
+    QToolButton* button(const char* name) const;
+    QAction* action(const char* name) const;
+    QMenu* fileMenu() const { return fileMenu_; }
+    // The bar's height: the base height and the menu bar's.
+    int barHeight() const;
+
+    // Shows the script window after New and Open; the Run button is enabled from then on.
+    void showScriptWin();
+    // Opens path as Open does after its dialog.
+    bool openScript(const QString& path);
+
+    // VELTRA.INI: the placement of "Main" and "MinOnRun" (interactive start only).
+    void readSettings(platform::FileSystem& fs);
+    void writeSettings(platform::FileSystem& fs);
+    // Settings are written when the window closes unless this is switched off (tests).
+    void setWritesSettings(bool on) { writesSettings_ = on; }
+
+    // Menu and button handlers.
+    void newItemClick();
+    void openItemClick();
+    void saveItemClick();
+    void saveAsItemClick();
+    void exitItemClick();
+    void cutBtnClick();
+    void copyBtnClick();
+    void pasteBtnClick();
+    void findBtnClick();
+    void findNextBtnClick();
+    void replaceBtnClick();
+    void runBtnClick();
+    void continueBtnClick();
+    void stopBtnClick();
+    void minimizeItemClick() {}
+    void fontItemClick();
+    void scriptWinFontClick();
+    void defDirItemClick();
+    void contentsItemClick();
+    void cmdRefItemClick();
+    void funcRefItemClick();
+    void searchforHelpOnClick();
+    void howtoUseHelpClick();
+    void aboutItemClick();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void buildMenus();
+    void buildSpeedPanel();
+    void fitBar();
+    void afterSave(bool saveAs);
+
+    engine::Engine& e_;
+    TScriptWin& script_;
+    Help& help_;
+    Prompts& prompts_;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* fontMenu_ = nullptr;
+    bool writesSettings_ = true;
+};
+
+}  // namespace brenvik::ide

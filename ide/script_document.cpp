@@ -1,0 +1,172 @@
+#include "ide/script_document.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
+#include <string>
+
+#include "engine/text_codec.h"
+
+namespace brenvik::ide {
+namespace {
+
+// text with every CR LF and lone CR turned into LF.
+QString WithLfBreaks(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r') {
+            out.append(u'\n');
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+ScriptDocument::ScriptDocument(QObject* parent) : QObject(parent), doc_(new QTextDocument(this)) {
+    doc_->setDocumentLayout(new QPlainTextDocumentLayout(doc_));
+    doc_->setUndoRedoEnabled(true);
+    connect(doc_, &QTextDocument::contentsChanged, this, [this] { stale_ = true; });
+    connect(doc_, &QTextDocument::modificationChanged, this, &ScriptDocument::modificationChanged);
+}
+
+void ScriptDocument::setText(const QString& text) {
+    doc_->setPlainText(WithLfBreaks(text));
+    doc_->clearUndoRedoStacks();
+    doc_->setModified(false);
+    stale_ = true;
+}
+
+QString ScriptDocument::text() const {
+    QString out;
+    const int count = editorLineCount();
+    for (int i = 0; i < count; ++i) {
+        out += lineText(i);
+        if (i + 1 < doc_->blockCount()) out += u'\n';
+    }
+    return out;
+}
+
+bool ScriptDocument::isModified() const {
+    return doc_->isModified();
+}
+
+void ScriptDocument::setModified(bool modified) {
+    doc_->setModified(modified);
+}
+
+int ScriptDocument::editorLineCount() const {
+    const int blocks = doc_->blockCount();
+    if (doc_->lastBlock().length() <= 1) return blocks - 1;
+    return blocks;
+}
+
+QString ScriptDocument::lineText(int i) const {
+    return doc_->findBlockByNumber(i).text();
+}
+
+QString ScriptDocument::crlfText() const {
+    QString out;
+    out.reserve(crlfLength());
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        if (b != doc_->begin()) out += QStringLiteral("\r\n");
+        out += b.text();
+    }
+    return out;
+}
+
+int ScriptDocument::crlfLength() const {
+    // Qt counts one character for each break and one more at the very end.
+    return doc_->characterCount() - 1 + (doc_->blockCount() - 1) * (kLineBreakLength - 1);
+}
+
+int ScriptDocument::crlfFromQt(int pos) const {
+    pos = std::clamp(pos, 0, doc_->characterCount() - 1);
+    return pos + doc_->findBlock(pos).blockNumber() * (kLineBreakLength - 1);
+}
+
+int ScriptDocument::qtFromCrlf(int offset) const {
+    if (offset <= 0) return 0;
+    // The last block whose start, in CR LF counting, lies at or before offset.
+    int lo = 0;
+    int hi = doc_->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        const int start = doc_->findBlockByNumber(mid).position() + mid * (kLineBreakLength - 1);
+        if (start <= offset) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    const QTextBlock b = doc_->findBlockByNumber(lo);
+    const int start = b.position() + lo * (kLineBreakLength - 1);
+    const int within = std::min(offset - start, b.length() - 1);
+    return b.position() + within;
+}
+
+TextSpan ScriptDocument::crlfLineSpan(int n) const {
+    if (n < 0) n = 0;
+    if (n >= editorLineCount()) return {crlfLength(), 0};
+    const QTextBlock b = doc_->findBlockByNumber(n);
+    return {b.position() + n * (kLineBreakLength - 1), b.length() - 1};
+}
+
+void ScriptDocument::refresh() const {
+    std::u32string chars;
+    chars.reserve(static_cast<std::size_t>(doc_->characterCount()));
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        if (b != doc_->begin()) chars.push_back(U'\n');
+        const std::u32string line = b.text().toStdU32String();
+        chars.append(line);
+    }
+    snapshot_.setText(chars);
+    stale_ = false;
+}
+
+int ScriptDocument::lineCount() const {
+    if (stale_) refresh();
+    return snapshot_.lineCount();
+}
+
+void ScriptDocument::readLine(int i, engine::Text& out) const {
+    if (stale_) refresh();
+    snapshot_.readLine(i, out);
+}
+
+std::uint64_t ScriptDocument::revision() const {
+    if (stale_) refresh();
+    return snapshot_.revision();
+}
+
+QString DecodeScriptBytes(std::string_view bytes, bool& crlf) {
+    const std::u32string chars = engine::DecodeFile(bytes);
+    crlf = false;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i] == U'\n') break;
+        if (chars[i] == U'\r') {
+            crlf = i + 1 < chars.size() && chars[i + 1] == U'\n';
+            break;
+        }
+    }
+    return QString::fromStdU32String(chars);
+}
+
+std::string EncodeScriptText(const ScriptDocument& doc, bool crlf) {
+    const QByteArray lineBreak = crlf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    QByteArray out;
+    const int count = doc.editorLineCount();
+    for (int i = 0; i < count; ++i) {
+        out += doc.lineText(i).toUtf8();
+        out += lineBreak;
+    }
+    return std::string(out.constData(), static_cast<std::size_t>(out.size()));
+}
+
+}  // namespace brenvik::ide

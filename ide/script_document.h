@@ -1,0 +1,91 @@
+// The script being edited: a model over a QTextDocument that the script window's editor shows.
+//
+// It serves the interpreter's script source from a snapshot of the lines, made again on the
+// first read after an edit, so that a run reads its lines as cheaply as from a file. It also
+// owns the one mapping between Qt's positions (a line break counts one character) and the
+// positions of the selection, the search and the run control (every line break counts two, as
+// carriage return and line feed), and the line rules of the script's lines: the text "A" and
+// the text "A" followed by a line break both hold one line, an empty text none.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+#include "engine/script_source.h"
+#include "engine/text_script.h"
+
+class QTextDocument;
+
+namespace brenvik::ide {
+
+// Characters a line break counts in the positions of the selection and the search.
+inline constexpr int kLineBreakLength = 2;
+
+// A stretch of text given by its start and length.
+struct TextSpan {
+    int start = 0;
+    int length = 0;
+    friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};
+
+class ScriptDocument final : public QObject, public engine::ScriptSource {
+    Q_OBJECT
+
+  public:
+    explicit ScriptDocument(QObject* parent = nullptr);
+
+    // The document the editor shows (owned by this model).
+    QTextDocument* textDocument() const { return doc_; }
+
+    // Replaces the whole text: lines end at CR LF, LF or CR. The modified flag ends up clear
+    // and there is nothing to undo.
+    void setText(const QString& text);
+    // The lines joined by LF, with a final LF when the text ends in a line break.
+    QString text() const;
+
+    bool isModified() const;
+    void setModified(bool modified);
+
+    // The editor's lines: every block, but a last empty one after a line break.
+    int editorLineCount() const;
+    // Line i in full (no cut to 255 characters).
+    QString lineText(int i) const;
+
+    // The whole text with every line break as CR LF, as the search sees it.
+    QString crlfText() const;
+    // Its length.
+    int crlfLength() const;
+
+    // Position in CR LF counting of Qt's position pos.
+    int crlfFromQt(int pos) const;
+    // Qt's position of a position in CR LF counting; a position between the CR and the LF of a
+    // line break is taken as the end of that line. Clamped to the text.
+    int qtFromCrlf(int offset) const;
+    // Line n in CR LF counting: the sum of (length + 2) over the lines before it, and its length.
+    // An n past the last line gives the end of the text and length 0.
+    TextSpan crlfLineSpan(int n) const;
+
+    // engine::ScriptSource
+    int lineCount() const override;
+    void readLine(int i, engine::Text& out) const override;
+    std::uint64_t revision() const override;
+
+  signals:
+    void modificationChanged(bool modified);
+
+  private:
+    void refresh() const;
+
+    QTextDocument* doc_;
+    mutable engine::TextScript snapshot_;
+    mutable bool stale_ = true;
+};
+
+// The characters of a script file's bytes: UTF-8 (without a byte-order mark), or Windows-1252
+// when they are not valid UTF-8. crlf tells whether its first line break is CR LF.
+QString DecodeScriptBytes(std::string_view bytes, bool& crlf);
+// The bytes of a script file: UTF-8, every line followed by the line break (CR LF or LF).
+std::string EncodeScriptText(const ScriptDocument& doc, bool crlf);
+
+}  // namespace brenvik::ide

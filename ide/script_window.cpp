@@ -1,0 +1,492 @@
+#include "ide/script_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <array>
+
+#include "check/script_check.h"
+#include "engine/engine.h"
+#include "engine/run_control.h"
+#include "engine/text_codec.h"
+#include "ide/action_table.h"
+#include "ide/check_panel.h"
+#include "ide/find_dialog.h"
+#include "ide/help.h"
+#include "ide/help_topic.h"
+#include "ide/prompts.h"
+#include "ide/script_document.h"
+#include "ide/script_file.h"
+#include "ide/status_texts.h"
+#include "ide/window_settings.h"
+
+namespace brenvik::ide {
+namespace {
+
+constexpr int kDesignedWidth = 486;
+constexpr int kDesignedHeight = 306;
+constexpr int kStatusHeight = 20;
+constexpr int kPosnWidth = 120;
+constexpr int kModifiedWidth = 60;
+constexpr int kEditorPointSize = 9;
+// The findings of Check Script take at most this much of the window, below the editor.
+constexpr int kCheckPanelHeight = 96;
+
+using Row = ActionRow<TScriptWin>;
+
+// The Edit menu.
+constexpr std::array kEditRows{
+    Row{"UndoItem", "&Undo", "Ctrl+Z", &TScriptWin::undoItemClick},
+    Row{nullptr, "", "", nullptr},
+    Row{"CutItem", "Cu&t", "Ctrl+X", &TScriptWin::cutToClipboard},
+    Row{"CopyItem", "&Copy", "Ctrl+C", &TScriptWin::copyToClipboard},
+    Row{"PasteItem", "&Paste", "Ctrl+V", &TScriptWin::pasteFromClipboard},
+    Row{"DeleteItem", "&Delete", "Ctrl+Del", &TScriptWin::deleteSelection},
+    Row{"SelectAllItem", "Se&lect All", "", &TScriptWin::selectAllClick},
+    Row{nullptr, "", "", nullptr},
+    Row{"FindItem", "&Find...", "", &TScriptWin::findItemClick},
+    Row{"FindNextItem", "Find &Next", "F3", &TScriptWin::findNextItemClick, kDisabled},
+    Row{"ReplaceItem", "R&eplace...", "", &TScriptWin::replaceItemClick},
+};
+
+// The Run menu. Single Step, Watch Variables and Make EXE belong to the debugging views and
+// Make EXE; they stay disabled until those are there.
+constexpr std::array kRunRows{
+    Row{"StartItem", "&Start", "F9", &TScriptWin::startItemClick},
+    Row{"StopItem", "S&top", "Ctrl+F2", &TScriptWin::stopItemClick, kDisabled},
+    Row{"ContinueItem", "&Continue", "F8", &TScriptWin::continueItemClick, kDisabled},
+    Row{nullptr, "", "", nullptr},
+    Row{"SingleStepItem", "S&ingle Step", "", nullptr, kDisabled | kCheckable},
+    Row{"WatchVarItem", "&Watch Variables", "", nullptr, kDisabled | kCheckable},
+    Row{nullptr, "", "", nullptr},
+    Row{"CmdLineItem", "Command &Line", "", &TScriptWin::cmdLineItemClick},
+    Row{"CheckScriptItem", "Check Sc&ript", "Ctrl+F9", &TScriptWin::checkScriptItemClick},
+    Row{nullptr, "", "", nullptr},
+    Row{"MakeEXEItem", "&Make EXE", "", nullptr, kDisabled},
+};
+
+// The editor's popup menu.
+constexpr std::array kPopupRows{
+    Row{"CursorHelpItem", "Help at Cursor", "", &TScriptWin::cursorHelpItemClick},
+    Row{"CmdHelpItem", "Command Reference", "", &TScriptWin::cmdHelpItemClick},
+    Row{"FuncRefItem", "Function Reference", "", &TScriptWin::funcRefItemClick},
+    Row{nullptr, "", "", nullptr},
+    Row{"BreakpointItem", "Breakpoint at Cursor", "", nullptr, kDisabled},
+    Row{"ClearBreakpointItem", "Clear Breakpoint", "", nullptr, kDisabled},
+};
+
+QLabel* Panel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+}  // namespace
+
+QFont DesignedEditorFont() {
+    QFont font(QStringLiteral("Courier New"), kEditorPointSize);
+    font.setStyleHint(QFont::TypeWriter);
+    if (!QFontInfo(font).exactMatch() && QFontInfo(font).family() != font.family()) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSize(kEditorPointSize);
+    }
+    return font;
+}
+
+TScriptWin::TScriptWin(engine::Engine& e, ScriptDocument& doc, Help& help, Prompts& prompts,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Window), e_(e), doc_(doc), help_(help), prompts_(prompts) {
+    setObjectName(QStringLiteral("ScriptWin"));
+    setWindowTitle(QStringLiteral("Script Window"));
+
+    mmScript_ = new QPlainTextEdit(this);
+    mmScript_->setObjectName(QStringLiteral("mmScript"));
+    mmScript_->setDocument(doc_.textDocument());
+    mmScript_->setFrameShape(QFrame::NoFrame);
+    mmScript_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mmScript_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmScript_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmScript_->setFont(DesignedEditorFont());
+    mmScript_->setContextMenuPolicy(Qt::CustomContextMenu);
+    mmScript_->installEventFilter(this);
+    mmScript_->viewport()->installEventFilter(this);
+
+    buildMenus();
+    connect(mmScript_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        popupMenu_->popup(mmScript_->viewport()->mapToGlobal(at));
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(mmScript_, 1);
+    checkPanel_ = new CheckPanel(this);
+    checkPanel_->setMaximumHeight(kCheckPanelHeight);
+    checkPanel_->hide();
+    connect(checkPanel_, &CheckPanel::lineChosen, this, [this](int line) {
+        const TextSpan span = doc_.crlfLineSpan(line);
+        setSelection(span.start, span.length);
+        mmScript_->setFocus();
+        updateCursorPosn();
+    });
+    layout->addWidget(checkPanel_);
+    buildStatusBar();
+    resize(kDesignedWidth, kDesignedHeight);
+}
+
+TScriptWin::~TScriptWin() = default;
+
+void TScriptWin::buildMenus() {
+    editMenu_ = new QMenu(QStringLiteral("&Edit"), this);
+    editMenu_->setObjectName(QStringLiteral("EditMenu"));
+    AddActions<TScriptWin>(editMenu_, this, kEditRows);
+    connect(editMenu_, &QMenu::aboutToShow, this, &TScriptWin::editMenuClick);
+
+    runMenu_ = new QMenu(QStringLiteral("&Run"), this);
+    runMenu_->setObjectName(QStringLiteral("RunMenu"));
+    AddActions<TScriptWin>(runMenu_, this, kRunRows);
+
+    popupMenu_ = new QMenu(this);
+    popupMenu_->setObjectName(QStringLiteral("PopupMenu"));
+    AddActions<TScriptWin>(popupMenu_, this, kPopupRows);
+}
+
+void TScriptWin::buildStatusBar() {
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("Panel1"));
+    bar->setFrameShape(QFrame::Panel);
+    bar->setFrameShadow(QFrame::Sunken);
+    bar->setFixedHeight(kStatusHeight);
+    QFont small = bar->font();
+    small.setPointSize(8);
+    bar->setFont(small);
+    sbPosn_ = Panel("sbPosn", bar);
+    sbPosn_->setFixedWidth(kPosnWidth);
+    sbModified_ = Panel("sbModified", bar);
+    sbModified_->setFixedWidth(kModifiedWidth);
+    sbBreakpoint_ = Panel("sbBreakpoint", bar);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(1);
+    row->addWidget(sbPosn_);
+    row->addWidget(sbModified_);
+    row->addWidget(sbBreakpoint_, 1);
+    layout()->addWidget(bar);
+}
+
+QAction* TScriptWin::action(const char* name) const {
+    return findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+}
+
+// --- the selection in CR LF counting -------------------------------------------------------
+
+int TScriptWin::selStart() const {
+    return doc_.crlfFromQt(mmScript_->textCursor().selectionStart());
+}
+
+int TScriptWin::selLength() const {
+    const QTextCursor c = mmScript_->textCursor();
+    return doc_.crlfFromQt(c.selectionEnd()) - doc_.crlfFromQt(c.selectionStart());
+}
+
+void TScriptWin::setSelection(int start, int length) {
+    QTextCursor c(doc_.textDocument());
+    c.setPosition(doc_.qtFromCrlf(start));
+    c.setPosition(doc_.qtFromCrlf(start + length), QTextCursor::KeepAnchor);
+    mmScript_->setTextCursor(c);
+}
+
+// --- file commands -------------------------------------------------------------------------
+
+void TScriptWin::newScript() {
+    setWindowTitle(QString::fromLatin1(kUntitledCaption));
+    doc_.setText(QString());
+    crlf_ = false;
+}
+
+bool TScriptWin::loadScript(const QString& path) {
+    setWindowTitle(path);
+    std::string bytes;
+    QString reason;
+    if (!ReadScriptFile(path, bytes, reason)) {
+        prompts_.warn(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") + reason);
+        return false;
+    }
+    bool crlf = false;
+    doc_.setText(DecodeScriptBytes(bytes, crlf));
+    crlf_ = crlf;
+    QTextCursor top(doc_.textDocument());
+    mmScript_->setTextCursor(top);
+    return true;
+}
+
+bool TScriptWin::saveScript(bool saveAs) {
+    if (windowTitle() == QLatin1String(kUntitledCaption) || saveAs) {
+        QString name = windowTitle();
+        if (prompts_.saveFileName(name)) setWindowTitle(name);
+    }
+    if (doc_.isModified()) {
+        QString reason;
+        if (!SaveWithBackup(windowTitle(), EncodeScriptText(doc_, crlf_), reason)) {
+            prompts_.warn(QStringLiteral("Cannot save ") + windowTitle() + QStringLiteral(": ") +
+                          reason);
+            updateCursorPosn();
+            return false;
+        }
+    }
+    doc_.setModified(false);
+    updateCursorPosn();
+    if (isVisible()) {
+        activateWindow();
+        mmScript_->setFocus();
+    }
+    return true;
+}
+
+void TScriptWin::checkModified() {
+    if (doc_.isModified() &&
+        prompts_.askYesNo(windowTitle() + QStringLiteral(" has changed.\rSave changes?"))) {
+        saveScript(false);
+    }
+    updateCursorPosn();
+}
+
+void TScriptWin::updateCursorPosn() {
+    const QTextCursor c = mmScript_->textCursor();
+    const QTextBlock block = doc_.textDocument()->findBlock(c.selectionStart());
+    caretLine_ = block.blockNumber();
+    caretColumn_ = c.selectionStart() - block.position();
+    sbPosn_->setText(PositionText(caretLine_, caretColumn_));
+    sbModified_->setText(ModifiedText(doc_.isModified()));
+    sbBreakpoint_->setText(BreakpointText(e_.state.breakLine));
+}
+
+void TScriptWin::readSettings(platform::FileSystem& fs) {
+    ReadWindowPlacement(fs, "Sourcewin", *this);
+    if (engine::HasIniFont(fs, "Sourcewin")) {
+        QColor color;
+        mmScript_->setFont(FontFromIni(engine::ReadIniFont(fs, "Sourcewin"), color));
+        QPalette palette = mmScript_->palette();
+        palette.setColor(QPalette::Text, color);
+        mmScript_->setPalette(palette);
+    }
+}
+
+void TScriptWin::writeSettings(platform::FileSystem& fs) {
+    WriteWindowPlacement(fs, "Sourcewin", *this);
+    engine::WriteIniFont(
+        fs, "Sourcewin",
+        IniFromFont(mmScript_->font(), mmScript_->palette().color(QPalette::Text)));
+}
+
+// --- edit commands -------------------------------------------------------------------------
+
+void TScriptWin::afterClipboardCommand() {
+    if (isVisible()) {
+        activateWindow();
+        mmScript_->setFocus();
+    }
+}
+
+void TScriptWin::undoItemClick() {
+    mmScript_->undo();
+}
+
+void TScriptWin::cutToClipboard() {
+    mmScript_->cut();
+    afterClipboardCommand();
+}
+
+void TScriptWin::copyToClipboard() {
+    mmScript_->copy();
+    afterClipboardCommand();
+}
+
+void TScriptWin::pasteFromClipboard() {
+    mmScript_->paste();
+    afterClipboardCommand();
+}
+
+void TScriptWin::deleteSelection() {
+    if (!mmScript_->isReadOnly()) mmScript_->textCursor().removeSelectedText();
+    afterClipboardCommand();
+}
+
+void TScriptWin::selectAllClick() {
+    // The whole text, without scrolling to its end.
+    QTextCursor c(doc_.textDocument());
+    c.select(QTextCursor::Document);
+    const int vertical = mmScript_->verticalScrollBar()->value();
+    const int horizontal = mmScript_->horizontalScrollBar()->value();
+    mmScript_->setTextCursor(c);
+    mmScript_->verticalScrollBar()->setValue(vertical);
+    mmScript_->horizontalScrollBar()->setValue(horizontal);
+    afterClipboardCommand();
+}
+
+void TScriptWin::editMenuClick() {
+    EditState s;
+    s.editable = !mmScript_->isReadOnly();
+    s.hasSelection = mmScript_->textCursor().hasSelection();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    s.clipboardHasText = data != nullptr && data->hasText();
+    s.canUndo = doc_.textDocument()->isUndoAvailable();
+    const EditEnabling on = EditMenuEnabling(s);
+    action("UndoItem")->setEnabled(on.undo);
+    action("CutItem")->setEnabled(on.cut);
+    action("CopyItem")->setEnabled(on.copy);
+    action("PasteItem")->setEnabled(on.paste);
+    action("DeleteItem")->setEnabled(on.del);
+    action("SelectAllItem")->setEnabled(on.selectAll);
+}
+
+// --- find and replace ----------------------------------------------------------------------
+
+void TScriptWin::findItemClick() {
+    if (findDialog_ == nullptr) {
+        findDialog_ = new FindDialog(FindDialog::Kind::kFind, this);
+        connect(findDialog_, &FindDialog::findRequested, this,
+                [this] { find(findDialog_->findText(), findDialog_->options()); });
+    }
+    findDialog_->show();
+    findDialog_->raise();
+    findDialog_->activateWindow();
+    action("FindNextItem")->setEnabled(true);
+}
+
+void TScriptWin::findNextItemClick() {
+    if (findDialog_ == nullptr) return;
+    find(findDialog_->findText(), findDialog_->options());
+}
+
+void TScriptWin::replaceItemClick() {
+    if (replaceDialog_ == nullptr) {
+        replaceDialog_ = new FindDialog(FindDialog::Kind::kReplace, this);
+        connect(replaceDialog_, &FindDialog::findRequested, this,
+                [this] { find(replaceDialog_->findText(), replaceDialog_->options()); });
+        connect(replaceDialog_, &FindDialog::replaceRequested, this, [this](bool all) {
+            replace(replaceDialog_->findText(), replaceDialog_->replaceText(),
+                    replaceDialog_->options(), all);
+        });
+    }
+    replaceDialog_->show();
+    replaceDialog_->raise();
+    replaceDialog_->activateWindow();
+}
+
+bool TScriptWin::findInScript(const QString& what, const FindOptions& options) {
+    if (doc_.editorLineCount() == 0 && doc_.crlfLength() == 0) return false;
+    int found = 0;
+    if (!FindInScript(doc_.crlfText(), selStart(), selLength(), what, options, found)) return false;
+    setSelection(found, static_cast<int>(what.size()));
+    return true;
+}
+
+void TScriptWin::find(const QString& what, const FindOptions& options) {
+    if (!findInScript(what, options)) {
+        prompts_.warn(QStringLiteral("Cannot find \"") + what + u'"');
+    }
+}
+
+void TScriptWin::replace(const QString& what, const QString& with, const FindOptions& options,
+                         bool all) {
+    // After a replacement the selection covers the inserted text, so the next search starts
+    // behind it (down) or in front of it (up) and never finds what it has just inserted.
+    auto replaceSelection = [&] {
+        QTextCursor c = mmScript_->textCursor();
+        const int start = c.selectionStart();
+        c.insertText(with);
+        c.setPosition(start);
+        c.setPosition(start + static_cast<int>(with.size()), QTextCursor::KeepAnchor);
+        mmScript_->setTextCursor(c);
+    };
+    if (mmScript_->isReadOnly()) return;
+    QTextCursor edit = mmScript_->textCursor();
+    edit.beginEditBlock();
+    const QString selected = mmScript_->textCursor().selectedText();
+    if (!selected.isEmpty() && selected.compare(what, Qt::CaseInsensitive) == 0) replaceSelection();
+    bool found = findInScript(what, options);
+    while (found && all) {
+        replaceSelection();
+        found = findInScript(what, options);
+    }
+    edit.endEditBlock();
+    if (!found && !all) prompts_.warn(QStringLiteral("Cannot find \"") + what + u'"');
+}
+
+// --- help ----------------------------------------------------------------------------------
+
+void TScriptWin::cursorHelpItemClick() {
+    updateCursorPosn();
+    help_.jump(HelpTopicAt(doc_.lineText(caretLine_), caretColumn_));
+}
+
+void TScriptWin::cmdHelpItemClick() {
+    help_.jump(QString::fromLatin1(kCommandReferenceTopic));
+}
+
+void TScriptWin::funcRefItemClick() {
+    help_.jump(QString::fromLatin1(kFunctionReferenceTopic));
+}
+
+// --- run commands --------------------------------------------------------------------------
+
+void TScriptWin::startItemClick() {
+    if (control_ == nullptr) return;
+    e_.scriptFileName = engine::TextFromUtf8(windowTitle().toStdString());
+    control_->startItemClick(engine::StartSender::kStart);
+}
+
+void TScriptWin::continueItemClick() {
+    if (control_ != nullptr) control_->startItemClick(engine::StartSender::kContinue);
+}
+
+void TScriptWin::stopItemClick() {
+    if (control_ != nullptr) control_->stopItemClick();
+}
+
+void TScriptWin::cmdLineItemClick() {
+    if (control_ != nullptr) control_->cmdLineItemClick();
+}
+
+void TScriptWin::checkScriptItemClick() {
+    const std::vector<check::Diagnostic> findings = check::CheckScript(CheckedLines(doc_));
+    checkPanel_->showFindings(findings);
+    checkPanel_->show();
+    QList<int> lines;
+    for (const check::Diagnostic& d : findings) {
+        if (lines.isEmpty() || lines.back() != d.line - 1) lines.append(d.line - 1);
+    }
+    emit checkedLines(lines);
+}
+
+// --- events --------------------------------------------------------------------------------
+
+bool TScriptWin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mmScript_ && event->type() == QEvent::KeyRelease) {
+        updateCursorPosn();
+    } else if (watched == mmScript_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // After the editor has moved the caret.
+        QMetaObject::invokeMethod(this, &TScriptWin::updateCursorPosn, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace brenvik::ide

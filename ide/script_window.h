@@ -1,0 +1,168 @@
+// TScriptWin, the script window: the editor mmScript over the script document, the status bar,
+// the Edit and Run menus (shown in the main window's menu bar), the editor's popup menu, the
+// file commands, Find and Replace, the help at the cursor, and the run commands.
+//
+// Hooks for the debugging views: editor() is the QPlainTextEdit, so a gutter can sit in its
+// viewport margins (setViewportMargins); the items "SingleStepItem", "WatchVarItem",
+// "BreakpointItem" and "ClearBreakpointItem" are there, disabled, for them to take over
+// (action(name)); updateCursorPosn() refreshes the status bar after a breakpoint changes.
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include "ide/find_in_script.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+
+namespace brenvik::engine {
+class Engine;
+class RunControl;
+}  // namespace brenvik::engine
+
+namespace brenvik::platform {
+class FileSystem;
+}
+
+namespace brenvik::ide {
+
+class CheckPanel;
+class FindDialog;
+class Help;
+class Prompts;
+class ScriptDocument;
+
+// The editor's designed font: "Courier New", 9 points, or the system's monospaced font when
+// there is no "Courier New".
+QFont DesignedEditorFont();
+
+// The caption of a new script.
+inline constexpr char kUntitledCaption[] = "Untitled.VLT";
+
+class TScriptWin final : public QWidget {
+    Q_OBJECT
+
+  public:
+    TScriptWin(engine::Engine& e, ScriptDocument& doc, Help& help, Prompts& prompts,
+               QWidget* parent = nullptr);
+    ~TScriptWin() override;
+
+    void setRunControl(engine::RunControl* control) { control_ = control; }
+
+    QPlainTextEdit* editor() const { return mmScript_; }
+    ScriptDocument& document() const { return doc_; }
+    QMenu* editMenu() const { return editMenu_; }
+    QMenu* runMenu() const { return runMenu_; }
+    QMenu* popupMenu() const { return popupMenu_; }
+    // The item of that object name ("StartItem", "FindNextItem" ...), or null.
+    QAction* action(const char* name) const;
+
+    // The script's file name: the caption.
+    QString fileName() const { return windowTitle(); }
+
+    // File commands. New: an empty text named "Untitled.VLT". Load: the file's text under its
+    // name, the caret at the top; false (with a warning) when it cannot be read, leaving the
+    // caption already naming it and the text as it was.
+    void newScript();
+    bool loadScript(const QString& path);
+    // Saves under the caption, asking for a name for an untitled script or for Save As; writes
+    // only a modified text. False when the write failed (reported in a warning box).
+    bool saveScript(bool saveAs);
+    // Offers to save a modified script.
+    void checkModified();
+    // The caret's line and column and the three status panels.
+    void updateCursorPosn();
+    int caretLine() const { return caretLine_; }
+    int caretColumn() const { return caretColumn_; }
+
+    // Edit commands (also called by the main window's toolbar).
+    void undoItemClick();
+    void cutToClipboard();
+    void copyToClipboard();
+    void pasteFromClipboard();
+    void deleteSelection();
+    void selectAllClick();
+    void editMenuClick();
+
+    // Find and Replace.
+    void findItemClick();
+    void findNextItemClick();
+    void replaceItemClick();
+    FindDialog* findDialog() const { return findDialog_; }
+    FindDialog* replaceDialog() const { return replaceDialog_; }
+    // One find request of a dialog with its text and options: the match selected, or the
+    // warning "Cannot find" with the text.
+    void find(const QString& what, const FindOptions& options);
+    // The Replace (all false) or Replace All button.
+    void replace(const QString& what, const QString& with, const FindOptions& options, bool all);
+    // FindInScript from the current selection; selects the match.
+    bool findInScript(const QString& what, const FindOptions& options);
+
+    // The selection in CR LF counting.
+    int selStart() const;
+    int selLength() const;
+    void setSelection(int start, int length);
+
+    // Help.
+    void cursorHelpItemClick();
+    void cmdHelpItemClick();
+    void funcRefItemClick();
+
+    // Run commands.
+    void startItemClick();
+    void continueItemClick();
+    void stopItemClick();
+    void cmdLineItemClick();
+    // Run > Check Script: the script check over the editor's text, its findings listed below the
+    // editor; neither the text nor the run changes.
+    void checkScriptItemClick();
+    CheckPanel* checkPanel() const { return checkPanel_; }
+
+    // VELTRA.INI: the placement of "Sourcewin" and the editor's font (a record without "Color"
+    // or with 999 keeps the designed font).
+    void readSettings(platform::FileSystem& fs);
+    void writeSettings(platform::FileSystem& fs);
+
+    // Whether the editor's text was loaded with CR LF line ends (kept when saved).
+    bool crlfLineEnds() const { return crlf_; }
+
+  signals:
+    // Run > Check Script found findings on these lines (0-based), for the editor's marks.
+    void checkedLines(const QList<int>& lines);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildMenus();
+    void buildStatusBar();
+    void afterClipboardCommand();
+
+    engine::Engine& e_;
+    ScriptDocument& doc_;
+    Help& help_;
+    Prompts& prompts_;
+    engine::RunControl* control_ = nullptr;
+
+    QPlainTextEdit* mmScript_;
+    CheckPanel* checkPanel_ = nullptr;
+    QLabel* sbPosn_ = nullptr;
+    QLabel* sbModified_ = nullptr;
+    QLabel* sbBreakpoint_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* runMenu_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
+    FindDialog* findDialog_ = nullptr;
+    FindDialog* replaceDialog_ = nullptr;
+
+    int caretLine_ = 0;
+    int caretColumn_ = 0;
+    bool crlf_ = false;
+};
+
+}  // namespace brenvik::ide

@@ -1,0 +1,199 @@
+#include "platform/linux/file_replacement.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <random>
+
+#include "platform/linux/directories.h"
+
+namespace brenvik::platform {
+namespace {
+
+// The file a write replaces: the target of a symbolic link, so that the link stays a link.
+std::string WriteTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
+    }
+    return path;
+}
+
+// dir's part of a name in it: "" for "/", so that "/" + name stays one slash.
+std::string Prefix(const std::string& dir) {
+    return dir == "/" ? std::string() : dir;
+}
+
+// A short hidden name in dir that nothing has yet: ".vlt" and six random letters or digits, so
+// that a destination name of up to 255 bytes still has room beside it.
+std::string TemporaryName(const std::string& dir) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static std::minstd_rand random(std::random_device{}());
+    std::string name = Prefix(dir) + "/.vlt";
+    for (int i = 0; i < 6; ++i)
+        name += kLetters[random() % (sizeof kLetters - 1)];
+    return name;
+}
+
+bool SyncDirectory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Whether a failure to make a file in a directory means that the directory does not let this
+// process make one (rather than, say, a full disk), so that writing in place is the way left.
+bool CannotMakeFilesThere(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+}  // namespace
+
+FileReplacement::FileReplacement(const std::string& path, bool unnamedTemporary)
+    : target_(WriteTarget(path)) {
+    if (target_.empty()) return;
+    struct stat old {};
+    mode_t mode;
+    if (::stat(target_.c_str(), &old) == 0) {
+        // The R attribute: its owner may not write it. Root may, but is refused as well.
+        if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return;
+        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return;
+        existed_ = true;
+        device_ = old.st_dev;
+        inode_ = old.st_ino;
+        mode = old.st_mode & 07777;
+        inPlace_ = old.st_nlink > 1;
+    } else if (errno == ENOENT) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    } else {
+        return;
+    }
+
+    if (!inPlace_ && !openTemporary(DirectoryOf(target_), unnamedTemporary)) {
+        if (!existed_ || !CannotMakeFilesThere(errno)) return;
+        inPlace_ = true;
+    }
+    if (inPlace_) {
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat now {};
+        if (fd_ >= 0 && (::fstat(fd_, &now) != 0 || !S_ISREG(now.st_mode) || now.st_ino != inode_ ||
+                         now.st_dev != device_)) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        return;
+    }
+    // The old file's owner and group where the process may give them (root may; others may
+    // keep a group they belong to), then its mode, which a change of owner may have cut.
+    if (existed_ && ::fchown(fd_, old.st_uid, old.st_gid) != 0) {
+        const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+        (void)ignored;
+    }
+    if (::fchmod(fd_, mode) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        if (!named_.empty()) ::unlink(named_.c_str());
+        named_.clear();
+    }
+}
+
+FileReplacement::~FileReplacement() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!named_.empty()) ::unlink(named_.c_str());
+}
+
+bool FileReplacement::openTemporary(const std::string& dir, bool unnamed) {
+    if (unnamed) {
+        fd_ = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            unnamed_ = true;
+            return true;
+        }
+        // Only a file system without unnamed files sends us on to a named one.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TemporaryName(dir);
+        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            named_ = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+bool FileReplacement::write(const char* data, std::size_t size) {
+    if (fd_ < 0) return false;
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        written_ += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+bool FileReplacement::commit() {
+    if (fd_ < 0) return false;
+    if (inPlace_) {
+        const bool ok = ::ftruncate(fd_, static_cast<off_t>(written_)) == 0 && ::fsync(fd_) == 0;
+        ::close(fd_);
+        fd_ = -1;
+        return ok;
+    }
+    if (::fsync(fd_) != 0) return false;
+    if (unnamed_ && !linkIntoPlace()) return false;
+    if (!named_.empty()) {
+        if (::rename(named_.c_str(), target_.c_str()) != 0) return false;
+        named_.clear();
+    }
+    ::close(fd_);
+    fd_ = -1;
+    SyncDirectory(DirectoryOf(target_));
+    return true;
+}
+
+// Gives the unnamed temporary a name: the destination's own when it is new, otherwise a short
+// temporary one that the rename then puts in the old file's place (a name cannot be linked over
+// an existing one).
+bool FileReplacement::linkIntoPlace() {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    const auto link = [&](const std::string& name) {
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            return true;
+        }
+        // Without /proc, a process with the right to do so can link the descriptor itself.
+        return errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+    };
+    if (!existed_) {
+        if (link(target_)) return true;
+        if (errno != EEXIST) return false;
+    }
+    const std::string dir = DirectoryOf(target_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TemporaryName(dir);
+        if (link(name)) {
+            named_ = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+}  // namespace brenvik::platform

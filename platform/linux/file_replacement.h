@@ -1,0 +1,61 @@
+// A new version of a file, written so that the file keeps its identity.
+//
+// The new bytes go to a temporary file in the destination's directory: an unnamed one
+// (O_TMPFILE) where the file system allows it, so that a writer killed midway leaves nothing
+// behind, otherwise one under a short hidden name. commit() makes it durable and puts it in the
+// place of the old file in one step, with the old file's mode, owner and group (as far as the
+// process may set them). A file with more than one hard link, or one in a directory where no
+// temporary file can be made, is written in place instead (written, cut to its new length and
+// made durable), so that every link still names the one file.
+//
+// A file whose owner may not write it is refused, also when the process runs as root; so is
+// one the process may not write, and anything that is not a regular file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace brenvik::platform {
+
+class FileReplacement {
+  public:
+    // Prepares the new version of path (a symbolic link stands for its target, and stays a
+    // link). unnamedTemporary false leaves O_TMPFILE aside (tests of the named temporary).
+    explicit FileReplacement(const std::string& path, bool unnamedTemporary = true);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Whether the new version can be written; false for a refused destination.
+    bool ok() const { return fd_ >= 0; }
+    // Whether the file is written in place rather than replaced.
+    bool inPlace() const { return inPlace_; }
+    // Whether the destination is the file of this device and inode number.
+    bool isFile(dev_t device, ino_t inode) const {
+        return existed_ && device_ == device && inode_ == inode;
+    }
+
+    bool write(const char* data, std::size_t size);
+    // Makes the new version the file; false (and the old file as it was, unless written in
+    // place) when that fails.
+    bool commit();
+
+  private:
+    bool openTemporary(const std::string& dir, bool unnamed);
+    bool linkIntoPlace();
+
+    std::string target_;  // the file itself: a symbolic link resolved
+    std::string named_;   // the temporary's name while it has one
+    int fd_ = -1;
+    bool inPlace_ = false;
+    bool unnamed_ = false;
+    bool existed_ = false;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    std::uint64_t written_ = 0;
+};
+
+}  // namespace brenvik::platform

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# System tests of what vlt and veltra learn from the display, and of a display that goes away or
+# is not an X one. Each test starts an Xvfb of its own where it needs one of a known shape.
+#
+#   display_test.sh TEST VLT VELTRA
+#
+# Every wait is bounded: the programs run under timeout, a poll gives up after ten seconds.
+set -euo pipefail
+
+test=$1 vlt=$2 veltra=$3
+work=${BRENVIK_DESKTOP_WORK:?runs under tests/system/with-desktop}/display-test
+mkdir -p "$work"
+cd "$work"
+
+fail() {
+    echo "FAIL ($test): $*" >&2
+    exit 1
+}
+
+# wait_for
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+
+servers=()
+cleanup() {
+    local p
+    for p in "${servers[@]}"; do kill "$p" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+# Starts an Xvfb with the screen given (WIDTHxHEIGHTxDEPTH) and DPI; sets DISPLAY and xvfb_pid.
+start_xvfb() {
+    rm -f xvfb.display
+    Xvfb -displayfd 3 -screen 0 "$1" -dpi "$2" -nolisten tcp -noreset 3>xvfb.display >xvfb.log 2>&1 &
+    xvfb_pid=$!
+    servers+=("$xvfb_pid")
+    wait_for test -s xvfb.display || fail "Xvfb did not start: $(cat xvfb.log)"
+    export DISPLAY=":$(head -n1 xvfb.display)"
+}
+
+expect_text() {
+    local what=$1 got=$2 expected=$3
+    [ "$got" == "$expected" ] ||
+        fail "$what is:"$'\n'"$got"$'\n'"expected:"$'\n'"$expected"
+}
+
+case $test in
+sysinfo)
+    # The screen's size, its logical resolution and the protocol's version, the same in both
+    # programs. Without Xft.dpi the resolution is 96 whatever the screen's millimetres give.
+    start_xvfb 1024x768x24 120
+    cat >sysinfo.vlt <<'EOS'
+%Q = @CHR(34)
+RUN /bin/sh -c %Qecho @SYSINFO(SCREENWIDTH) @SYSINFO(screenh) @SYSINFO(P) @SYSINFO(WINVER) ok=@OK() > %2%Q, WAIT
+REM end
+EOS
+    for dpi in none 144 120.4; do
+        if [ "$dpi" != none ]; then
+            xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi
+Xft.antialias:	1
+"
+        fi
+        expected="1024 768 $([ "$dpi" == none ] && echo 96 || printf '%.0f' "$dpi") 11.0 ok=1"
+        timeout 30 "$vlt" sysinfo.vlt "$work/vlt.txt" || fail "vlt failed"
+        expect_text "vlt's figures (Xft.dpi $dpi)" "$(cat vlt.txt)" "$expected"
+        timeout 30 "$veltra" sysinfo.vlt "$work/veltra.txt" >veltra.out 2>&1 ||
+            fail "veltra failed: $(cat veltra.out)"
+        expect_text "veltra's figures (Xft.dpi $dpi)" "$(cat veltra.txt)" "$expected"
+    done
+    # Without a display the figures are 0 and okFlag is false.
+    unset DISPLAY
+    timeout 30 "$vlt" sysinfo.vlt "$work/vlt.txt" 2>/dev/null || fail "vlt failed"
+    expect_text "vlt's figures without a display" "$(cat vlt.txt)" "0 0 0 0.0 ok="
+    ;;
+
+display-gone)
+    # The display ends in the middle of a run: the window commands fail through @OK from then
+    # on, vlt says so once, and the run goes on to its end.
+    start_xvfb 640x480x24 96
+    cat >gone.vlt <<'EOS'
+%I = 0
+:again
+%W = @WINEXISTS(anything)
+%I = @SUCC(%I)
+IF @EQUAL(%I,20)
+  INFO before: screen=@SYSINFO(SCREENWIDTH)
+  RUN kill %2, WAIT
+  WAIT 1
+END
+IF @GREATER(100,%I)
+  GOTO again
+END
+INFO after: exists=@WINEXISTS(anything)
+WINDOW SEND,anything,keys
+INFO send ok=@OK()
+INFO screen=@SYSINFO(SCREENWIDTH) ok=@OK() clip=[@CLIPBRD()]
+CLIPBOARD APPEND, text
+INFO done
+EOS
+    status=0
+    timeout 30 "$vlt" gone.vlt "$xvfb_pid" >gone.out 2>gone.err || status=$?
+    [ $status -eq 0 ] || fail "vlt exited with $status: $(cat gone.err)"
+    expect_text "the output" "$(cat gone.out)" "before: screen=640
+after: exists=
+send ok=
+screen=0 ok= clip=[]
+done"
+    [ "$(grep -c . gone.err)" -eq 1 ] && grep -q "the display went away" gone.err ||
+        fail "not said once on standard error:"$'\n'"$(cat gone.err)"
+    ;;
+
+*)
+    fail "no such test"
+    ;;
+esac
+echo "PASS ($test)"

@@ -1,0 +1,240 @@
+#!/usr/bin/env bash
+# The development environment on a private desktop, driven as a user would drive it with
+# xdotool: menus through their mnemonics, the file dialogs typed into, boxes read through Ctrl+C.
+# Runs under tests/system/with-desktop.
+#
+#   ide_test.sh VELTRA CASE
+set -uo pipefail
+
+veltra=$1
+case=$2
+work="${BRENVIK_DESKTOP_WORK:?run this under tests/system/with-desktop}/ide"
+mkdir -p "$work"
+cd "$work" || exit 1
+pid=
+ini="$XDG_CONFIG_HOME/brenvik/VELTRA.INI"
+# wait_for, and window, press, answer, copied, box and ends
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../xdo.sh"
+
+fail() {
+    echo "FAIL ($case): $*" >&2
+    [ -s err ] && { echo "--- veltra's standard error:" >&2; cat err >&2; }
+    [ -s "$ini" ] && { echo "--- VELTRA.INI:" >&2; cat "$ini" >&2; }
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# start [PREFIX...] -- ARGS...: veltra in the background (after the prefix command, if any), its
+# output in the files out and err; main holds the main window's id, which the boxes, titled
+# "Brenvik" like it, are told apart from.
+start() {
+    local prefix=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        prefix+=("$1")
+        shift
+    done
+    shift
+    "${prefix[@]}" "$veltra" "$@" >out 2>err &
+    pid=$!
+    # X reuses the window ids of a client that has gone.
+    skip_window=
+    main=$(window Brenvik) || exit 1
+    skip_window=$main
+}
+
+# menu KEY ITEM: the item of a main-window menu through the mnemonics (f File, o Options ...).
+menu() {
+    press "$main" "alt+$1"
+    sleep 0.2
+    xdotool key --clearmodifiers "$2"
+}
+
+# typed WINDOW TEXT: types the text at the end of the window's editor.
+typed() {
+    press "$1" ctrl+End
+    xdotool type --delay 10 "$2"
+}
+
+# selection WINDOW: the editor's selected text, through Ctrl+C.
+selection() {
+    local text
+    printf 'nothing copied' | xclip -selection clipboard -i
+    press "$1" ctrl+c
+    for _ in $(seq 1 50); do
+        text=$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)
+        if [ "$text" != "nothing copied" ]; then
+            printf '%s\n' "$text"
+            return
+        fi
+        sleep 0.1
+    done
+    fail "nothing selected in window $1"
+}
+
+# error_report LINES: the script error dialog opens with these lines and is closed with Return.
+error_report() {
+    local id got
+    id=$(window "Script Error") || exit 1
+    got=$(copied "$id") || exit 1
+    [ "$got" = "$1" ] || fail "error dialog: expected '$1', got '$got'"
+    answer "$id" Return
+}
+
+# quit [ANSWER]: Alt+X; a question about a modified script is answered (y or n); veltra ends 0.
+quit() {
+    press "$main" alt+x
+    if [ $# -gt 0 ]; then
+        local id got
+        id=$(window Brenvik) || exit 1
+        got=$(copied "$id") || exit 1
+        [ "$(sed -n 5p <<<"$got")" = "Save changes?" ] || fail "no save question: $got"
+        answer "$id" "$1"
+    fi
+    ends 0
+}
+
+# geometry WINDOW: "X Y WIDTH HEIGHT" of the window.
+geometry() {
+    xdotool getwindowgeometry --shell "$1" |
+        awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
+}
+
+# ini SECTION KEY: the value in VELTRA.INI.
+ini() {
+    awk -F= -v s="[$1]" -v k="$2" '$0==s{on=1;next} /^\[/{on=0} on&&$1==k{print $2; exit}' "$ini"
+}
+
+case "$case" in
+open_edit_save_run)
+    # Open through the dialog, edit, save (the old text goes to the backup), run: the failing
+    # line is selected and reported.
+    printf 'REM first\r\n%%A = 1\r\n' >job.vlt
+    start --
+    menu f o
+    id=$(window "Open Script") || exit 1
+    press "$id" ctrl+a
+    xdotool type --delay 10 "$work/job.vlt"
+    answer "$id" Return
+    script=$(window "$work/job.vlt") || exit 1
+    typed "$script" "  BOGUS %A"
+    menu f s
+    wait_for test -f job.~vl || fail "no backup written"
+    [ "$(cat job.~vl)" = "$(printf 'REM first\r\n%%A = 1\r')" ] || fail "backup: $(od -c job.~vl)"
+    [ "$(cat job.vlt)" = "$(printf 'REM first\r\n%%A = 1\r\n  BOGUS %%A\r')" ] ||
+        fail "saved: $(od -c job.vlt)"
+    press "$script" F9
+    error_report "$(printf 'Script Error\nLine No: 3\nCommand: BOGUS %%A\nError: Invalid Command')"
+    [ "$(selection "$script")" = "  BOGUS %A" ] || fail "the failing line is not selected"
+    quit
+    ;;
+stop_wait)
+    # Stop during WAIT 30: the line after the wait runs, the stop names the line after it, and
+    # Continue runs on.
+    printf 'MKD ready\nWAIT 30\nMKD one\nMKD two\n' >wait.vlt
+    start -- --edit wait.vlt
+    script=$(window "$work/wait.vlt") || exit 1
+    press "$script" F9
+    wait_for test -d ready || fail "the run did not start"
+    press "$script" ctrl+F2
+    error_report "$(printf 'Script Error\nLine No: 4\nCommand: MKD two\nError: Stopped by user')"
+    [ -d one ] && [ ! -d two ] || fail "Stop did not run exactly the line after the wait"
+    press "$script" F8
+    wait_for test -d two || fail "Continue did not run on"
+    quit
+    ;;
+unmodified_save)
+    # Save of an unmodified script writes nothing.
+    printf 'INFO x\n' >same.vlt
+    touch -d '2020-01-01 00:00' same.vlt
+    start -- --edit same.vlt
+    window "$work/same.vlt" >/dev/null || exit 1
+    menu f s
+    sleep 0.5
+    [ ! -e same.~vl ] || fail "a backup was written"
+    [ "$(stat -c %Y same.vlt)" = "$(date -d '2020-01-01 00:00' +%s)" ] || fail "the file was written"
+    quit
+    ;;
+quit_asks_settings_kept)
+    # Quitting with a modified script asks; placements and the font go to VELTRA.INI and are
+    # used at the next start.
+    printf 'INFO x\n' >ask.vlt
+    start -- --edit ask.vlt
+    script=$(window "$work/ask.vlt") || exit 1
+    xdotool windowmove --sync "$script" 300 200 windowsize --sync "$script" 520 330
+    xdotool windowmove --sync "$main" 20 30
+    typed "$script" "more"
+    quit n
+    [ "$(cat ask.vlt)" = "INFO x" ] || fail "the answer No saved the script"
+    [ -f "$ini" ] || fail "no VELTRA.INI"
+    for key in Top Left Width Height; do
+        [ -n "$(ini Main $key)" ] && [ -n "$(ini Sourcewin $key)" ] || fail "no $key: $(cat "$ini")"
+    done
+    [ "$(ini Sourcewin Width)" = 520 ] || fail "Sourcewin Width: $(cat "$ini")"
+    [ -n "$(ini Sourcewin Name)" ] && [ "$(ini Sourcewin Color)" = 0 ] || fail "no font: $(cat "$ini")"
+    [ "$(ini Program MinOnRun)" = 0 ] || fail "MinOnRun: $(cat "$ini")"
+    # The next start takes the placement and a font of 15 points.
+    left=$(ini Sourcewin Left)
+    top=$(ini Sourcewin Top)
+    sed -i 's/^Size=.*/Size=15/' "$ini"
+    start -- --edit ask.vlt
+    script=$(window "$work/ask.vlt") || exit 1
+    read -r _ _ width height < <(geometry "$script")
+    [ "$width" = 520 ] && [ "$height" = 330 ] || fail "script window is $width x $height"
+    quit
+    [ "$(ini Sourcewin Left)" = "$left" ] && [ "$(ini Sourcewin Top)" = "$top" ] ||
+        fail "the placement moved: $(cat "$ini")"
+    [ "$(ini Sourcewin Size)" = 15 ] || fail "the font was not used: $(cat "$ini")"
+    ;;
+bar_height)
+    # The bar can be widened but not made taller.
+    start --
+    read -r _ _ _ height < <(geometry "$main")
+    xdotool windowsize --sync "$main" 900 400 2>/dev/null || xdotool windowsize "$main" 900 400
+    sleep 0.3
+    read -r _ _ width now < <(geometry "$main")
+    [ "$now" = "$height" ] || fail "the bar's height went from $height to $now"
+    [ "$width" -ge 640 ] || fail "the bar is $width wide"
+    quit
+    ;;
+save_denied | save_full)
+    # A save that cannot be written reports the reason and leaves the file and its backup.
+    mkdir -p place
+    prefix=()
+    if [ "$case" = save_denied ]; then
+        reason="Permission denied"
+        # Root may write anywhere unless it gives up that privilege.
+        [ "$(id -u)" = 0 ] && prefix=(setpriv --inh-caps=-dac_override,-dac_read_search
+            --bounding-set=-dac_override,-dac_read_search)
+    else
+        reason="No space left on device"
+        prefix=(unshare -m sh -c 'mount -t tmpfs -o size=32k tmpfs place &&
+            printf "INFO old\n" >place/job.vlt && printf "INFO older\n" >place/job.~vl &&
+            { dd if=/dev/zero of=place/fill bs=1k count=64 2>/dev/null; true; } && exec "$0" "$@"')
+        [ "$(id -u)" = 0 ] || prefix=(unshare -rm "${prefix[@]:2}")
+    fi
+    if [ "$case" = save_denied ]; then
+        printf 'INFO old\n' >place/job.vlt
+        printf 'INFO older\n' >place/job.~vl
+        chmod 555 place
+    fi
+    start "${prefix[@]}" -- --edit "place/job.vlt"
+    script=$(window "$work/place/job.vlt") || exit 1
+    typed "$script" "INFO new"
+    menu f s
+    id=$(box Brenvik "Cannot save $work/place/job.vlt: $reason" OK) || exit 1
+    answer "$id" Return
+    if [ "$case" = save_denied ]; then
+        [ "$(cat place/job.vlt)" = "INFO old" ] && [ "$(cat place/job.~vl)" = "INFO older" ] ||
+            fail "the file or its backup changed"
+        [ "$(ls -A place | wc -l)" = 2 ] || fail "files left behind: $(ls -A place)"
+    fi
+    # Still modified: quitting asks.
+    quit n
+    chmod 755 place
+    ;;
+*)
+    fail "no such case"
+    ;;
+esac
+echo "PASS ($case)"

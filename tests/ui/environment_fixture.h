@@ -1,0 +1,95 @@
+// The environment's windows over an engine wired to fakes: the script document, the script
+// window, the main window, their run view and the run control, with the user's answers to the
+// environment's questions queued in FakePrompts and the help's topics recorded in FakeHelp.
+#pragma once
+
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+#include "engine/run_control.h"
+#include "ide/environment_run_view.h"
+#include "ide/help.h"
+#include "ide/main_window.h"
+#include "ide/prompts.h"
+#include "ide/script_document.h"
+#include "ide/script_window.h"
+#include "tests/support/engine_fixture.h"
+
+namespace brenvik::uitest {
+
+class FakePrompts final : public ide::Prompts {
+  public:
+    // Answers of the file dialogs, oldest first: a name for OK, nothing for Cancel (also when
+    // the queue is empty).
+    std::deque<std::optional<QString>> fileNames;
+    std::deque<bool> yesNo;  // Yes when empty
+    std::optional<QFont> font;
+    QStringList questions;
+    QStringList warnings;
+    QStringList fileDialogs;  // "open NAME" or "save NAME": the name each dialog started at
+
+    bool openFileName(QString& name) override { return answer(QStringLiteral("open "), name); }
+    bool saveFileName(QString& name) override { return answer(QStringLiteral("save "), name); }
+    bool askYesNo(const QString& text) override {
+        questions << text;
+        if (yesNo.empty()) return true;
+        const bool a = yesNo.front();
+        yesNo.pop_front();
+        return a;
+    }
+    void warn(const QString& text) override { warnings << text; }
+    bool chooseFont(QFont& f) override {
+        if (!font) return false;
+        f = *font;
+        return true;
+    }
+
+  private:
+    bool answer(const QString& kind, QString& name) {
+        fileDialogs << kind + name;
+        if (fileNames.empty()) return false;
+        const std::optional<QString> a = fileNames.front();
+        fileNames.pop_front();
+        if (!a) return false;
+        name = *a;
+        return true;
+    }
+};
+
+class FakeHelp final : public ide::Help {
+  public:
+    QStringList calls;  // "jump TOPIC", "search KEY", "help on help"
+    void jump(const QString& topic) override { calls << QStringLiteral("jump ") + topic; }
+    void search(const QString& key) override { calls << QStringLiteral("search ") + key; }
+    void helpOnHelp() override { calls << QStringLiteral("help on help"); }
+};
+
+struct EnvironmentFixture : testing::EngineFixture {
+    ide::ScriptDocument doc;
+    FakePrompts prompts;
+    FakeHelp help;
+    ide::TScriptWin script{engine, doc, help, prompts};
+    ide::TScrWinMain main{engine, script, help, prompts};
+    ide::EnvironmentRunView view{main, script, help, inputBox};
+    engine::RunControl control{engine, view};
+
+    EnvironmentFixture() {
+        engine.setSource(doc);
+        engine.state.interactive = true;
+        engine.state.runStarted = true;
+        engine.state.breakLine = -1;
+        script.setRunControl(&control);
+        main.setWritesSettings(false);
+    }
+
+    // The messages of the script's INFO boxes, in order.
+    QStringList shown() const {
+        QStringList out;
+        for (const auto& s : messageBox.shown)
+            out << QString::fromStdString(s.text);
+        return out;
+    }
+};
+
+}  // namespace brenvik::uitest

@@ -1,0 +1,117 @@
+// Script files: the backup name, and the safe save that keeps the old text as the backup.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ide/script_file.h"
+
+using brenvik::ide::BackupName;
+using brenvik::ide::ReadScriptFile;
+using brenvik::ide::SaveWithBackup;
+
+namespace {
+
+QByteArray Contents(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+    return f.readAll();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+}  // namespace
+
+class ScriptFileTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void backupNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("backup");
+        QTest::addRow("extension replaced") << "/home/u/job.vlt"
+                                            << "/home/u/job.~vl";
+        QTest::addRow("no extension") << "/home/u/job"
+                                      << "/home/u/job.~vl";
+        QTest::addRow("a dot in a directory name") << "/home/u.v/job"
+                                                   << "/home/u.v/job.~vl";
+        QTest::addRow("the last dot counts") << "a.b.vlt"
+                                             << "a.b.~vl";
+        QTest::addRow("DOS separators") << "C:\\DIR.X\\JOB"
+                                        << "C:\\DIR.X\\JOB.~vl";
+        QTest::addRow("untitled") << "Untitled.VLT"
+                                  << "Untitled.~vl";
+    }
+
+    void backupNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, backup);
+        QCOMPARE(BackupName(name), backup);
+    }
+
+    void saveKeepsTheOldTextAsTheBackup() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("job.vlt"));
+        QString reason;
+        QVERIFY(SaveWithBackup(path, "first\n", reason));
+        QCOMPARE(Contents(path), QByteArray("first\n"));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("job.~vl"))));
+
+        QVERIFY(SaveWithBackup(path, "second\n", reason));
+        QCOMPARE(Contents(path), QByteArray("second\n"));
+        QCOMPARE(Contents(dir.filePath(QStringLiteral("job.~vl"))), QByteArray("first\n"));
+
+        // A second save replaces the backup; no temporary file stays behind.
+        QVERIFY(SaveWithBackup(path, "third\n", reason));
+        QCOMPARE(Contents(dir.filePath(QStringLiteral("job.~vl"))), QByteArray("second\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    void saveKeepsTheFilesPermissions() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("job.vlt"));
+        Write(path, "old\n");
+        QVERIFY(chmod(QFile::encodeName(path).constData(), 0640) == 0);
+        QString reason;
+        QVERIFY(SaveWithBackup(path, "new\n", reason));
+        struct stat st {};
+        QVERIFY(stat(QFile::encodeName(path).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 0777, 0640u);
+    }
+
+    void failedSaveReportsTheReasonAndChangesNothing() {
+        QTemporaryDir dir;
+        QString reason;
+        QVERIFY(!SaveWithBackup(dir.filePath(QStringLiteral("missing/job.vlt")), "x", reason));
+        QCOMPARE(reason, QStringLiteral("No such file or directory"));
+
+        // A directory where the script should be.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("job.vlt")));
+        QVERIFY(!SaveWithBackup(dir.filePath(QStringLiteral("job.vlt")), "x", reason));
+        QCOMPARE(reason, QStringLiteral("Is a directory"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    }
+
+    void readReportsTheReason() {
+        QTemporaryDir dir;
+        std::string bytes;
+        QString reason;
+        QVERIFY(!ReadScriptFile(dir.filePath(QStringLiteral("none.vlt")), bytes, reason));
+        QCOMPARE(reason, QStringLiteral("No such file or directory"));
+        QVERIFY(!ReadScriptFile(dir.path(), bytes, reason));
+        QCOMPARE(reason, QStringLiteral("Is a directory"));
+        Write(dir.filePath(QStringLiteral("a.vlt")), "A\r\n");
+        QVERIFY(ReadScriptFile(dir.filePath(QStringLiteral("a.vlt")), bytes, reason));
+        QCOMPARE(bytes, std::string("A\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ScriptFileTest)
+#include "script_file_test.moc"

@@ -160,12 +160,16 @@ void RunControl::stopItemClick() {
     // Otherwise the run loop sees the request after the line that is about to run.
 }
 
-void RunControl::resumeAfterEvent() {
-    RunState& st = e_.state;
+void ResumeAfterEvent(Engine& e) {
+    RunState& st = e.state;
     if (!st.eventWait) return;
     st.eventWait = false;
-    e_.platform.timer->arm(kEventResumeMs);
+    e.platform.timer->arm(kEventResumeMs);
     st.waiting = true;
+}
+
+void RunControl::resumeAfterEvent() {
+    ResumeAfterEvent(e_);
 }
 
 void RunControl::cmdLineItemClick() {

@@ -26,6 +26,10 @@ inline constexpr std::uint32_t kHighestNonHandle = 32;
 // suspended run, or begins an unattended one.
 enum class StartSender { kStart, kContinue, kTimerTick };
 
+// What a script-dialog event does once it has stored its name in EventName: a run paused in WAIT
+// EVENT goes on at the timer's tick 100 ms later; otherwise the name waits for @EVENT.
+void ResumeAfterEvent(Engine& e);
+
 class RunControl {
   public:
     // Installs itself as the tick handler of the engine's timer.
@@ -45,8 +49,7 @@ class RunControl {
     // that is about to run.
     void stopItemClick();
 
-    // Called by a script-dialog event after it has stored its name in EventName: ends a WAIT
-    // EVENT by arming the timer with a short interval. Otherwise the name waits for @EVENT.
+    // ResumeAfterEvent of the engine this control runs.
     void resumeAfterEvent();
 
     // Command Line: asks for the parameter text and fills %1..%9 from it.

@@ -24,8 +24,6 @@ int RunEnvironment(const QString& editFile) {
     ScriptDocument doc;
     engine::Engine e(services, doc);
     InstallLayers(e);
-    e.state.interactive = true;
-    e.state.runStarted = true;
 
     QApplication::setWindowIcon(ProgramIcon());
     QtPrompts prompts;
@@ -34,10 +32,12 @@ int RunEnvironment(const QString& editFile) {
     TScrWinMain main(e, script, help, prompts);
     EnvironmentRunView view(main, script, help, *services.inputBox);
     engine::RunControl control(e, view);
+    control.startInteractive();
     script.setRunControl(&control);
     DebugViews debug(e, control, main, script, view, prompts);
 
     main.readSettings(*services.files);
+    main.useRecentScripts(services.files);
     script.readSettings(*services.files);
     script.updateCursorPosn();
     main.show();

@@ -12,6 +12,7 @@
 #include "ide/script_gutter.h"
 #include "ide/script_window.h"
 #include "platform/input_box.h"
+#include "platform/qt/qt_modal_gate.h"
 #include "platform/qt/qt_text.h"
 
 namespace brenvik::ide {
@@ -62,6 +63,7 @@ void EnvironmentRunView::refreshWatch() {
 
 void EnvironmentRunView::showError(std::string_view lineNumber, std::string_view command,
                                    std::string_view message) {
+    if (platform::ModalGate::refused()) return;
     ErrorDialog dialog(script_.isVisible() ? static_cast<QWidget*>(&script_) : &main_);
     dialog.setReport(platform::ToQString(lineNumber), platform::ToQString(command),
                      platform::ToQString(message));

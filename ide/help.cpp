@@ -22,6 +22,7 @@ constexpr FixedPage kFixedPages[] = {
     {kCommandReferenceTopic, "commands.md"},
     {kFunctionReferenceTopic, "functions.md"},
     {kErrorMessagesTopic, "errors.md"},
+    {kMakeExeTopic, "make-exe.md"},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@ inline constexpr char kContentsTopic[] = "contents";
 inline constexpr char kCommandReferenceTopic[] = "cmdref";
 inline constexpr char kFunctionReferenceTopic[] = "funcref";
 inline constexpr char kErrorMessagesTopic[] = "Error_Messages";
+inline constexpr char kMakeExeTopic[] = "makeexe";
 
 class Help {
   public:
@@ -26,9 +27,10 @@ class Help {
 };
 
 // Opens the page of a topic in the program's docs folder with xdg-open: "contents" README.md,
-// "cmdref" commands.md, "funcref" functions.md, "Error_Messages" errors.md, "key_WORD" the page
-// with the heading "## WORD", "fn_NAME" the page with "## @NAME" (in any case). A topic without a
-// page is reported in a warning box. The search and the help on the help open the contents.
+// "cmdref" commands.md, "funcref" functions.md, "Error_Messages" errors.md, "makeexe"
+// make-exe.md, "key_WORD" the page with the heading "## WORD", "fn_NAME" the page with
+// "## @NAME" (in any case). A topic without a page is reported in a warning box. The search and
+// the help on the help open the contents.
 class DocsHelp final : public Help {
   public:
     // docsDir: the folder of the pages; warn: shows a warning box.

@@ -50,6 +50,15 @@ stop_wait)
     wait_for test -d two || fail "Continue did not run on"
     quit
     ;;
+quit_while_waiting)
+    # Exit while the script waits ends the program without a report of the stop.
+    printf 'MKD ready\nWAIT 30\nINFO never\n' >quit.vlt
+    start -- --edit quit.vlt
+    script=$(window "$work/quit.vlt") || exit 1
+    press "$script" F9
+    wait_for test -d ready || fail "the run did not start"
+    quit
+    ;;
 unmodified_save)
     # Save of an unmodified script writes nothing.
     printf 'INFO x\n' >same.vlt

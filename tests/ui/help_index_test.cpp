@@ -355,6 +355,13 @@ class HelpIndexTest : public QObject {
             QVERIFY2(s != nullptr && NamesFunction(s->title, name), qPrintable(name));
             QVERIFY2(s->title.startsWith(QLatin1Char('@') + name), qPrintable(s->title));
         }
+        // The reference describes Make EXE.
+        const HelpJump exe = index.resolve(QStringLiteral("makeexe"));
+        QVERIFY(exe.found);
+        const HelpSection* exeSection = SectionOf(index, exe.target);
+        QVERIFY(exeSection != nullptr);
+        QVERIFY2(exeSection->title.contains(QStringLiteral("Make EXE")),
+                 qPrintable(exeSection->title));
         // The reference's own contents, command and function lists and error messages.
         const struct {
             const char* id;

@@ -28,8 +28,7 @@ int RunEnvironment(const QString& editFile) {
 
     QApplication::setWindowIcon(ProgramIcon());
     QtPrompts prompts;
-    DocsHelp help(QStringLiteral(BRENVIK_DOCS_DIR),
-                  [&prompts](const QString& text) { prompts.warn(text); });
+    DocsHelp help(DocsDirectory(), [&prompts](const QString& text) { prompts.warn(text); });
     TScriptWin script(e, doc, help, prompts);
     TScrWinMain main(e, script, help, prompts);
     EnvironmentRunView view(main, script, help, *services.inputBox);

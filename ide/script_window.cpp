@@ -18,10 +18,12 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "check/script_check.h"
 #include "engine/engine.h"
 #include "engine/run_control.h"
 #include "engine/text_codec.h"
 #include "ide/action_table.h"
+#include "ide/check_panel.h"
 #include "ide/find_dialog.h"
 #include "ide/help.h"
 #include "ide/help_topic.h"
@@ -40,6 +42,8 @@ constexpr int kStatusHeight = 20;
 constexpr int kPosnWidth = 120;
 constexpr int kModifiedWidth = 60;
 constexpr int kEditorPointSize = 9;
+// The findings of Check Script take at most this much of the window, below the editor.
+constexpr int kCheckPanelHeight = 96;
 
 using Row = ActionRow<TScriptWin>;
 
@@ -69,6 +73,7 @@ constexpr std::array kRunRows{
     Row{"WatchVarItem", "&Watch Variables", "", nullptr, kDisabled | kCheckable},
     Row{nullptr, "", "", nullptr},
     Row{"CmdLineItem", "Command &Line", "", &TScriptWin::cmdLineItemClick},
+    Row{"CheckScriptItem", "Check Sc&ript", "Ctrl+F9", &TScriptWin::checkScriptItemClick},
     Row{nullptr, "", "", nullptr},
     Row{"MakeEXEItem", "&Make EXE", "", nullptr, kDisabled},
 };
@@ -132,6 +137,16 @@ TScriptWin::TScriptWin(engine::Engine& e, ScriptDocument& doc, Help& help, Promp
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(mmScript_, 1);
+    checkPanel_ = new CheckPanel(this);
+    checkPanel_->setMaximumHeight(kCheckPanelHeight);
+    checkPanel_->hide();
+    connect(checkPanel_, &CheckPanel::lineChosen, this, [this](int line) {
+        const TextSpan span = doc_.crlfLineSpan(line);
+        setSelection(span.start, span.length);
+        mmScript_->setFocus();
+        updateCursorPosn();
+    });
+    layout->addWidget(checkPanel_);
     buildStatusBar();
     resize(kDesignedWidth, kDesignedHeight);
 }
@@ -449,6 +464,17 @@ void TScriptWin::stopItemClick() {
 
 void TScriptWin::cmdLineItemClick() {
     if (control_ != nullptr) control_->cmdLineItemClick();
+}
+
+void TScriptWin::checkScriptItemClick() {
+    const std::vector<check::Diagnostic> findings = check::CheckScript(CheckedLines(doc_));
+    checkPanel_->showFindings(findings);
+    checkPanel_->show();
+    QList<int> lines;
+    for (const check::Diagnostic& d : findings) {
+        if (lines.isEmpty() || lines.back() != d.line - 1) lines.append(d.line - 1);
+    }
+    emit checkedLines(lines);
 }
 
 // --- events --------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -30,6 +31,7 @@ class FileSystem;
 
 namespace brenvik::ide {
 
+class CheckPanel;
 class FindDialog;
 class Help;
 class Prompts;
@@ -116,6 +118,10 @@ class TScriptWin final : public QWidget {
     void continueItemClick();
     void stopItemClick();
     void cmdLineItemClick();
+    // Run > Check Script: the script check over the editor's text, its findings listed below the
+    // editor; neither the text nor the run changes.
+    void checkScriptItemClick();
+    CheckPanel* checkPanel() const { return checkPanel_; }
 
     // VELTRA.INI: the placement of "Sourcewin" and the editor's font (a record without "Color"
     // or with 999 keeps the designed font).
@@ -124,6 +130,10 @@ class TScriptWin final : public QWidget {
 
     // Whether the editor's text was loaded with CR LF line ends (kept when saved).
     bool crlfLineEnds() const { return crlf_; }
+
+  signals:
+    // Run > Check Script found findings on these lines (0-based), for the editor's marks.
+    void checkedLines(const QList<int>& lines);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -140,6 +150,7 @@ class TScriptWin final : public QWidget {
     engine::RunControl* control_ = nullptr;
 
     QPlainTextEdit* mmScript_;
+    CheckPanel* checkPanel_ = nullptr;
     QLabel* sbPosn_ = nullptr;
     QLabel* sbModified_ = nullptr;
     QLabel* sbBreakpoint_ = nullptr;

@@ -21,11 +21,15 @@ constexpr const char* kUsage =
     "\n"
     "With SCRIPT it runs that Brenvik script without showing the environment: its boxes and\n"
     "dialogs appear, a failure is shown in the script error dialog, and the program ends when\n"
-    "the run ends (status 0). %1 is the script's name, its own parameters start at %2.\n"
+    "the run ends: status 0, or after a failure the error code (254 when stopped), with\n"
+    "FILE:LINE: MESSAGE on standard error. %1 is the script's name, its own parameters start\n"
+    "at %2.\n"
     "A name without extension gets \".VLT\". SIGTERM or SIGINT stops the run and ends the\n"
     "program; a second one ends it at once.\n"
     "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  --version  show the version\n"
+    "The language reference: Help > Contents in the environment, or the pages of docs/\n"
+    "(README.md).\n";
 
 bool HaveDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop/lists/numbered_list.h"
+#include "platform/icu/icu_collation.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ std::vector<std::u32string> Texts(int n) {
 
 void BM_SortedAdd(benchmark::State& state) {
     const std::vector<std::u32string> texts = Texts(static_cast<int>(state.range(0)));
+    const brenvik::platform::IcuCollation collation;
     for (auto _ : state) {
-        NumberedList list(true);
+        NumberedList list(true, &collation);
         for (const std::u32string& t : texts)
             list.add(t);
         benchmark::DoNotOptimize(list.count());

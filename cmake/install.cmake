@@ -8,9 +8,14 @@ include(GNUInstallDirs)
 set(BRENVIK_DATA ${PROJECT_SOURCE_DIR}/data)
 
 install(TARGETS vlt veltra vlrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The modules go to lib/brenvik/modules whatever the platform's library directory is called (the
-# programs look for them there).
-install(TARGETS brenvik_dde_module brenvik_sound_module
+# The modules sit in lib/brenvik/modules of the build tree as they do in an installed tree, one
+# level below the programs' directories, so that the programs find them relative to themselves;
+# they go there whatever the platform's library directory is called.
+set(BRENVIK_MODULES brenvik_dde_module brenvik_sound_module brenvik_collation_module
+    brenvik_dialog_module)
+set_target_properties(${BRENVIK_MODULES} PROPERTIES
+                      LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/brenvik/modules)
+install(TARGETS ${BRENVIK_MODULES}
         LIBRARY DESTINATION lib/brenvik/modules PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATADIR}/brenvik/docs

@@ -24,7 +24,9 @@
 #include "engine/text_codec.h"
 #include "engine/text_script.h"
 #include "functions/install.h"
+#include "platform/linux/lazy_collation.h"
 #include "platform/linux/lazy_dde_client.h"
+#include "platform/linux/lazy_dialog_toolkit.h"
 #include "platform/linux/lazy_sound.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_event_loop.h"
@@ -53,6 +55,9 @@ constexpr const char* kUsage =
     "  --help     show this text\n"
     "  --version  show the version\n"
     "The language reference: Help > Contents in veltra, or the pages of docs/ (README.md).\n";
+
+// How often the window system of an open script dialog is served.
+constexpr int kDialogPollMs = 10;
 
 bool ReadFile(const std::string& path, std::string& bytes, std::string& why) {
     std::error_code ec;
@@ -154,12 +159,21 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.programs = &programs;
     platform::LazySound sound(platform::ModulePath(BRENVIK_SOUND_MODULE));
     services.sound = &sound;
+    platform::LazyCollation collation(platform::ModulePath(BRENVIK_COLLATION_MODULE));
+    services.collation = &collation;
     platform::X11Clipboard clipboard(StartClipboardKeeper);
     services.clipboard = &clipboard;
     platform::x11::X11WindowSystem windows([err](const std::string& why) {
         std::fprintf(err, "vlt: no display available (%s): no window can be found\n", why.c_str());
     });
     services.windows = &windows;
+    // Dialogs come with their window system, which the loop then serves every 10 ms.
+    platform::LazyDialogToolkit dialogs(platform::ModulePath(BRENVIK_DIALOG_MODULE), err,
+                                        [&loop](std::function<void()> pump) {
+                                            loop.addWindowPump(std::move(pump), kDialogPollMs);
+                                        });
+    services.dialogs = &dialogs;
+    services.cursor = &dialogs.cursor();
     // From then on the window commands and keystrokes fail (@OK false) and the run goes on.
     platform::x11::OnDisplayLost([err] {
         std::fputs("vlt: the display went away: window commands and keystrokes fail from now on\n",

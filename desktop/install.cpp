@@ -1,5 +1,7 @@
 #include "desktop/install.h"
 
+#include "desktop/dialog/dialog.h"
+
 #include "desktop/lists/list_command.h"
 #include "desktop/lists/list_functions.h"
 #include "desktop/lists/list_slots.h"
@@ -21,6 +23,8 @@ void Install(engine::Engine& e) {
     e.setFunction(functions::FunctionNumber("FILE"), FnFile);
     // Window control and keystrokes.
     InstallWindowControl(e);
+    // The script's dialog.
+    InstallDialog(e);
 }
 
 }  // namespace brenvik::desktop

@@ -71,6 +71,27 @@ struct DecodedLine {
     bool oneParam = false;
     bool planTried = false;
     std::shared_ptr<const ParamPlan> plan;
+
+    // Whether the line can run without its text: a skipped line, a jump whose target is known,
+    // or a command whose one parameter has a plan (which reads its text, should the plan give
+    // way to the scan).
+    bool runsWithoutText() const {
+        switch (kind) {
+            case Kind::kSkip:
+                return true;
+            case Kind::kCommand:
+                if ((id == static_cast<std::uint8_t>(Command::kGoto) ||
+                     id == static_cast<std::uint8_t>(Command::kGosub)) &&
+                    jumpTarget >= 0) {
+                    return true;
+                }
+                return oneParam && plan != nullptr;
+            case Kind::kAssignment:
+                return oneParam && plan != nullptr;
+            default:
+                return false;
+        }
+    }
 };
 
 // Reads the command word of a line: "blanks word blank parameters". The word is upper-cased
@@ -99,6 +120,14 @@ class DecodedLines {
         DecodedLine& d = lines_[static_cast<std::size_t>(i)];
         if (d.kind == DecodedLine::Kind::kUnknown) d = DecodeScriptLine(i, line);
         return d;
+    }
+
+    // Line i of the synced source as it was decoded when it last ran, or null when it has not
+    // been decoded yet.
+    DecodedLine* known(int i) {
+        if (static_cast<std::size_t>(i) >= lines_.size()) return nullptr;
+        DecodedLine& d = lines_[static_cast<std::size_t>(i)];
+        return d.kind == DecodedLine::Kind::kUnknown ? nullptr : &d;
     }
 
   private:

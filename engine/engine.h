@@ -20,8 +20,10 @@
 namespace brenvik::platform {
 class Clipboard;
 class Clock;
+class Collation;
 class Cursor;
 class DdeClient;
+class DialogToolkit;
 class EventPump;
 class FileDialog;
 class FileSystem;
@@ -60,7 +62,9 @@ struct Platform {
     platform::KeyStore* keyStore = nullptr;
     platform::DdeClient* dde = nullptr;
     platform::WindowSystem* windows = nullptr;
-    platform::Cursor* cursor = nullptr;  // the pointer shape over the program's windows
+    platform::Cursor* cursor = nullptr;          // the pointer shape over the program's windows
+    platform::Collation* collation = nullptr;    // the order of sorted lists
+    platform::DialogToolkit* dialogs = nullptr;  // the script's own dialog window
 };
 
 // State that a layer above the engine keeps for each interpreter (the list slots, the dialog
@@ -96,7 +100,6 @@ class Engine {
     Platform platform;
 
     const ScriptSource& source() const { return *source_; }
-    void setSource(const ScriptSource& source) { source_ = &source; }
 
     // The file name of the script, as the script window's caption shows it; a fresh start takes
     // the run's Title from its name part.
@@ -147,6 +150,14 @@ class Engine {
     // Line i decoded (its text stands in scan.lineText); syncDecodedLines first, once per pass.
     void syncDecodedLines() { decoded_.sync(*source_); }
     DecodedLine& decodedLine(int i) { return decoded_.get(i, scan.lineText); }
+    DecodedLine* knownDecodedLine(int i) { return decoded_.known(i); }
+
+    // Reads the text of a line that began to run without it (LineScan::unreadLine).
+    void readUnreadLine() {
+        if (scan.unreadLine < 0) return;
+        source_->readLine(scan.unreadLine, scan.lineText);
+        scan.unreadLine = -1;
+    }
 
   private:
     const ScriptSource* source_;

@@ -21,7 +21,7 @@ class Engine;
 
 struct PlanNode {
     enum class Kind : std::uint8_t {
-        kText,      // characters of the line, [first, first + length) 0-based
+        kText,      // characters of the line's text, [first, first + length) 0-based
         kVariable,  // "%X": the slot's text
         kCall,      // "@NAME(arguments)", length characters in the line
     };
@@ -37,20 +37,26 @@ struct PlanNode {
 
 struct ParamPlan {
     int start = 1;       // the 1-based position the parameter scan starts at
+    Text text;           // the line as the plan was made from it
     int lineLength = 0;  // the line's length before any substitution
     std::vector<PlanNode> nodes;
     std::vector<std::int16_t> args;   // nodes that are call arguments, each call's together
     std::vector<std::int16_t> items;  // nodes of the parameter itself, in order
 };
 
+// One run of a plan.
+struct PlanRun {
+    const ParamPlan* plan = nullptr;
+    int lineLength = 0;   // how long the line would be now
+    bool failed = false;  // set when the plan must give way to the scan
+};
+
 // The call whose handler runs while a plan runs; its handler's ReadArg takes the call's next
 // planned argument from here instead of scanning the line.
 struct PlanFrame {
-    const ParamPlan* plan = nullptr;
+    PlanRun* run = nullptr;
     const PlanNode* call = nullptr;
     int nextArg = 0;
-    int* lineLength = nullptr;  // how long the line would be now
-    bool* failed = nullptr;     // set when the plan must give way to the scan
 };
 
 }  // namespace brenvik::engine

@@ -47,16 +47,13 @@ Text GetParam(Engine& e) {
     return param;
 }
 
-void GetParam(Engine& e, Text& param) {
-    if (e.referenceScan) {
-        PlainGetParam(e, param);
-        return;
-    }
+namespace {
+
+// The scan of GetParam, apart from the plan that may spare it; out of line so that a parameter
+// read by its plan does not pay for the scan's registers.
+[[gnu::noinline]] void ScanParam(Engine& e, Text& param) {
     LineScan& s = e.scan;
-    if (s.decoded != nullptr && s.decoded->oneParam && e.planParam != nullptr &&
-        e.planParam(e, param)) {
-        return;
-    }
+    e.readUnreadLine();
     bool quoted = false;
     // The scan works on a local position; a substitution or a call edits the line and moves
     // scanPos, which is taken back afterwards.
@@ -107,6 +104,21 @@ void GetParam(Engine& e, Text& param) {
     }
     if (!s.beyond(pos) && s.at(pos) == U',') ++pos;
     s.scanPos = pos;
+}
+
+}  // namespace
+
+void GetParam(Engine& e, Text& param) {
+    if (e.referenceScan) {
+        PlainGetParam(e, param);
+        return;
+    }
+    const LineScan& s = e.scan;
+    if (s.decoded != nullptr && s.decoded->oneParam && e.planParam != nullptr &&
+        e.planParam(e, param)) {
+        return;
+    }
+    ScanParam(e, param);
 }
 
 }  // namespace brenvik::engine

@@ -20,6 +20,10 @@ constexpr std::string_view kCommandLinePrompt = "Enter command parameters";
 
 using Window = RunView::Window;
 
+constexpr int kNoBreakpoint = -1;
+// The breakpoint line is a signed 16-bit index.
+constexpr int kLastBreakLine = 32767;
+
 }  // namespace
 
 RunControl::RunControl(Engine& e, RunView& view) : e_(e), view_(view) {
@@ -37,6 +41,7 @@ void RunControl::startScript(bool fresh) {
 
     st.singleStep = view_.singleStepChecked();
     if (!st.waiting) {
+        view_.showPausedLine(-1);
         view_.setEditorReadOnly(true);
         view_.setStartEnabled(false);
         view_.setContinueEnabled(false);
@@ -72,6 +77,8 @@ void RunControl::startScript(bool fresh) {
     const bool failed = st.errorCode >= 1 && st.errorCode <= kLastRealError;
     const int n = failed ? st.currentLine - 1 : st.currentLine;
     if (st.errorCode > 0 || st.singleStep || st.stopRequested) view_.selectLine(n);
+    // A run that stopped and can go on continues at line n.
+    const bool paused = !st.runEnded && (st.singleStep || st.stopRequested);
 
     if (view_.watchVarsChecked()) view_.refreshWatch();
 
@@ -84,6 +91,7 @@ void RunControl::startScript(bool fresh) {
         st.waiting = false;
         if (!st.runEnded) view_.setContinueEnabled(true);
     }
+    if (!st.waiting) view_.showPausedLine(paused ? n : -1);
 
     if (!st.waiting) {
         timer.disable();
@@ -152,12 +160,16 @@ void RunControl::stopItemClick() {
     // Otherwise the run loop sees the request after the line that is about to run.
 }
 
-void RunControl::resumeAfterEvent() {
-    RunState& st = e_.state;
+void ResumeAfterEvent(Engine& e) {
+    RunState& st = e.state;
     if (!st.eventWait) return;
     st.eventWait = false;
-    e_.platform.timer->arm(kEventResumeMs);
+    e.platform.timer->arm(kEventResumeMs);
     st.waiting = true;
+}
+
+void RunControl::resumeAfterEvent() {
+    ResumeAfterEvent(e_);
 }
 
 void RunControl::cmdLineItemClick() {
@@ -167,6 +179,35 @@ void RunControl::cmdLineItemClick() {
     st.commandLineText = TextFromUtf8(value);
     ParseCommandLine(e_, true);
     if (view_.watchVarsChecked()) view_.refreshWatch();
+}
+
+void RunControl::breakpointItemClick(int caretLine) {
+    setBreakLine(caretLine);
+}
+
+void RunControl::clearBreakpointClick() {
+    setBreakLine(kNoBreakpoint);
+}
+
+void RunControl::breakpointBtnClick(bool down, int caretLine) {
+    setBreakLine(down ? caretLine : kNoBreakpoint);
+}
+
+void RunControl::gutterClick(int line) {
+    setBreakLine(e_.state.breakLine == line ? kNoBreakpoint : line);
+}
+
+void RunControl::clearBreakpointForNewScript() {
+    e_.state.breakLine = kNoBreakpoint;
+    view_.setBreakpointDown(false);
+}
+
+void RunControl::setBreakLine(int line) {
+    // The breakpoint is a 16-bit line index: a caret beyond that line holds none.
+    if (line < kNoBreakpoint || line > kLastBreakLine) line = kNoBreakpoint;
+    e_.state.breakLine = line;
+    view_.setBreakpointDown(line != kNoBreakpoint);
+    view_.updateCursorPosn();
 }
 
 void RunControl::startInteractive() {

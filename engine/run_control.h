@@ -26,6 +26,10 @@ inline constexpr std::uint32_t kHighestNonHandle = 32;
 // suspended run, or begins an unattended one.
 enum class StartSender { kStart, kContinue, kTimerTick };
 
+// What a script-dialog event does once it has stored its name in EventName: a run paused in WAIT
+// EVENT goes on at the timer's tick 100 ms later; otherwise the name waits for @EVENT.
+void ResumeAfterEvent(Engine& e);
+
 class RunControl {
   public:
     // Installs itself as the tick handler of the engine's timer.
@@ -45,12 +49,29 @@ class RunControl {
     // that is about to run.
     void stopItemClick();
 
-    // Called by a script-dialog event after it has stored its name in EventName: ends a WAIT
-    // EVENT by arming the timer with a short interval. Otherwise the name waits for @EVENT.
+    // ResumeAfterEvent of the engine this control runs.
     void resumeAfterEvent();
 
     // Command Line: asks for the parameter text and fills %1..%9 from it.
     void cmdLineItemClick();
+
+    // The breakpoint: one line index, -1 for none. It is a line number, not a mark in the text,
+    // so editing the lines above it does not move it; a breakpoint on the first line never
+    // stops a run (the run control looks at it only after a line has run).
+    //
+    // Breakpoint at Cursor, with the caret line the status bar recorded last: the breakpoint
+    // moves there and the Breakpoint toggle goes down.
+    void breakpointItemClick(int caretLine);
+    // Clear Breakpoint: no breakpoint, the toggle up.
+    void clearBreakpointClick();
+    // The Breakpoint toggle, which has already changed its state: down sets the breakpoint at
+    // the caret line, up clears it.
+    void breakpointBtnClick(bool down, int caretLine);
+    // A click on a line's number in the gutter: clears the breakpoint on that line, else sets it
+    // there.
+    void gutterClick(int line);
+    // New and Open: the new script has no breakpoint, and the toggle is released.
+    void clearBreakpointForNewScript();
 
     // Prepares the environment's runs (a start without parameters): interactive, and a tick
     // resumes a suspended run, since every run begins with Start.
@@ -63,6 +84,7 @@ class RunControl {
 
   private:
     void timerTick();
+    void setBreakLine(int line);
     void showErrorDialog(int n);
 
     Engine& e_;

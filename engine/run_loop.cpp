@@ -90,7 +90,7 @@ Text FileNamePart(const Text& path) {
     return path.substr(start, path.size() - start);
 }
 
-// Runs a decoded line whose text stands in scan.lineText.
+// Runs a decoded line whose text stands in scan.lineText, or is read when it is needed.
 void Dispatch(Engine& e, const DecodedLine& d) {
     switch (d.kind) {
         case DecodedLine::Kind::kUnknown:
@@ -174,17 +174,23 @@ void RunLoop(Engine& e, bool fresh) {
             st.runEnded = true;
             break;
         }
-        src.readLine(st.currentLine, e.scan.lineText);
-        DecodedLine& decoded = e.decodedLine(st.currentLine);
-        e.scan.decoded = &decoded;
+        DecodedLine* decoded = e.knownDecodedLine(st.currentLine);
+        if (decoded != nullptr && decoded->runsWithoutText()) {
+            e.scan.unreadLine = st.currentLine;
+        } else {
+            src.readLine(st.currentLine, e.scan.lineText);
+            decoded = &e.decodedLine(st.currentLine);
+        }
+        e.scan.decoded = decoded;
         e.scan.callsMade = 0;
         try {
-            Dispatch(e, decoded);
+            Dispatch(e, *decoded);
         } catch (const std::bad_alloc&) {
             // A command that asked for more memory than there is ends the run, not the program.
             st.errorCode = kOutOfMemory;
         }
         e.scan.decoded = nullptr;
+        e.scan.unreadLine = -1;
         ++st.currentLine;
         if (st.currentLine >= count || st.errorCode > 0) st.runEnded = true;
         if (st.runEnded || st.stopRequested || st.singleStep || st.currentLine == st.breakLine ||

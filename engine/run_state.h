@@ -66,6 +66,9 @@ struct LineScan {
     int unwritten = 0;
     // The @ calls evaluated so far in this run of the line (an index into decoded->calls).
     int callsMade = 0;
+    // The line being run when it began without its text (DecodedLine::runsWithoutText), else
+    // -1; lineText then holds another line's text until Engine::readUnreadLine reads it.
+    int unreadLine = -1;
     // While a parameter's plan runs: the call whose handler is reading its arguments.
     PlanFrame* planFrame = nullptr;
 

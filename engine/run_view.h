@@ -51,6 +51,17 @@ class RunView {
     // asks for it has returned.
     virtual void endProgram() = 0;
 
+    // The debugging aids of the editor. A host without an editor has none, so these do nothing
+    // unless it shows them.
+    //
+    // The Breakpoint toggle: down while a breakpoint is set.
+    virtual void setBreakpointDown(bool /*down*/) {}
+    // Records the caret's line and column and shows them, the modified mark and the breakpoint
+    // line in the status bar.
+    virtual void updateCursorPosn() {}
+    // Marks the line (0-based) at which a stopped run continues, or no line (-1).
+    virtual void showPausedLine(int /*line*/) {}
+
     // A modal input box with a caption, a prompt and an editable value (at most 255
     // characters). True with the edited value on OK; false on Cancel, leaving value as it was.
     virtual bool inputBox(std::string_view caption, std::string_view prompt,

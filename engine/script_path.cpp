@@ -42,12 +42,6 @@ Text ResolveScriptPath(Engine& e, const Text& name) {
     return result;
 }
 
-Text LoadedDefaultDirectory(Engine& e) {
-    Text& cache = e.layer<DefaultDirectory>().directory;
-    LoadIfEmpty(e, cache);
-    return cache;
-}
-
 void StoreDefaultDirectory(Engine& e, const Text& directory) {
     e.layer<DefaultDirectory>().directory = directory;
     if (e.platform.files == nullptr) return;

@@ -12,9 +12,6 @@ class Engine;
 // "DefaultDir" of VELTRA.INI, read while the cached one is empty and kept once it holds a value.
 Text ResolveScriptPath(Engine& e, const Text& name);
 
-// The cached default directory, loaded from VELTRA.INI first if it is empty.
-Text LoadedDefaultDirectory(Engine& e);
-
 // Sets the cached default directory and writes it to "Program" / "DefaultDir" at once.
 void StoreDefaultDirectory(Engine& e, const Text& directory);
 

@@ -18,7 +18,8 @@ constexpr int VarSlot(char32_t c) {
     return 0;
 }
 
-// The name of slot 1..35 as the user writes it after the "%": "1".."9", "A".."Z".
+// The name of slot 1..35 as the user writes it after the "%": "1".."9", "A".."Z" (the watch
+// window's rows).
 constexpr char32_t VarName(int slot) {
     return slot <= 9 ? U'0' + static_cast<char32_t>(slot) : U'A' + static_cast<char32_t>(slot - 10);
 }

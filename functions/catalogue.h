@@ -33,7 +33,8 @@ consteval int FunctionNumber(std::string_view name) {
 // name is compared without regard to the case of a..z.
 bool LookupFunction(std::u32string_view name, int& number);
 
-// The function's name as scripts write it, without the "@" ("SUBSTR").
+// The function's name as scripts write it, without the "@" ("SUBSTR"); empty for a number that
+// names none.
 std::string_view FunctionName(int number);
 
 }  // namespace brenvik::functions

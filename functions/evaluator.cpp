@@ -121,8 +121,14 @@ void EvalFunction(Engine& e) {
 Text ReadArg(Engine& e) {
     if (e.referenceScan) return PlainReadArg(e);
     if (e.scan.planFrame != nullptr) {
-        Text scratch;
-        return Text(PlanArg(e, scratch));
+        Text arg;
+        const std::u32string_view chars = PlanArg(e, arg);
+        if (chars.data() == arg.data()) {
+            arg.truncate(static_cast<int>(chars.size()));  // a call's result, read into arg
+        } else {
+            arg.assign(chars);
+        }
+        return arg;
     }
     std::u32string_view bare;
     if (ReadBareVariable(e, bare)) return Text(bare);

@@ -17,6 +17,7 @@ using engine::LineScan;
 using engine::ParamPlan;
 using engine::PlanFrame;
 using engine::PlanNode;
+using engine::PlanRun;
 using engine::Text;
 
 // Functions whose handlers read their arguments with ReadArg, ReadArgView or ReadIntArg and do
@@ -47,6 +48,13 @@ FunctionFn PureHandler(const Engine& e, int number) {
 std::u32string_view TrimEnd(std::u32string_view s) {
     while (!s.empty() && s.back() == kBlank)
         s.remove_suffix(1);
+    return s;
+}
+
+std::u32string_view TrimBoth(std::u32string_view s) {
+    s = TrimEnd(s);
+    while (!s.empty() && s.front() == kBlank)
+        s.remove_prefix(1);
     return s;
 }
 
@@ -188,59 +196,34 @@ std::u32string_view VariableText(const Engine& e, int slot) {
     return e.vars.isSet(slot) ? e.vars.get(slot).view() : std::u32string_view();
 }
 
-// Runs a planned call: its handler reads the planned arguments. The line would then hold the
-// result in place of the call's text (grown by whatever its arguments wrote into it).
-Text RunCall(Engine& e, const ParamPlan& plan, const PlanNode& call, int& lineLength,
-             bool& failed) {
-    LineScan& s = e.scan;
-    const int before = lineLength;
-    PlanFrame frame{&plan, &call, 0, &lineLength, &failed};
-    PlanFrame* const outer = s.planFrame;
-    s.planFrame = &frame;
-    Text result = call.handler(e);
-    s.planFrame = outer;
-    if (failed || frame.nextArg != call.argCount) {
-        failed = true;
-        return {};
-    }
-    lineLength = before - call.length + result.size();
-    if (lineLength > kMaxText) failed = true;
-    return result;
-}
-
 }  // namespace
 
 bool BuildParamPlan(Engine& e, const Text& line, int start, ParamPlan& plan) {
     plan.start = start;
+    plan.text = line;
     plan.lineLength = line.size();
     return Builder(e, line, plan).param(start);
 }
 
-std::u32string_view PlanArg(Engine& e, Text& scratch) {
-    PlanFrame& f = *e.scan.planFrame;
-    if (*f.failed || f.nextArg >= f.call->argCount) {
-        *f.failed = true;
-        return {};
+Text RunPlannedCall(Engine& e, PlanRun& run, const PlanNode& call) {
+    // The handler reads the planned arguments. The line would then hold the result in place of
+    // the call's text, grown by whatever its arguments wrote into it.
+    LineScan& s = e.scan;
+    const int before = run.lineLength;
+    PlanFrame frame{&run, &call, 0};
+    PlanFrame* const outer = s.planFrame;
+    s.planFrame = &frame;
+    Text result = call.handler(e);
+    s.planFrame = outer;
+    if (run.failed || frame.nextArg != call.argCount) {
+        run.failed = true;
+        return result;
     }
-    const PlanNode& arg = f.plan->nodes[static_cast<std::size_t>(
-        f.plan->args[static_cast<std::size_t>(f.call->argBegin + f.nextArg++)])];
-    switch (arg.kind) {
-        case PlanNode::Kind::kText:
-            return {e.scan.lineText.data() + arg.first, static_cast<std::size_t>(arg.length)};
-        case PlanNode::Kind::kVariable: {
-            const std::u32string_view value = VariableText(e, arg.slot);
-            *f.lineLength += static_cast<int>(value.size()) - 2;
-            if (*f.lineLength > kMaxText) {
-                *f.failed = true;
-                return {};
-            }
-            return TrimEnd(value);
-        }
-        case PlanNode::Kind::kCall:
-            scratch = RunCall(e, *f.plan, arg, *f.lineLength, *f.failed);
-            return TrimEnd(scratch.view());
-    }
-    return {};
+    run.lineLength = before - call.length + result.size();
+    // The functions that plans call never give a result longer than their call with its
+    // arguments written in; a longer one would cut the line.
+    if (run.lineLength > kMaxText) run.failed = true;
+    return result;
 }
 
 bool PlanParam(Engine& e, Text& param) {
@@ -252,50 +235,58 @@ bool PlanParam(Engine& e, Text& param) {
         auto plan = std::make_shared<ParamPlan>();
         if (BuildParamPlan(e, s.lineText, s.scanPos, *plan)) d.plan = std::move(plan);
     }
-    if (d.plan == nullptr || d.plan->start != s.scanPos || d.plan->lineLength != s.length()) {
-        return false;
-    }
+    if (d.plan == nullptr || d.plan->start != s.scanPos) return false;
     const ParamPlan& plan = *d.plan;
     const bool okFlag = e.state.okFlag;
     const int errorCode = e.state.errorCode;
-    int lineLength = plan.lineLength;
-    bool failed = false;
+    PlanRun run{&plan, plan.lineLength, false};
+    if (plan.items.size() == 1 &&
+        plan.nodes[static_cast<std::size_t>(plan.items[0])].kind == PlanNode::Kind::kCall) {
+        // A parameter that is one call: its result, trimmed.
+        const Text result =
+            RunPlannedCall(e, run, plan.nodes[static_cast<std::size_t>(plan.items[0])]);
+        if (run.failed) {
+            e.state.okFlag = okFlag;
+            e.state.errorCode = errorCode;
+            return false;
+        }
+        param.assign(TrimBoth(result.view()));
+        s.scanPos = plan.lineLength + 1;
+        return true;
+    }
     Text out;
     for (std::int16_t index : plan.items) {
         const PlanNode& n = plan.nodes[static_cast<std::size_t>(index)];
         switch (n.kind) {
             case PlanNode::Kind::kText:
-                out.append({s.lineText.data() + n.first, static_cast<std::size_t>(n.length)});
+                out.append({plan.text.data() + n.first, static_cast<std::size_t>(n.length)});
                 break;
             case PlanNode::Kind::kVariable: {
                 const std::u32string_view value = VariableText(e, n.slot);
-                lineLength += static_cast<int>(value.size()) - 2;
-                if (lineLength > kMaxText) {
-                    failed = true;
+                run.lineLength += static_cast<int>(value.size()) - 2;
+                if (run.lineLength > kMaxText) {
+                    run.failed = true;
                 } else {
                     out.append(value);
                 }
                 break;
             }
             case PlanNode::Kind::kCall: {
-                const Text result = RunCall(e, plan, n, lineLength, failed);
-                if (!failed) out.append(result.view());
+                const Text result = RunPlannedCall(e, run, n);
+                if (!run.failed) out.append(result.view());
                 break;
             }
         }
-        if (failed) break;
+        if (run.failed) break;
     }
-    if (failed) {
+    if (run.failed) {
         // The scan reads the parameter from the start, as if the plan had never run.
         e.state.okFlag = okFlag;
         e.state.errorCode = errorCode;
         return false;
     }
-    std::u32string_view chars = TrimEnd(out.view());
-    while (!chars.empty() && chars.front() == kBlank)
-        chars.remove_prefix(1);
-    param.assign(chars);
-    s.scanPos = s.length() + 1;
+    param.assign(TrimBoth(out.view()));
+    s.scanPos = plan.lineLength + 1;
     return true;
 }
 

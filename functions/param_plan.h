@@ -6,12 +6,9 @@
 
 #include <string_view>
 
+#include "engine/engine.h"
 #include "engine/param_plan.h"
 #include "engine/text.h"
-
-namespace brenvik::engine {
-class Engine;
-}
 
 namespace brenvik::functions {
 
@@ -24,8 +21,43 @@ bool BuildParamPlan(engine::Engine& e, const engine::Text& line, int start,
 // Engine::planParam: the parameter at scanPos by the line's plan (built the first time), or false.
 bool PlanParam(engine::Engine& e, engine::Text& param);
 
+// Runs a planned call and gives its result; sets run.failed when the plan must give way.
+engine::Text RunPlannedCall(engine::Engine& e, engine::PlanRun& run, const engine::PlanNode& call);
+
 // The next argument of the call whose handler runs under a plan (scan.planFrame set): a view of
-// the line, of a variable's slot or of scratch.
-std::u32string_view PlanArg(engine::Engine& e, engine::Text& scratch);
+// the plan's text, of a variable's slot or of scratch.
+[[gnu::always_inline]] inline std::u32string_view PlanArg(engine::Engine& e, engine::Text& scratch) {
+    using engine::PlanNode;
+    engine::PlanFrame& f = *e.scan.planFrame;
+    engine::PlanRun& run = *f.run;
+    if (run.failed || f.nextArg >= f.call->argCount) {
+        run.failed = true;
+        return {};
+    }
+    const engine::ParamPlan& plan = *run.plan;
+    const PlanNode& arg = plan.nodes[static_cast<std::size_t>(
+        plan.args[static_cast<std::size_t>(f.call->argBegin + f.nextArg++)])];
+    std::u32string_view chars;
+    switch (arg.kind) {
+        case PlanNode::Kind::kText:
+            return {plan.text.data() + arg.first, static_cast<std::size_t>(arg.length)};
+        case PlanNode::Kind::kVariable:
+            if (e.vars.isSet(arg.slot)) chars = e.vars.get(arg.slot).view();
+            // Written into the line, the text would take the place of the "%X".
+            run.lineLength += static_cast<int>(chars.size()) - 2;
+            if (run.lineLength > engine::kMaxText) {
+                run.failed = true;
+                return {};
+            }
+            break;
+        case PlanNode::Kind::kCall:
+            scratch = RunPlannedCall(e, run, arg);
+            chars = scratch.view();
+            break;
+    }
+    while (!chars.empty() && chars.back() == engine::kBlank)
+        chars.remove_suffix(1);
+    return chars;
+}
 
 }  // namespace brenvik::functions

@@ -5,9 +5,10 @@
 
 #include "engine/engine.h"
 #include "engine/run_control.h"
+#include "ide/debug_views.h"
 #include "ide/environment_run_view.h"
 #include "ide/glyphs.h"
-#include "ide/help.h"
+#include "ide/help_viewer.h"
 #include "ide/main_window.h"
 #include "ide/prompts.h"
 #include "ide/script_document.h"
@@ -23,19 +24,20 @@ int RunEnvironment(const QString& editFile) {
     ScriptDocument doc;
     engine::Engine e(services, doc);
     InstallLayers(e);
-    e.state.interactive = true;
-    e.state.runStarted = true;
 
     QApplication::setWindowIcon(ProgramIcon());
     QtPrompts prompts;
-    DocsHelp help(DocsDirectory(), [&prompts](const QString& text) { prompts.warn(text); });
+    HelpService help;
     TScriptWin script(e, doc, help, prompts);
     TScrWinMain main(e, script, help, prompts);
     EnvironmentRunView view(main, script, help, *services.inputBox);
     engine::RunControl control(e, view);
+    control.startInteractive();
     script.setRunControl(&control);
+    DebugViews debug(e, control, main, script, view, prompts);
 
     main.readSettings(*services.files);
+    main.useRecentScripts(services.files);
     script.readSettings(*services.files);
     script.updateCursorPosn();
     main.show();

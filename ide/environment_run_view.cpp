@@ -9,8 +9,10 @@
 #include "ide/help.h"
 #include "ide/main_window.h"
 #include "ide/script_document.h"
+#include "ide/script_gutter.h"
 #include "ide/script_window.h"
 #include "platform/input_box.h"
+#include "platform/qt/qt_modal_gate.h"
 #include "platform/qt/qt_text.h"
 
 namespace brenvik::ide {
@@ -61,6 +63,7 @@ void EnvironmentRunView::refreshWatch() {
 
 void EnvironmentRunView::showError(std::string_view lineNumber, std::string_view command,
                                    std::string_view message) {
+    if (platform::ModalGate::refused()) return;
     ErrorDialog dialog(script_.isVisible() ? static_cast<QWidget*>(&script_) : &main_);
     dialog.setReport(platform::ToQString(lineNumber), platform::ToQString(command),
                      platform::ToQString(message));
@@ -109,6 +112,19 @@ void EnvironmentRunView::endProgram() {
 bool EnvironmentRunView::inputBox(std::string_view caption, std::string_view prompt,
                                   std::string& value) {
     return inputBox_.ask(caption, prompt, value);
+}
+
+void EnvironmentRunView::setBreakpointDown(bool down) {
+    main_.button("BreakpointBtn")->setChecked(down);
+    if (gutter_) gutter_->update();
+}
+
+void EnvironmentRunView::updateCursorPosn() {
+    script_.updateCursorPosn();
+}
+
+void EnvironmentRunView::showPausedLine(int line) {
+    if (gutter_) gutter_->setPausedLine(line);
 }
 
 }  // namespace brenvik::ide

@@ -19,6 +19,7 @@ class InputBox;
 namespace brenvik::ide {
 
 class Help;
+class ScriptGutter;
 class TScrWinMain;
 class TScriptWin;
 
@@ -32,6 +33,8 @@ class EnvironmentRunView final : public engine::RunView {
     void setWatchWindow(QWidget* watch) { watch_ = watch; }
     // The watch grid's refresh.
     void setWatchRefresh(std::function<void()> refresh) { refreshWatch_ = std::move(refresh); }
+    // The editor's gutter (the debugging views set it), or null.
+    void setGutter(ScriptGutter* gutter) { gutter_ = gutter; }
 
     void setEditorReadOnly(bool readOnly) override;
     void setStartEnabled(bool enabled) override;
@@ -51,6 +54,9 @@ class EnvironmentRunView final : public engine::RunView {
     void showWindow(Window w) override;
     void endProgram() override;
     bool inputBox(std::string_view caption, std::string_view prompt, std::string& value) override;
+    void setBreakpointDown(bool down) override;
+    void updateCursorPosn() override;
+    void showPausedLine(int line) override;
 
   private:
     QWidget* window(Window w) const;
@@ -61,6 +67,7 @@ class EnvironmentRunView final : public engine::RunView {
     platform::InputBox& inputBox_;
     QPointer<QWidget> watch_;
     std::function<void()> refreshWatch_;
+    ScriptGutter* gutter_ = nullptr;
     Qt::WindowStates remembered_[3] = {};
 };
 

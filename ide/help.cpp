@@ -5,16 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "platform/linux/program_files.h"
-
 namespace brenvik::ide {
-
-QString DocsDirectory() {
-    const QString installed =
-        QString::fromStdString(platform::BesideProgram(platform::kDocsDirectory));
-    if (QFileInfo(installed).isDir()) return QFileInfo(installed).canonicalFilePath();
-    return QStringLiteral(BRENVIK_DOCS_DIR);
-}
 
 DocsHelp::DocsHelp(QString docsDir, std::function<void(const QString&)> warn)
     : docsDir_(std::move(docsDir)), warn_(std::move(warn)) {}

@@ -15,10 +15,6 @@ inline constexpr char kFunctionReferenceTopic[] = "funcref";
 inline constexpr char kErrorMessagesTopic[] = "Error_Messages";
 inline constexpr char kMakeExeTopic[] = "makeexe";
 
-// The folder of the help pages: share/brenvik/docs beside the program's bin directory in an
-// installed tree, else the source tree's docs folder (a program run from its build tree).
-QString DocsDirectory();
-
 class Help {
   public:
     virtual ~Help() = default;

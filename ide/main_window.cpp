@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,9 +26,11 @@
 #include "ide/help.h"
 #include "ide/help_topic.h"
 #include "ide/prompts.h"
+#include "ide/recent_scripts.h"
 #include "ide/script_document.h"
 #include "ide/script_window.h"
 #include "ide/window_settings.h"
+#include "platform/qt/qt_modal_gate.h"
 
 namespace brenvik::ide {
 namespace {
@@ -44,6 +47,11 @@ constexpr std::array kFileRows{
     Row{"OpenItem", "&Open...", "", &TScrWinMain::openItemClick},
     Row{"SaveItem", "&Save", "", &TScrWinMain::saveItemClick},
     Row{"SaveAsItem", "Save &As...", "", &TScrWinMain::saveAsItemClick},
+    Row{nullptr, "", "", nullptr},
+};
+
+// After the Recent Scripts menu.
+constexpr std::array kExitRows{
     Row{nullptr, "", "", nullptr},
     Row{"ExitItem", "E&xit", "Alt+X", &TScrWinMain::exitItemClick},
 };
@@ -129,7 +137,8 @@ TScrWinMain::TScrWinMain(engine::Engine& e, TScriptWin& script, Help& help, Prom
       e_(e),
       script_(script),
       help_(help),
-      prompts_(prompts) {
+      prompts_(prompts),
+      recent_(std::make_unique<RecentScripts>(nullptr)) {
     setObjectName(QStringLiteral("ScrWinMain"));
     setWindowTitle(QString::fromUtf8(engine::kProductName.data(),
                                      static_cast<int>(engine::kProductName.size())));
@@ -138,10 +147,43 @@ TScrWinMain::TScrWinMain(engine::Engine& e, TScriptWin& script, Help& help, Prom
     fitBar();
 }
 
+TScrWinMain::~TScrWinMain() = default;
+
+void TScrWinMain::useRecentScripts(platform::FileSystem* fs) {
+    recent_ = std::make_unique<RecentScripts>(fs);
+    recent_->load();
+}
+
+void TScrWinMain::fillRecentMenu() {
+    recentMenu_->clear();
+    int n = 0;
+    for (const QString& path : recent_->list()) {
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 ").arg(++n) + path);
+        connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    if (n == 0) recentMenu_->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+void TScrWinMain::openRecent(const QString& path) {
+    if (refuseWhileRunning()) return;
+    if (!QFileInfo(path).isFile()) {
+        prompts_.warn(path + QStringLiteral(" no longer exists; it is taken off the recent "
+                                            "scripts."));
+        recent_->remove(path);
+        return;
+    }
+    script_.checkModified();
+    openScript(path);
+}
+
 void TScrWinMain::buildMenus() {
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu_->setObjectName(QStringLiteral("FileMenu"));
     AddActions<TScrWinMain>(fileMenu_, this, kFileRows);
+    recentMenu_ = fileMenu_->addMenu(QStringLiteral("&Recent Scripts"));
+    recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &TScrWinMain::fillRecentMenu);
+    AddActions<TScrWinMain>(fileMenu_, this, kExitRows);
     menuBar()->addMenu(script_.editMenu());
     menuBar()->addMenu(script_.runMenu());
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
@@ -222,9 +264,18 @@ void TScrWinMain::showScriptWin() {
     script_.activateWindow();
     e_.state.commandLineText = engine::TextFromUtf8(FileNamePart(script_.fileName()).toStdString());
     engine::ParseCommandLine(e_, true);
+    if (refreshWatch_) refreshWatch_();
+}
+
+bool TScrWinMain::refuseWhileRunning() {
+    // The run reads the editor's lines; they may not be replaced under it.
+    if (!script_.editor()->isReadOnly()) return false;
+    prompts_.warn(QStringLiteral("A script is running. Stop it before you open another."));
+    return true;
 }
 
 void TScrWinMain::newItemClick() {
+    if (refuseWhileRunning()) return;
     script_.checkModified();
     script_.newScript();
     showScriptWin();
@@ -232,11 +283,13 @@ void TScrWinMain::newItemClick() {
 
 bool TScrWinMain::openScript(const QString& path) {
     if (!script_.loadScript(path)) return false;
+    recent_->add(QFileInfo(path).absoluteFilePath());
     showScriptWin();
     return true;
 }
 
 void TScrWinMain::openItemClick() {
+    if (refuseWhileRunning()) return;
     script_.checkModified();
     QString name = script_.fileName();
     if (!prompts_.openFileName(name)) return;
@@ -252,11 +305,13 @@ void TScrWinMain::saveAsItemClick() {
 }
 
 void TScrWinMain::afterSave(bool saveAs) {
+    recent_->add(QFileInfo(script_.fileName()).absoluteFilePath());
     if (saveAs) {
         e_.state.commandLineText =
             engine::TextFromUtf8(FileNamePart(script_.fileName()).toStdString());
     }
     engine::ParseCommandLine(e_, true);
+    if (refreshWatch_) refreshWatch_();
 }
 
 void TScrWinMain::exitItemClick() {
@@ -266,6 +321,12 @@ void TScrWinMain::exitItemClick() {
 void TScrWinMain::closeEvent(QCloseEvent* event) {
     // Closing the bar by any way offers to save a modified script first.
     script_.checkModified();
+    // A run that is running or suspended stops, without the report of the stop: the program
+    // ends.
+    if (script_.editor()->isReadOnly()) {
+        platform::ModalGate::closeAllAndRefuse();
+        script_.stopItemClick();
+    }
     if (writesSettings_ && e_.platform.files != nullptr && e_.state.interactive) {
         writeSettings(*e_.platform.files);
     }
@@ -317,7 +378,7 @@ void TScrWinMain::stopBtnClick() {
 // --- options -------------------------------------------------------------------------------
 
 void TScrWinMain::fontItemClick() {
-    // The watch window's item is enabled by the watch window while it is open.
+    action("WatchWinFontItem")->setEnabled(watchWindowOpen_ && watchWindowOpen_());
 }
 
 void TScrWinMain::scriptWinFontClick() {

@@ -8,6 +8,8 @@
 
 #include <QMainWindow>
 #include <QSize>
+#include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -24,6 +26,7 @@ namespace brenvik::ide {
 
 class Help;
 class Prompts;
+class RecentScripts;
 class TScriptWin;
 
 // The bar's minimum width and its base height (without the menu bar) at a screen resolution in
@@ -50,8 +53,22 @@ class TScrWinMain final : public QMainWindow {
     // VELTRA.INI: the placement of "Main" and "MinOnRun" (interactive start only).
     void readSettings(platform::FileSystem& fs);
     void writeSettings(platform::FileSystem& fs);
+    // The Recent Scripts list (kept in VELTRA.INI when fs is given), loaded now.
+    void useRecentScripts(platform::FileSystem* fs);
+    const RecentScripts& recentScripts() const { return *recent_; }
+    // A script of the Recent Scripts menu: opened as Open would, or, when it is gone, taken off
+    // the list with a warning.
+    void openRecent(const QString& path);
+
+    // Whether the watch window is open: "Set Font" enables its "Watch Window" item then. Set by
+    // the debugging views.
+    void setWatchWindowOpen(std::function<bool()> open) { watchWindowOpen_ = std::move(open); }
+
     // Settings are written when the window closes unless this is switched off (tests).
     void setWritesSettings(bool on) { writesSettings_ = on; }
+    // The watch grid's refresh after New, Open, Save and Save As fill the parameters anew (the
+    // debugging views set it).
+    void setWatchRefresh(std::function<void()> refresh) { refreshWatch_ = std::move(refresh); }
 
     // Menu and button handlers.
     void newItemClick();
@@ -78,6 +95,7 @@ class TScrWinMain final : public QMainWindow {
     void searchforHelpOnClick();
     void howtoUseHelpClick();
     void aboutItemClick();
+    ~TScrWinMain() override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +106,8 @@ class TScrWinMain final : public QMainWindow {
     void buildSpeedPanel();
     void fitBar();
     void afterSave(bool saveAs);
+    void fillRecentMenu();
+    bool refuseWhileRunning();
 
     engine::Engine& e_;
     TScriptWin& script_;
@@ -96,6 +116,10 @@ class TScrWinMain final : public QMainWindow {
     QMenu* fileMenu_ = nullptr;
     QMenu* fontMenu_ = nullptr;
     bool writesSettings_ = true;
+    std::unique_ptr<RecentScripts> recent_;
+    QMenu* recentMenu_ = nullptr;
+    std::function<bool()> watchWindowOpen_;
+    std::function<void()> refreshWatch_;
 };
 
 }  // namespace brenvik::ide

@@ -306,7 +306,8 @@ void TScriptWin::afterClipboardCommand() {
 }
 
 void TScriptWin::undoItemClick() {
-    mmScript_->undo();
+    // The document's undo would change a read-only editor too.
+    if (!mmScript_->isReadOnly()) mmScript_->undo();
 }
 
 void TScriptWin::cutToClipboard() {
@@ -392,7 +393,6 @@ void TScriptWin::replaceItemClick() {
 }
 
 bool TScriptWin::findInScript(const QString& what, const FindOptions& options) {
-    if (doc_.editorLineCount() == 0 && doc_.crlfLength() == 0) return false;
     int found = 0;
     if (!FindInScript(doc_.crlfText(), selStart(), selLength(), what, options, found)) return false;
     setSelection(found, static_cast<int>(what.size()));

@@ -1,12 +1,16 @@
 #include "ide/services.h"
 
 #include <QGuiApplication>
+#include <cstdio>
+#include <string>
 
+#include "desktop/dialog/qt/dlg_form.h"
 #include "desktop/install.h"
 #include "engine/engine.h"
 #include "functions/install.h"
 #include "platform/canberra/canberra_sound.h"
 #include "platform/dbus/dbus_dde_client.h"
+#include "platform/icu/icu_collation.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
@@ -53,9 +57,13 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.systemInfo = store.make<platform::PosixSystemInfo>(metrics);
     p.keyStore = store.make<platform::SqliteKeyStore>(files->settingsDirectory());
     p.dde = store.make<platform::DbusDdeClient>();
-    auto* windows = store.make<platform::x11::X11WindowSystem>();
+    auto* windows = store.make<platform::x11::X11WindowSystem>([](const std::string& why) {
+        std::fprintf(stderr, "veltra: no X display (%s): no window can be found\n", why.c_str());
+    });
     if (QGuiApplication::platformName() == QLatin1String("xcb")) windows->connectNow();
     p.windows = windows;
+    p.collation = store.make<platform::IcuCollation>();
+    p.dialogs = store.make<desktop::qt::QtDialogToolkit>();
 }
 
 void InstallLayers(engine::Engine& e) {

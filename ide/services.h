@@ -48,7 +48,8 @@ class ServiceStore {
 
 // Makes every service of a desktop session (Qt's dialogs, clipboard, timer, event pump and
 // cursor; the POSIX clock, files, programs, processes, system figures and number conventions;
-// the key store; DDE over the session bus; the X11 windows and keystrokes) and points p at them.
+// the key store; DDE over the session bus; the X11 windows and keystrokes; the script dialog's
+// window) and points p at them.
 // Needs a QApplication.
 void WireServices(ServiceStore& store, engine::Platform& p);
 

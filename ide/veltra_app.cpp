@@ -31,6 +31,11 @@ constexpr const char* kUsage =
     "The language reference: Help > Contents in the environment, or the pages of docs/\n"
     "(README.md).\n";
 
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+}
+
 bool HaveDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
            std::getenv("QT_QPA_PLATFORM") != nullptr;
@@ -62,9 +67,18 @@ int RunVeltra(int argc, char** argv) {
     }
 
     // Qt sees only the program's name: every argument belongs to the script, also one that Qt
-    // would take for its own option ("-style", "-display").
+    // would take for its own option ("-style", "-display"). Where an X display exists, Qt is
+    // asked for its X11 platform (unless the user chose one): in a Wayland session it would
+    // otherwise take Wayland, and the script's own boxes and dialogs would be windows that the
+    // window commands, which work on X11, cannot see.
+    char platformOption[] = "-platform";
+    char xcb[] = "xcb";
     int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
+    char* qtArgv[] = {argv[0], nullptr, nullptr, nullptr};
+    if (Set("DISPLAY") && !Set("QT_QPA_PLATFORM")) {
+        qtArgv[qtArgc++] = platformOption;
+        qtArgv[qtArgc++] = xcb;
+    }
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(
         QString::fromUtf8(engine::kProductName.data(), engine::kProductName.size()));

@@ -86,7 +86,8 @@ void Create(Engine& e, const ListRef& list) {
     }
     Text upper = engine::GetParam(e);
     upper.upper();
-    list.slot()->list = std::make_unique<NumberedList>(upper == std::u32string_view(U"SORTED"));
+    list.slot()->list = std::make_unique<NumberedList>(upper == std::u32string_view(U"SORTED"),
+                                                       e.platform.collation);
     list.slot()->position = 0;
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/text.h"
+#include "platform/collation.h"
+
 namespace brenvik::desktop {
 
 char32_t FoldCase(char32_t c) {
@@ -19,16 +22,23 @@ char32_t FoldCase(char32_t c) {
     }
 }
 
-int CompareListTexts(std::u32string_view a, std::u32string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (a[i] == b[i]) continue;
-        const char32_t x = FoldCase(a[i]);
-        const char32_t y = FoldCase(b[i]);
-        if (x != y) return x < y ? -1 : 1;
+void ListSortKey(const platform::Collation* collation, std::u32string_view text, std::string& key) {
+    text = text.substr(0, std::min<std::size_t>(text.size(), engine::kMaxText));
+    if (collation != nullptr) {
+        collation->sortKey(text, key);
+    } else {
+        platform::CodePointSortKey(text, key);
     }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
+}
+
+int CompareListTexts(const platform::Collation* collation, std::u32string_view a,
+                     std::u32string_view b) {
+    std::string ka;
+    std::string kb;
+    ListSortKey(collation, a, ka);
+    ListSortKey(collation, b, kb);
+    const int c = ka.compare(kb);
+    return (c > 0) - (c < 0);
 }
 
 }  // namespace brenvik::desktop

@@ -1,6 +1,8 @@
 #include "desktop/lists/numbered_list.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "desktop/lists/list_order.h"
 #include "engine/text.h"
@@ -32,39 +34,42 @@ NumberedList::~NumberedList() {
     clear();
 }
 
-NumberedList::Block NumberedList::Make(std::u32string_view text) {
+// The block: the length, the characters, then (for an item of a sorted list) the length of its
+// sort key in bytes and the key, packed into whole characters.
+NumberedList::Block NumberedList::Make(std::u32string_view text, const std::string* key) {
     const std::size_t n = std::min<std::size_t>(text.size(), engine::kMaxText);
-    Block b = new char32_t[n + 1];
+    const std::size_t keyBytes = key != nullptr ? key->size() : 0;
+    const std::size_t keyWords = (keyBytes + sizeof(char32_t) - 1) / sizeof(char32_t);
+    Block b = new char32_t[n + 2 + keyWords];
     b[0] = static_cast<char32_t>(n);
     std::copy_n(text.data(), n, b + 1);
+    b[n + 1] = static_cast<char32_t>(keyBytes);
+    if (keyBytes > 0) std::memcpy(b + n + 2, key->data(), keyBytes);
     return b;
 }
 
-// The key holds FoldCase of the first eight characters, a byte each from the top, 0 after the
-// end, and 0xFF for a character that folds to 0xFF or above. Keys that differ decide the order,
-// unless a 0xFF byte stands before the difference, where the characters may still differ. (A 0
-// byte, the end or a character 0, orders as the end does: before anything that goes on.)
-NumberedList::Entry NumberedList::MakeEntry(std::u32string_view text) {
-    std::uint64_t key = 0;
-    const std::size_t n = std::min<std::size_t>(text.size(), 8);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint64_t c = std::min<char32_t>(FoldCase(text[i]), 0xFF);
-        key |= c << (56 - 8 * i);
-    }
-    return Entry{key, Make(text)};
+std::string_view NumberedList::KeyOf(const char32_t* b) {
+    const std::size_t n = b[0];
+    return {reinterpret_cast<const char*>(b + n + 2), b[n + 1]};
+}
+
+// The entry's key holds the first eight bytes of the sort key, from the top, 0 after its end. A
+// sort key's bytes beyond them are never less than the 0 they stand for, so keys that differ
+// order as the whole sort keys do.
+NumberedList::Entry NumberedList::MakeEntry(std::u32string_view text) const {
+    if (!sorted_) return Entry{0, Make(text, nullptr)};
+    thread_local std::string key;
+    ListSortKey(collation_, text, key);
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < std::min<std::size_t>(key.size(), 8); ++i)
+        prefix |= std::uint64_t{static_cast<unsigned char>(key[i])} << (56 - 8 * i);
+    return Entry{prefix, Make(text, &key)};
 }
 
 int NumberedList::Compare(const Entry& a, const Entry& b) {
-    const std::uint64_t diff = a.key ^ b.key;
-    if (diff != 0) {
-        const int same = __builtin_clzll(diff) / 8;  // bytes before the first that differs
-        bool decided = true;
-        for (int i = 0; i < same; ++i) {
-            if (((a.key >> (56 - 8 * i)) & 0xFF) == 0xFF) decided = false;
-        }
-        if (decided) return a.key < b.key ? -1 : 1;
-    }
-    return CompareListTexts(View(a.block), View(b.block));
+    if (a.key != b.key) return a.key < b.key ? -1 : 1;
+    const int c = KeyOf(a.block).compare(KeyOf(b.block));
+    return (c > 0) - (c < 0);
 }
 
 std::size_t NumberedList::chunkOf(int index) const {

@@ -2,8 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
+
+namespace brenvik::platform {
+class Collation;
+}
 
 namespace brenvik::desktop {
 
@@ -11,7 +16,9 @@ namespace brenvik::desktop {
 // them in chunks, so that inserting into a long sorted list moves a few hundred pointers at most.
 class NumberedList {
   public:
-    explicit NumberedList(bool sorted) : sorted_(sorted) {}
+    // A sorted list orders its items by collation (CompareListTexts; null: the code points).
+    explicit NumberedList(bool sorted, const platform::Collation* collation = nullptr)
+        : sorted_(sorted), collation_(collation) {}
     ~NumberedList();
     NumberedList(const NumberedList&) = delete;
     NumberedList& operator=(const NumberedList&) = delete;
@@ -44,20 +51,21 @@ class NumberedList {
     int findContaining(int from, std::u32string_view needle) const;
 
   private:
-    // An item: its length, then its characters.
+    // An item: its length, then its characters, then its sort key (sorted lists only).
     using Block = char32_t*;
-    static Block Make(std::u32string_view text);
+    static Block Make(std::u32string_view text, const std::string* key);
+    static std::string_view KeyOf(const char32_t* b);
     static void Free(Block b) { delete[] b; }
     static std::u32string_view View(const char32_t* b) { return {b + 1, b[0]}; }
 
-    // An item with the first eight characters of its order, a byte each, in front: most
-    // comparisons of a sorted list are decided by the keys alone, without reading the items.
+    // An item with the first eight bytes of its sort key in front (0 in an unsorted list): most
+    // comparisons of a sorted list are decided by them alone, without reading the items.
     struct Entry {
         std::uint64_t key;
         Block block;
     };
-    static Entry MakeEntry(std::u32string_view text);
-    // CompareListTexts of the two items.
+    Entry MakeEntry(std::u32string_view text) const;
+    // CompareListTexts of the two items of a sorted list.
     static int Compare(const Entry& a, const Entry& b);
 
     // The items in chunks of at most kChunkMax, none empty, so that an insertion or deletion moves
@@ -77,6 +85,7 @@ class NumberedList {
     std::vector<Entry> flatten() const;
 
     bool sorted_;
+    const platform::Collation* collation_;
     int count_ = 0;
     std::vector<Chunk> chunks_;
     std::vector<int> starts_;  // the index of each chunk's first item

@@ -56,8 +56,8 @@ void Act(Engine& e, int sub, const Text& title) {
     Text keys;
     if (sub == kPosition) geometry = ReadGeometry(e);
     if (sub == kSend) keys = engine::GetParam(e);
-    // A line whose parameters failed touches no window; the run ends after it.
-    if (e.state.errorCode != engine::kNoError) return;
+    // The texts the parameters gave are acted on, also when a call in them raised an error; the
+    // run ends after the line.
     if (sub == kActivate) {
         e.state.okFlag = ActivateWindow(e, title);
         return;

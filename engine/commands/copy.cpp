@@ -1,6 +1,8 @@
-// COPY source, destination: copies a file, expanding one stored in SZDD format. Nothing is copied
-// when a parameter raised an error; a failed copy leaves no partial destination. A stop requested
-// while a long copy runs ends it (the copy fails) and then the run.
+// COPY source, destination: copies a file, expanding one stored in SZDD format. An error in the
+// source stops the command with that error; an empty name is then error 2 (over an error the
+// destination's calls left); nothing is copied when any error is set. A failed copy leaves no
+// partial destination. A stop requested while a long copy runs ends it (the copy fails) and then
+// the run.
 #include "engine/commands.h"
 #include "engine/dos_path.h"
 #include "engine/engine.h"
@@ -16,8 +18,8 @@ void CmdCopy(Engine& e) {
     const Text source = GetParam(e);
     if (e.state.errorCode != kNoError) return;
     const Text destination = GetParam(e);
-    if (e.state.errorCode != kNoError) return;
     if (!RequireParam(e, source.view()) || !RequireParam(e, destination.view())) return;
+    if (e.state.errorCode != kNoError) return;
     platform::FileSystem* fs = e.platform.files;
     std::string from;
     std::string to;

@@ -1,6 +1,8 @@
 // DDE LINK, service, topic; DDE POKE, item, data; DDE EXECUTE, command; DDE TERMINATE: the
-// script's one DDE conversation. The command's outcome becomes okFlag: false after every error
-// and whenever no conversation is open for POKE and EXECUTE.
+// script's one DDE conversation. Each acts on the texts its parameters gave, also when a call in
+// them raised an error; an empty service, topic or item is error 2 (over such an error). The
+// command's outcome becomes okFlag: false after every error and whenever no conversation is open
+// for POKE and EXECUTE.
 #include "engine/commands.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
@@ -27,7 +29,6 @@ Text DataParam(Engine& e) {
 bool Link(Engine& e) {
     const Text service = NameParam(e);
     const Text topic = NameParam(e);
-    if (e.state.errorCode != kNoError) return false;
     if (!RequireParam(e, service.view()) || !RequireParam(e, topic.view())) return false;
     platform::DdeClient* dde = e.platform.dde;
     e.state.ddeLinkOpen = dde && dde->connect(EncodeUtf8(service.view()), EncodeUtf8(topic.view()));
@@ -37,14 +38,13 @@ bool Link(Engine& e) {
 bool Poke(Engine& e) {
     const Text item = NameParam(e);
     const Text data = DataParam(e);
-    if (e.state.errorCode != kNoError || !RequireParam(e, item.view())) return false;
+    if (!RequireParam(e, item.view())) return false;
     return e.state.ddeLinkOpen && e.platform.dde &&
            e.platform.dde->poke(EncodeUtf8(item.view()), EncodeUtf8(data.view()));
 }
 
 bool Execute(Engine& e) {
     const Text command = DataParam(e);
-    if (e.state.errorCode != kNoError) return false;
     return e.state.ddeLinkOpen && e.platform.dde &&
            e.platform.dde->execute(EncodeUtf8(command.view()));
 }

@@ -41,8 +41,9 @@ void CmdIniFile(Engine& e) {
     if (pos < 0) return;
     if (pos == kOperations.at("OPEN")) {
         const Text name = BufferText(GetParam(e), kMaxIniFileName);
-        // A function in the name that failed has left its own error, and the name unchanged.
-        if (e.state.errorCode != kNoError || !RequireParam(e, name.view())) return;
+        // The name the parameter gave is taken, also when a call in it raised an error (the run
+        // ends after the line); an empty one is error 2.
+        if (!RequireParam(e, name.view())) return;
         e.state.iniFileName = name;
     } else if (pos == kOperations.at("WRITE")) {
         Text texts[3];

@@ -1,6 +1,8 @@
 // REGISTRY WRITE, root, sub-key, ignored, value: creates the key (and its parents) and sets its
-// text value. REGISTRY DELETE, root, sub-key: deletes the key with its sub-keys. okFlag tells
-// whether the key store did it; a root name outside the table is a store call that fails.
+// text value. REGISTRY DELETE, root, sub-key: deletes the key with its sub-keys; an empty sub-key
+// is error 16 (over an error its calls left). okFlag tells whether the key store did it; a root
+// name outside the table is a store call that fails. Both act on the texts their parameters gave,
+// also when a call in them raised an error; the run ends after the line.
 #include "engine/commands.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
@@ -53,10 +55,8 @@ void CmdRegistry(Engine& e) {
     if (pos == kWrite) {
         GetParam(e);  // read for its calls; the value stands after it
         const std::string value = EncodeUtf8(BufferText(GetParam(e), kMaxText).view());
-        if (e.state.errorCode != kNoError) return;
         e.state.okFlag = store && store->writeValue(root, subKey, value);
     } else {
-        if (e.state.errorCode != kNoError) return;
         if (subKey.empty()) {
             e.state.errorCode = kNullSubkey;
             return;

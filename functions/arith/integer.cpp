@@ -40,10 +40,46 @@ Text Binary(Engine& e, BinaryOp op) {
     return Finish(e, ok, result);
 }
 
+// A decimal text of one to nine digits without a sign or leading zeros ("0" itself included): the
+// form IntToText writes, whose value fits with room to spare.
+bool IsPlainDecimal(std::u32string_view s) {
+    if (s.empty() || s.size() > 9 || (s[0] == U'0' && s.size() > 1)) return false;
+    for (char32_t c : s) {
+        if (c < U'0' || c > U'9') return false;
+    }
+    return true;
+}
+
+// The successor or predecessor of a plain decimal text, worked out on its digits; false for a
+// predecessor of "0", which has a sign.
+bool StepDecimal(std::u32string_view s, bool up, Text& result) {
+    if (!IsPlainDecimal(s) || (!up && s == U"0")) return false;
+    result.assign(s);
+    const char32_t wrap = up ? U'9' : U'0';
+    int i = result.size() - 1;
+    while (i >= 0 && result[i] == wrap) {
+        result[i] = up ? U'0' : U'9';
+        --i;
+    }
+    if (i < 0) {
+        result.insert(0, U"1");  // 999 + 1
+    } else {
+        result[i] = up ? result[i] + 1 : result[i] - 1;
+        if (result[0] == U'0' && result.size() > 1) result.erase(0, 1);  // 100 - 1
+    }
+    return true;
+}
+
 Text Step(Engine& e, uint32_t delta) {
     Text scratch;
+    const std::u32string_view arg = ReadArgView(e, scratch);
+    Text result;
+    if ((delta == 1u || delta == 0u - 1u) && StepDecimal(arg, delta == 1u, result)) {
+        e.state.okFlag = true;
+        return result;
+    }
     int32_t a;
-    const bool ok = engine::ParseIntegerText(ReadArgView(e, scratch), a);
+    const bool ok = engine::ParseIntegerText(arg, a);
     return Finish(e, ok, ok ? Wrap(static_cast<uint32_t>(a) + delta) : 0);
 }
 

@@ -9,7 +9,8 @@ namespace brenvik::functions {
 // A key character (of @KEY and the modifier functions) gives its key code 228..255, any other
 // character above 255 its full code point; the empty text gives 0.
 Text FnAsc(Engine& e) {
-    const Text arg = ReadArg(e);
+    Text scratch;
+    const std::u32string_view arg = ReadArgView(e, scratch);
     if (arg.empty()) return engine::IntToText(0);
     const char32_t c = arg[0];
     return engine::IntToText(engine::IsKeyChar(c) ? engine::KeyCodeOf(c)

@@ -5,8 +5,9 @@ namespace brenvik::functions {
 namespace {
 
 Text ControlChar(Engine& e, char32_t c) {
-    ReadArg(e);
     Text t;
+    ReadArgView(e, t);
+    t.clear();
     t.push_back(c);
     return t;
 }

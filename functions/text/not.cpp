@@ -4,7 +4,8 @@
 namespace brenvik::functions {
 
 Text FnNot(Engine& e) {
-    return Truth(ReadArg(e).empty());
+    Text scratch;
+    return Truth(ReadArgView(e, scratch).empty());
 }
 
 }  // namespace brenvik::functions

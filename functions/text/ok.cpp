@@ -5,7 +5,8 @@
 namespace brenvik::functions {
 
 Text FnOk(Engine& e) {
-    ReadArg(e);
+    Text scratch;
+    ReadArgView(e, scratch);
     return Truth(e.state.okFlag);
 }
 

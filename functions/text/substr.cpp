@@ -28,8 +28,9 @@ Text FnSubstr(Engine& e) {
     const std::int64_t count = std::int64_t{to} - from + 1;
     const int start = std::max<std::int32_t>(from, 1);
     if (static_cast<std::size_t>(start - 1) >= text.size()) return {};
-    return Text(text.substr(static_cast<std::size_t>(start - 1),
-                            static_cast<std::size_t>(std::min<std::int64_t>(count, engine::kMaxText))));
+    return Text(
+        text.substr(static_cast<std::size_t>(start - 1),
+                    static_cast<std::size_t>(std::min<std::int64_t>(count, engine::kMaxText))));
 }
 
 }  // namespace brenvik::functions

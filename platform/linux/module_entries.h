@@ -1,9 +1,20 @@
 // The modules that programs load when a script first needs them, each exporting one function
-// that makes its service for the caller to own: DDE (Qt and D-Bus) and sound (libcanberra),
-// which would otherwise cost every start of vlt several milliseconds.
+// that makes its service for the caller to own: DDE (Qt and D-Bus), sound (libcanberra), the
+// collation of sorted lists (ICU) and script dialogs (Qt Widgets), which would otherwise cost
+// every start of vlt several milliseconds.
 #pragma once
 
 #define BRENVIK_DDE_MODULE_ENTRY brenvik_new_dde_client
 #define BRENVIK_DDE_MODULE_ENTRY_NAME "brenvik_new_dde_client"
 #define BRENVIK_SOUND_MODULE_ENTRY brenvik_new_sound
 #define BRENVIK_SOUND_MODULE_ENTRY_NAME "brenvik_new_sound"
+#define BRENVIK_COLLATION_MODULE_ENTRY brenvik_new_collation
+#define BRENVIK_COLLATION_MODULE_ENTRY_NAME "brenvik_new_collation"
+// Script dialogs (Qt Widgets): the toolkit, null without a display, the pump that serves its
+// window system, and the mouse pointer over its windows (1: the hourglass, 0: the arrow).
+#define BRENVIK_DIALOG_MODULE_ENTRY brenvik_new_dialog_toolkit
+#define BRENVIK_DIALOG_MODULE_ENTRY_NAME "brenvik_new_dialog_toolkit"
+#define BRENVIK_DIALOG_PUMP_ENTRY brenvik_dialog_pump
+#define BRENVIK_DIALOG_PUMP_ENTRY_NAME "brenvik_dialog_pump"
+#define BRENVIK_DIALOG_CURSOR_ENTRY brenvik_dialog_cursor
+#define BRENVIK_DIALOG_CURSOR_ENTRY_NAME "brenvik_dialog_cursor"

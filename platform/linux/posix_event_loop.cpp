@@ -136,9 +136,13 @@ void PosixEventLoop::run() {
         dispatchSignals();
         if (quit_) break;
 
+        if (windowPump_) runWindowPump();
+        if (quit_) break;
         timespec timeout{};
         timespec* wait = nullptr;  // none: sleep until a signal arrives
-        if (const auto left = timer_.timeUntilDue()) {
+        std::optional<PosixTimer::Clock::duration> left = timer_.timeUntilDue();
+        if (windowPump_ && (!left || *left > windowPollMs_)) left = windowPollMs_;
+        if (left) {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*left).count();
             timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
             timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
@@ -171,11 +175,29 @@ void PosixEventLoop::drainPipe() {
     }
 }
 
+void PosixEventLoop::addWindowPump(std::function<void()> pump, int pollMs) {
+    windowPump_ = std::move(pump);
+    windowPollMs_ = std::chrono::milliseconds(pollMs > 0 ? pollMs : 1);
+}
+
+bool PosixEventLoop::windowPumpDue() const {
+    return std::chrono::steady_clock::now() - windowPumpRan_ >= windowPollMs_;
+}
+
+void PosixEventLoop::runWindowPump() {
+    windowPumpRan_ = std::chrono::steady_clock::now();
+    // A copy, so that the pump may replace itself.
+    const std::function<void()> pump = windowPump_;
+    pump();
+}
+
 void PosixEventLoop::Pump::processPending() {
     // The run loop calls this before every line: with nothing pending it reads one flag (and
-    // the clock only while the timer is enabled, which it is not during a pass).
+    // the clock only while the timer is enabled, which it is not during a pass, or once a
+    // window pump is there).
     if (g_pending.load(std::memory_order_relaxed) != 0) loop_.dispatchSignals();
     if (loop_.timer_.enabled()) loop_.timer_.fireIfDue();
+    if (loop_.windowPump_ && loop_.windowPumpDue()) loop_.runWindowPump();
 }
 
 }  // namespace brenvik::platform

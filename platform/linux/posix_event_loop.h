@@ -61,6 +61,11 @@ class PosixEventLoop {
     // ends the process at once with status: the way out when the first did not take effect.
     void exitOnRepeatedSignal(int status);
 
+    // Serves another event source as well (the window system of a dialog loaded later): pump is
+    // called between script lines at most every pollMs, and run() wakes at least as often to
+    // call it.
+    void addWindowPump(std::function<void()> pump, int pollMs);
+
     // Readable from the arrival of a watched signal until its event has been handled: code that
     // waits for something else (an answer on the terminal) polls it as well, so that the signal
     // ends the wait.
@@ -90,8 +95,15 @@ class PosixEventLoop {
     bool dispatchSignals();
     void drainPipe();
 
+    // The window pump, when there is one, and when it ran last.
+    void runWindowPump();
+    bool windowPumpDue() const;
+
     PosixTimer timer_;
     Pump pump_{*this};
+    std::function<void()> windowPump_;
+    std::chrono::milliseconds windowPollMs_{0};
+    std::chrono::steady_clock::time_point windowPumpRan_{};
     std::vector<Watched> watched_;
     int pipeRead_ = -1;
     int pipeWrite_ = -1;

@@ -1,8 +1,8 @@
 // The program's own files, found relative to its executable: the same layout serves the build
-// tree and an installed tree (bin/vlt beside lib/brenvik/ and share/brenvik/), so a copied or
-// installed program finds its modules and its help pages wherever the tree was put.
-// The modules are one folder further down than lib/brenvik: a shared object directly below
-// /usr/lib/PACKAGE makes CPack add ldconfig calls to the Debian package, which lintian rejects.
+// tree and an installed tree (bin/vlt beside lib/brenvik/modules/), so a copied or installed
+// program finds its modules wherever the tree was put. The modules are one folder further down
+// than lib/brenvik: a shared object directly below /usr/lib/PACKAGE makes CPack add ldconfig
+// calls to the Debian package, which lintian rejects.
 #pragma once
 
 #include <string>
@@ -12,8 +12,6 @@ namespace brenvik::platform {
 
 // Where the modules are, relative to the program's directory.
 inline constexpr char kModuleDirectory[] = "../lib/brenvik/modules";
-// Where the help pages are, relative to the program's directory.
-inline constexpr char kDocsDirectory[] = "../share/brenvik/docs";
 
 // The directory of the running program's executable (from /proc/self/exe), "." when it cannot
 // be told.

@@ -128,7 +128,15 @@ KeyLedger::~KeyLedger() {
 void KeyLedger::pressed(KeyCode code, bool down) {
     std::lock_guard lock(mutex_);
     down_[code] = down;
-    g_down[code].store(down);
+    // A release still in this program's output buffer would be lost to an end at once: the
+    // hook releases the key until the server has it.
+    if (down) g_down[code].store(true);
+}
+
+void KeyLedger::synced() {
+    std::lock_guard lock(mutex_);
+    for (int code = 0; code < 256; ++code)
+        g_down[code].store(down_[code]);
 }
 
 void KeyLedger::lent(KeyCode code, KeySym sym) {
@@ -206,6 +214,7 @@ void KeyLedger::write(const std::vector<Record>& records) {
 }
 
 void KeyLedger::record() {
+    std::lock_guard serverLock(serverMutex_);
     Record mine;
     {
         std::lock_guard lock(mutex_);
@@ -233,6 +242,7 @@ void KeyLedger::record() {
 }
 
 void KeyLedger::giveBackLeftovers() {
+    std::lock_guard serverLock(serverMutex_);
     if (DisplayLost(dpy_)) return;
     XGrabServer(dpy_);
     std::vector<Record> records = read();

@@ -30,7 +30,11 @@ class KeyLedger {
     // recorded on the root window, and takes their records off.
     void giveBackLeftovers();
 
+    // A key pressed or released; what the signal hook releases stays marked until synced().
     void pressed(KeyCode code, bool down);
+    // The server has processed every press and release so far: the signal hook need not
+    // release the keys released by then.
+    void synced();
     void lent(KeyCode code, KeySym sym);
     void returned(KeyCode code);
     // The keys pressed now.
@@ -56,6 +60,7 @@ class KeyLedger {
     std::uint32_t pid_;
     std::uint32_t host_;
 
+    std::mutex serverMutex_;  // one read-change-write of the root window's record at a time
     mutable std::mutex mutex_;
     std::array<bool, 256> down_{};
     std::array<KeySym, 256> lent_{};  // NoSymbol where nothing is lent

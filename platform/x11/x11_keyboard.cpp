@@ -85,6 +85,7 @@ X11Keyboard::~X11Keyboard() {
     if (usable()) {
         releasePressed();
         XSync(dpy_, False);
+        ledger_.synced();
     }
     std::lock_guard lock(mutex_);
     if (!spareMapped_.empty()) {
@@ -410,6 +411,7 @@ void X11Keyboard::send(std::uint32_t code, bool down) {
 void X11Keyboard::flush() {
     if (!usable()) return;
     XSync(dpy_, False);
+    ledger_.synced();
     // Keys held from one character to the next (the modifiers of a key text) go on record.
     ledger_.record();
 }
@@ -423,6 +425,7 @@ void X11Keyboard::end() {
     if (capsLocked_) XkbLockModifiers(dpy_, XkbUseCoreKbd, LockMask, LockMask);
     capsLocked_ = false;
     XSync(dpy_, False);
+    ledger_.synced();
     ledger_.record();
     std::lock_guard lock(mutex_);
     if (spareMapped_.empty()) return;

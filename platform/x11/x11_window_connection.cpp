@@ -68,7 +68,11 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& why) {
     });
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') {
-        why = "DISPLAY is not set";
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        why = wayland != nullptr && *wayland != '\0'
+                  ? "DISPLAY is not set: this Wayland session offers no X11; window control and "
+                    "keystrokes need an X display, as XWayland gives"
+                  : "DISPLAY is not set";
         return nullptr;
     }
     Display* dpy = OpenDisplay();
@@ -471,17 +475,23 @@ void X11Connection::mapHidden(Window w, bool iconic, bool maximized) {
     markHidden(w, false);
     // The frame a script gave the window while it was hidden: the window manager places a
     // window anew when it maps it, so the frame is applied once it holds the window.
-    std::vector<unsigned long> kept;
-    const bool hasKept = longs(w, atom_.keptGeometry, XA_INTEGER, kept) && kept.size() == 4;
+    WindowRect kept;
+    const bool hasKept = keptFrame(w, kept);
     XDeleteProperty(dpy_, w, atom_.keptGeometry);
     XMapWindow(dpy_, w);
     XFlush(dpy_);
-    if (!waitOn(
-            w, [&] { return managed(w); }, kActionWaitMs) ||
-        !hasKept)
-        return;
-    const auto at = [&](int i) { return static_cast<int>(static_cast<long>(kept[i])); };
-    moveResize(w, WindowRect{at(0), at(1), at(2), at(3)});
+    if (waitOn(
+            w, [&] { return managed(w); }, kActionWaitMs) &&
+        hasKept)
+        moveResize(w, kept);
+}
+
+bool X11Connection::keptFrame(Window w, WindowRect& r) {
+    std::vector<unsigned long> v;
+    if (!longs(w, atom_.keptGeometry, XA_INTEGER, v) || v.size() != 4) return false;
+    const auto at = [&](int i) { return static_cast<int>(static_cast<long>(v[i])); };
+    r = WindowRect{at(0), at(1), at(2), at(3)};
+    return true;
 }
 
 void X11Connection::raise(Window w) {
@@ -596,6 +606,9 @@ void X11Connection::close(Window w) {
 bool X11Connection::frameRect(Window w, WindowRect& r) {
     XWindowAttributes a;
     if (XGetWindowAttributes(dpy_, w, &a) == 0) return false;
+    // A window not shown, given a frame for when it is: that frame (the window's own geometry
+    // may still change as the window manager lets it go).
+    if (!managed(w) && keptFrame(w, r)) return true;
     int x = 0, y = 0;
     Window child = 0;
     if (XTranslateCoordinates(dpy_, w, root_, 0, 0, &x, &y, &child) == 0) return false;

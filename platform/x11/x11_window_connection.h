@@ -76,6 +76,8 @@ class X11Connection {
     void activate(Window w);
     void withdraw(Window w);
     void mapHidden(Window w, bool iconic, bool maximized);
+    // The frame POSITION gave the window while it was not shown; false when none.
+    bool keptFrame(Window w, WindowRect& r);
     // Adds w to the list of hidden windows (newest last) and marks it, or takes it off; windows
     // that are gone leave the list at the same time.
     void markHidden(Window w, bool hidden);

@@ -21,6 +21,13 @@
 //   REM expect no file: PATH    after the run, there is no file PATH
 //   REM expect dir: PATH        after the run, the directory PATH exists
 //   REM expect cwd: PATH        after the run, PATH is the current directory
+//   REM no display              no dialog window can be made
+//   REM user: ACTION ; ACTION   the next time the run waits in WAIT EVENT, the user does these
+//                               at the script's dialog (see tests/support/dialog_user.h)
+//   REM expect window: TEXT     after the run, the newest dialog window, as
+//                               FakeDialogToolkit::Describe writes it
+//   REM expect control N: TEXT  after the run, entry N of the newest dialog, the same way
+//   REM expect cursor: SHAPE    after the run, the mouse pointer is the hourglass or the arrow
 //
 // In file texts, \n stands for a line feed, \r for a carriage return and \\ for a backslash.
 //
@@ -38,6 +45,7 @@
 
 #include "engine/error_codes.h"
 #include "engine/run_control.h"
+#include "tests/support/dialog_user.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/fake_run_view.h"
 #include "tests/support/files.h"
@@ -72,7 +80,23 @@ struct Expectations {
     std::vector<std::string> sounds;
     std::optional<std::string> clipboardBefore;
     std::optional<std::string> clipboardAfter;
+    bool noDisplay = false;
+    std::vector<std::vector<std::string>> userBatches;
+    std::optional<std::string> window;
+    std::vector<std::pair<int, std::string>> controls;
+    std::optional<std::string> cursor;
 };
+
+// "A ; B ; C" as its actions.
+std::vector<std::string> SplitActions(std::string_view s) {
+    std::vector<std::string> out;
+    while (true) {
+        const std::size_t sep = s.find(" ; ");
+        out.emplace_back(s.substr(0, sep));
+        if (sep == std::string_view::npos) return out;
+        s.remove_prefix(sep + 3);
+    }
+}
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -150,6 +174,19 @@ Expectations ParseExpectations(const std::string& source) {
             ex.clipboardBefore = Unescape(l.substr(11));
         } else if (StartsWith(l, "expect clipboard: ")) {
             ex.clipboardAfter = Unescape(l.substr(18));
+        } else if (l == "no display") {
+            ex.noDisplay = true;
+        } else if (StartsWith(l, "user: ")) {
+            ex.userBatches.push_back(SplitActions(l.substr(6)));
+        } else if (StartsWith(l, "expect window: ")) {
+            ex.window = l.substr(15);
+        } else if (StartsWith(l, "expect control ")) {
+            std::string_view rest = l.substr(15);
+            const std::size_t colon = rest.find(": ");
+            ex.controls.emplace_back(std::stoi(std::string(rest.substr(0, colon))),
+                                     std::string(rest.substr(colon + 2)));
+        } else if (StartsWith(l, "expect cursor: ")) {
+            ex.cursor = l.substr(15);
         } else if (StartsWith(l, "expect var %") && l.size() > 12) {
             VarExpectation v{static_cast<char32_t>(l[12]), true, {}};
             std::string_view rest = l.substr(13);
@@ -210,12 +247,28 @@ TEST_P(ScriptTest, Runs) {
         started.push_back("at " + std::to_string(f.clock.nowMs) + ": " +
                           platform::FakeProgramLauncher::Describe(f.programs.started.back()));
     });
+    f.dialogs.available = !ex.noDisplay;
     engine::RunControl control(f.engine, view);
     control.startUnattended();
     // Deliver ticks in virtual time until the run is over; a run that still waits after a day of
-    // virtual time is stuck.
-    for (int i = 0; i < 100000 && !view.quitPosted && f.timer.enabled(); ++i)
-        f.timer.tickNow();
+    // virtual time is stuck. While it waits in WAIT EVENT, the user acts first.
+    // One batch for each such wait.
+    std::size_t batch = 0;
+    bool acted = false;
+    for (int i = 0; i < 100000 && !view.quitPosted; ++i) {
+        if (!acted && f.engine.state.eventWait && batch < ex.userBatches.size()) {
+            for (const std::string& action : ex.userBatches[batch]) {
+                std::string why;
+                EXPECT_TRUE(PerformUserAction(f.dialogs, action, why)) << why;
+            }
+            ++batch;
+            acted = true;
+            continue;
+        }
+        if (!f.timer.tickNow()) break;
+        acted = false;
+    }
+    EXPECT_EQ(batch, ex.userBatches.size()) << "user actions left over";
 
     std::vector<std::string> shown;
     for (const auto& b : f.messageBox.shown) {
@@ -265,6 +318,24 @@ TEST_P(ScriptTest, Runs) {
     }
     if (!ex.expectCwd.empty()) {
         EXPECT_EQ(f.files.currentDirectory(), ex.expectCwd);
+    }
+
+    if (ex.window || !ex.controls.empty()) {
+        ASSERT_FALSE(f.dialogs.windows.empty()) << "no dialog was made";
+        const platform::FakeDialogToolkit::Window& w = *f.dialogs.windows.back();
+        if (ex.window) {
+            EXPECT_EQ(platform::FakeDialogToolkit::Describe(w), *ex.window);
+        }
+        for (const auto& [index, text] : ex.controls) {
+            std::string found = "(no control " + std::to_string(index) + ")";
+            for (const auto& c : w.controls)
+                if (c->index == index) found = platform::FakeDialogToolkit::Describe(*c);
+            EXPECT_EQ(found, text);
+        }
+    }
+    if (ex.cursor) {
+        const bool hourglass = f.cursor.shape() == platform::Cursor::Shape::kHourglass;
+        EXPECT_EQ(hourglass ? "hourglass" : "arrow", *ex.cursor);
     }
 
     for (const VarExpectation& v : ex.vars) {

@@ -14,7 +14,9 @@
 #include "engine/text_script.h"
 #include "functions/install.h"
 #include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_cursor.h"
 #include "platform/fake/fake_dde_client.h"
+#include "platform/fake/fake_dialog_toolkit.h"
 #include "platform/fake/fake_event_pump.h"
 #include "platform/fake/fake_file_dialog.h"
 #include "platform/fake/fake_file_system.h"
@@ -26,6 +28,7 @@
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_window_system.h"
 #include "platform/fake/virtual_time.h"
+#include "platform/icu/icu_collation.h"
 
 namespace brenvik::testing {
 
@@ -44,15 +47,31 @@ struct EngineFixture {
     platform::FakeWindowSystem windows;
     platform::FakeKeyStore keyStore;
     platform::FakeDdeClient dde;
+    platform::IcuCollation collation;
+    platform::FakeCursor cursor;
+    platform::FakeDialogToolkit dialogs;
     engine::TextScript script;
-    engine::Engine engine{Services(), script};
+    engine::Engine engine;
 
-    EngineFixture() {
+    EngineFixture() : EngineFixture(nullptr) {}
+
+    // An engine that reads its lines from source instead of script; source must outlive the
+    // fixture (and need not be made yet: the engine reads no line before a run).
+    explicit EngineFixture(const engine::ScriptSource& source) : EngineFixture(&source) {}
+
+  private:
+    explicit EngineFixture(const engine::ScriptSource* source)
+        : engine(Services(), source != nullptr ? *source : script) {
         functions::Install(engine);
         desktop::Install(engine);
         engine::ResetForFreshStart(engine);
+        // A file of the fake file system whose text begins with "PICTURE" is a picture.
+        dialogs.readable = [this](const std::string& path) {
+            return files.hasFile(path) && files.contents(path).rfind("PICTURE", 0) == 0;
+        };
     }
 
+  public:
     engine::Platform Services() {
         engine::Platform p;
         p.messageBox = &messageBox;
@@ -70,6 +89,9 @@ struct EngineFixture {
         p.windows = &windows;
         p.keyStore = &keyStore;
         p.dde = &dde;
+        p.collation = &collation;
+        p.cursor = &cursor;
+        p.dialogs = &dialogs;
         return p;
     }
 

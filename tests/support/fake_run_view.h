@@ -60,6 +60,9 @@ class FakeRunView final : public engine::RunView {
     std::vector<int> selections;  // the lines selected, in order
     std::vector<ErrorShown> errors;
     std::vector<InputAsked> inputsAsked;
+    bool breakpointDown = false;
+    int pausedLine = -1;
+    int cursorUpdates = 0;
     int watchRefreshes = 0;
     int quitPosted = 0;
     // Every call, as "editor read-only", "start on", "select 2", "error 3", "minimize main",
@@ -125,6 +128,18 @@ class FakeRunView final : public engine::RunView {
         errors.push_back({std::string(lineNumber), std::string(command), std::string(message)});
         log.push_back("error " + std::string(lineNumber));
         if (onError) onError(errors.back());
+    }
+    void setBreakpointDown(bool down) override {
+        breakpointDown = down;
+        log.push_back(down ? "breakpoint down" : "breakpoint up");
+    }
+    void updateCursorPosn() override {
+        ++cursorUpdates;
+        log.push_back("cursor");
+    }
+    void showPausedLine(int line) override {
+        pausedLine = line;
+        log.push_back("paused " + std::to_string(line));
     }
     void rememberWindowState(Window w) override {
         WindowState& s = state(w);

@@ -14,6 +14,7 @@
 #include "ide/prompts.h"
 #include "ide/script_document.h"
 #include "ide/script_window.h"
+#include "platform/fake/answers.h"
 #include "tests/support/engine_fixture.h"
 
 namespace brenvik::uitest {
@@ -33,10 +34,7 @@ class FakePrompts final : public ide::Prompts {
     bool saveFileName(QString& name) override { return answer(QStringLiteral("save "), name); }
     bool askYesNo(const QString& text) override {
         questions << text;
-        if (yesNo.empty()) return true;
-        const bool a = yesNo.front();
-        yesNo.pop_front();
-        return a;
+        return platform::TakeAnswer(yesNo, true);
     }
     void warn(const QString& text) override { warnings << text; }
     bool chooseFont(QFont& f) override {
@@ -48,9 +46,7 @@ class FakePrompts final : public ide::Prompts {
   private:
     bool answer(const QString& kind, QString& name) {
         fileDialogs << kind + name;
-        if (fileNames.empty()) return false;
-        const std::optional<QString> a = fileNames.front();
-        fileNames.pop_front();
+        const std::optional<QString> a = platform::TakeAnswer(fileNames, {});
         if (!a) return false;
         name = *a;
         return true;
@@ -65,8 +61,12 @@ class FakeHelp final : public ide::Help {
     void helpOnHelp() override { calls << QStringLiteral("help on help"); }
 };
 
-struct EnvironmentFixture : testing::EngineFixture {
+// The document comes first, so that the engine can be made to read it.
+struct ScriptDocumentHolder {
     ide::ScriptDocument doc;
+};
+
+struct EnvironmentFixture : ScriptDocumentHolder, testing::EngineFixture {
     FakePrompts prompts;
     FakeHelp help;
     ide::TScriptWin script{engine, doc, help, prompts};
@@ -74,10 +74,8 @@ struct EnvironmentFixture : testing::EngineFixture {
     ide::EnvironmentRunView view{main, script, help, inputBox};
     engine::RunControl control{engine, view};
 
-    EnvironmentFixture() {
-        engine.setSource(doc);
-        engine.state.interactive = true;
-        engine.state.runStarted = true;
+    EnvironmentFixture() : EngineFixture(doc) {
+        control.startInteractive();
         engine.state.breakLine = -1;
         script.setRunControl(&control);
         main.setWritesSettings(false);

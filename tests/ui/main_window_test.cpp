@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QtTest>
@@ -13,6 +14,7 @@
 #include "environment_fixture.h"
 #include "ide/about_box.h"
 #include "ide/error_dialog.h"
+#include "ide/recent_scripts.h"
 #include "modal.h"
 
 using brenvik::ide::ErrorDialog;
@@ -186,6 +188,25 @@ class MainWindowTest : public QObject {
         QCOMPARE(RunSwitches(f), kIdle);
     }
 
+    void aRunningScriptIsNotReplaced() {
+        EnvironmentFixture f;
+        f.doc.setText(QStringLiteral("WAIT 5\nINFO b"));
+        f.main.showScriptWin();
+        f.main.runBtnClick();
+        QVERIFY(f.engine.state.waiting);
+        f.main.newItemClick();
+        f.main.openItemClick();
+        QCOMPARE(f.prompts.warnings.size(), 2);
+        QCOMPARE(f.prompts.warnings[0],
+                 QStringLiteral("A script is running. Stop it before you open another."));
+        QVERIFY(f.prompts.fileDialogs.isEmpty());
+        // Undo does not reach the read-only editor either.
+        f.script.undoItemClick();
+        QCOMPARE(f.doc.text(), QStringLiteral("WAIT 5\nINFO b"));
+        f.timer.advance(5000);
+        QCOMPARE(f.shown(), QStringList{"b"});
+    }
+
     void failingLineIsSelectedAndReported() {
         EnvironmentFixture f;
         // A long line before the failing one: the selection counts it in full.
@@ -224,6 +245,59 @@ class MainWindowTest : public QObject {
         f.script.cmdLineItemClick();
         f.script.continueItemClick();
         QCOMPARE(f.shown(), QStringList{"[x][y z]"});
+    }
+
+    void recentScriptsKeepTheLastEight_data() {
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("result");
+        QTest::addRow("into an empty list") << QStringList{} << "a" << QStringList{"a"};
+        QTest::addRow("newest first") << QStringList{"a", "b"} << "c" << QStringList{"c", "a", "b"};
+        QTest::addRow("moved to the front")
+            << QStringList{"a", "b", "c"} << "b" << QStringList{"b", "a", "c"};
+        QTest::addRow("the ninth falls off")
+            << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"} << "9"
+            << QStringList{"9", "1", "2", "3", "4", "5", "6", "7"};
+    }
+
+    void recentScriptsKeepTheLastEight() {
+        QFETCH(QStringList, list);
+        QFETCH(QString, path);
+        QFETCH(QStringList, result);
+        QCOMPARE(brenvik::ide::WithRecent(list, path), result);
+    }
+
+    void recentScriptsAreKeptAndAMissingOneIsDropped() {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.vlt"));
+        const QString b = dir.filePath(QStringLiteral("b.vlt"));
+        for (const QString& p : {a, b}) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("INFO x\n");
+        }
+        brenvik::platform::FakeFileSystem files;
+        {
+            EnvironmentFixture f;
+            f.main.useRecentScripts(&files);
+            QVERIFY(f.main.openScript(a));
+            QVERIFY(f.main.openScript(b));
+            QCOMPARE(f.main.recentScripts().list(), (QStringList{b, a}));
+        }
+        EnvironmentFixture g;
+        g.main.useRecentScripts(&files);
+        QCOMPARE(g.main.recentScripts().list(), (QStringList{b, a}));
+        QFile::remove(b);
+        g.main.openRecent(b);
+        QCOMPARE(g.prompts.warnings,
+                 QStringList{b + QStringLiteral(" no longer exists; it is taken off the recent "
+                                                "scripts.")});
+        QCOMPARE(g.main.recentScripts().list(), QStringList{a});
+        g.main.openRecent(a);
+        QCOMPARE(g.script.windowTitle(), a);
+        EnvironmentFixture h;
+        h.main.useRecentScripts(&files);
+        QCOMPARE(h.main.recentScripts().list(), QStringList{a});
     }
 
     void settingsGoToVeltraIniAndComeBack() {

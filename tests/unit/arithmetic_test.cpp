@@ -71,6 +71,22 @@ TEST(Arithmetic, Integers) {
         {"@PRED(-2147483648)", "2147483647", true},
         {"@SUCC()", "", false},
         {"@PRED(x)", "", false},
+        // Digits carried and borrowed, and the texts that are not in IntToText's form.
+        {"@SUCC(0)", "1", true},
+        {"@SUCC(199)", "200", true},
+        {"@SUCC(999999999)", "1000000000", true},
+        {"@SUCC(1000000000)", "1000000001", true},
+        {"@SUCC(007)", "8", true},
+        {"@SUCC(+5)", "6", true},
+        {"@SUCC( 5)", "6", true},
+        {"@SUCC($F)", "16", true},
+        {"@SUCC(5a)", "", false},
+        {"@PRED(1)", "0", true},
+        {"@PRED(10)", "9", true},
+        {"@PRED(1000)", "999", true},
+        {"@PRED(200)", "199", true},
+        {"@PRED(010)", "9", true},
+        {"@PRED(-5)", "-6", true},
     });
 }
 

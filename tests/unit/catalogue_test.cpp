@@ -13,8 +13,7 @@ std::u32string Wide(std::string_view s) {
 
 TEST(Catalogue, EveryFunctionIsFoundByItsFullName) {
     for (int i = 0; i < kFunctionCount; ++i) {
-        const std::string_view name = FunctionName(i);
-        ASSERT_FALSE(name.empty()) << "function " << i << " has no name";
+        const std::string_view name = kFunctionNames[i];
         int found = -1;
         ASSERT_TRUE(LookupFunction(Wide(name), found)) << name;
         EXPECT_EQ(found, i) << name;
@@ -35,8 +34,8 @@ TEST(Catalogue, ShortAndRunOnNamesSelectByPosition) {
     for (const Case& c : cases) {
         int found = -1;
         EXPECT_EQ(LookupFunction(Wide(c.name), found), !c.function.empty()) << c.name;
-        if (!c.function.empty()) {
-            EXPECT_EQ(FunctionName(found), c.function) << c.name;
+        if (!c.function.empty() && found >= 0) {
+            EXPECT_EQ(kFunctionNames[found], c.function) << c.name;
         }
     }
     int found;

@@ -89,12 +89,21 @@ TEST(IniFileCommand, OpenAndWrite) {
         {"INIFILE\n", {}, kMissingParameter, 1},
         {"INIFILE OPEN\n", {}, kMissingParameter, 1},
         {"INIFILE OPEN, \"\"\n", {}, kMissingParameter, 1},
-        // A function that fails inside the name keeps its own error: not error 2 for the empty
-        // text it left.
-        {"INIFILE OPEN, @REGREAD(nope,x)\n", {}, kInvalidCommandParameter, 1},
+        // A name that a failing call emptied is error 2, over the call's error.
+        {"INIFILE OPEN, @REGREAD(nope,x)\n", {}, kMissingParameter, 1},
+        {"INIFILE OPEN, @SYSINFO(S)\n", {}, kMissingParameter, 1},
         // An error in a parameter stops the write.
         {"INIFILE WRITE, S, @XYZ(), V\n", {}, kInvalidFunction, 1},
     });
+}
+
+// A name that a failing call left is taken, as every command takes the texts its parameters gave;
+// the call's error stands and ends the run.
+TEST(IniFileCommand, OpenTakesTheNameAFailingCallLeft) {
+    EngineFixture f;
+    f.Run("INIFILE OPEN, /work/left.ini@SYSINFO(S)\n");
+    EXPECT_EQ(f.engine.state.errorCode, kInvalidFunctionArgument);
+    EXPECT_EQ(f.engine.state.iniFileName, U"/work/left.ini");
 }
 
 TEST(IniFileCommand, NeverChangesOkFlag) {

@@ -24,6 +24,16 @@ TEST(KeywordLookup, FindsTheFirstOccurrence) {
     EXPECT_EQ(KeywordLookup(U"\u0141", "ABC"), 0);  // a character above 255 matches nothing
 }
 
+// Every word selects its command.
+template <std::size_t N>
+void ExpectLookups(const std::pair<std::u32string, Command> (&cases)[N]) {
+    for (const auto& [word, command] : cases) {
+        Command got = Command::kCount;
+        ASSERT_TRUE(LookupCommand(word, got)) << Narrow(word);
+        EXPECT_EQ(got, command) << Narrow(word);
+    }
+}
+
 TEST(LookupCommand, EveryCommandIsFoundByItsName) {
     const std::pair<std::u32string, Command> commands[] = {
         {U"BEEP", Command::kBeep},
@@ -60,11 +70,7 @@ TEST(LookupCommand, EveryCommandIsFoundByItsName) {
         {U"WARN", Command::kWarn},
     };
     static_assert(std::size(commands) == kCommandCount);
-    for (const auto& [word, command] : commands) {
-        Command got = Command::kCount;
-        ASSERT_TRUE(LookupCommand(word, got)) << Narrow(word);
-        EXPECT_EQ(got, command) << Narrow(word);
-    }
+    ExpectLookups(commands);
 }
 
 // A shortened word selects the command at its first place in the packed words, and so does a
@@ -85,11 +91,7 @@ TEST(LookupCommand, ShortAndRunOnWordsSelectByTheirFirstPlace) {
         {U"W", Command::kWait},       {U"WI", Command::kWindow},
         {U"WAR", Command::kWarn},
     };
-    for (const auto& [word, command] : cases) {
-        Command got = Command::kCount;
-        ASSERT_TRUE(LookupCommand(word, got)) << Narrow(word);
-        EXPECT_EQ(got, command) << Narrow(word);
-    }
+    ExpectLookups(cases);
 }
 
 TEST(LookupCommand, RejectsWordsThatFirstOccurWhereNoCommandBegins) {
@@ -98,6 +100,18 @@ TEST(LookupCommand, RejectsWordsThatFirstOccurWhereNoCommandBegins) {
           U"REMS", U"1", U"[", U"\u00e9", U"RUNHX"}) {
         Command got;
         EXPECT_FALSE(LookupCommand(word, got)) << Narrow(word);
+    }
+}
+
+TEST(CommandName, EveryCommandHasItsWordWhichSelectsIt) {
+    for (int i = 0; i < kCommandCount; ++i) {
+        const auto command = static_cast<Command>(i);
+        const std::string_view name = CommandName(command);
+        ASSERT_FALSE(name.empty()) << "command " << i;
+        const std::u32string word(name.begin(), name.end());
+        Command found;
+        ASSERT_TRUE(LookupCommand(word, found)) << name;
+        EXPECT_EQ(found, command) << name;
     }
 }
 

@@ -10,9 +10,16 @@
 
 #include "desktop/lists/list_order.h"
 #include "desktop/lists/numbered_list.h"
+#include "platform/icu/icu_collation.h"
 
 namespace brenvik::desktop {
 namespace {
+
+// The collation the programs use for sorted lists.
+const platform::Collation& TheCollation() {
+    static const platform::IcuCollation collation;
+    return collation;
+}
 
 constexpr std::size_t kMaxItem = 255;
 
@@ -29,9 +36,9 @@ class ModelList {
             return;
         }
         auto at = items_.begin();
-        while (at != items_.end() && CompareListTexts(*at, t) < 0)
+        while (at != items_.end() && CompareListTexts(&TheCollation(), *at, t) < 0)
             ++at;
-        if (at != items_.end() && CompareListTexts(*at, t) == 0) return;
+        if (at != items_.end() && CompareListTexts(&TheCollation(), *at, t) == 0) return;
         items_.insert(at, t);
     }
     bool put(std::size_t index, std::u32string_view text) {
@@ -107,7 +114,7 @@ struct Texts {
 
 void RunAgainstModel(bool sorted, unsigned seed) {
     Texts gen(seed);
-    NumberedList list(sorted);
+    NumberedList list(sorted, &TheCollation());
     ModelList model(sorted);
     const auto index = [&](std::size_t count) { return gen.below(count); };
     for (int op = 0; op < 12000; ++op) {

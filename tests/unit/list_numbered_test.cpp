@@ -3,14 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "desktop/lists/list_order.h"
+#include "platform/icu/icu_collation.h"
 
 namespace brenvik::desktop {
 namespace {
+
+// The collation the programs use for sorted lists.
+const platform::Collation& TheCollation() {
+    static const platform::IcuCollation collation;
+    return collation;
+}
 
 std::vector<std::u32string> Items(const NumberedList& list) {
     std::vector<std::u32string> out;
@@ -23,7 +31,10 @@ int Sign(int n) {
     return (n > 0) - (n < 0);
 }
 
-TEST(ListOrder, LettersOfTheAnsiSetCompareWithoutCase) {
+// The Unicode collation without regard to case: accents after the letters they sit on, case
+// ignored in every script, punctuation and symbols before digits, digits before letters, and
+// only texts that differ in case alone equal.
+TEST(ListOrder, TextsCompareInTheUnicodeCollationWithoutCase) {
     struct Case {
         std::u32string a, b;
         int order;
@@ -34,24 +45,46 @@ TEST(ListOrder, LettersOfTheAnsiSetCompareWithoutCase) {
         {U"abc", U"ABD", -1},
         {U"ab", U"abc", -1},
         {U"", U"a", -1},
-        {U"Straße", U"STRASSE", 1},  // ß has no capital in the set: it stays itself
         {U"Ärger", U"ärger", 0},
         {U"ÿ", U"Ÿ", 0},
         {U"Œuvre", U"œuvre", 0},
-        {U"×", U"÷", -1},    // not letters: by code point
-        {U"_x", U"ax", -1},  // punctuation before letters, as the folded code points go
-        {U"10", U"9", -1},   // digits compare as characters
-        {U"z", U"é", -1},
-        {U"Ω", U"ω", -1},  // beyond the ANSI set case is not folded
+        {U"Ω", U"ω", 0},  // case is ignored beyond Latin too
+        {U"ÉCLAIR", U"éclair", 0},
+        {U"z", U"é", 1},             // an accented letter sorts with its letter
+        {U"eagle", U"éclair", -1},   // the letters decide before the accents
+        {U"e", U"é", -1},            // then the accents
+        {U"_x", U"1x", -1},          // punctuation before digits
+        {U"~t", U"1x", -1},          // symbols before digits
+        {U"_x", U"~t", -1},          // punctuation before symbols
+        {U"10", U"9", -1},           // digits compare as characters, not as numbers
+        {U"9", U"a", -1},            // digits before letters
+        {U"Straße", U"strasse", 1},  // not equal: ß is no case of ss
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Sign(CompareListTexts(c.a, c.b)), c.order);
-        EXPECT_EQ(Sign(CompareListTexts(c.b, c.a)), -c.order);
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases.data()));
+        EXPECT_EQ(Sign(CompareListTexts(&TheCollation(), c.a, c.b)), c.order);
+        EXPECT_EQ(Sign(CompareListTexts(&TheCollation(), c.b, c.a)), -c.order);
     }
 }
 
+// The order does not come from the user's locale.
+TEST(ListOrder, TheLocaleDoesNotChangeTheOrder) {
+    const char* before = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = before != nullptr ? before : "C";
+    for (const char* locale : {"C", "C.UTF-8", "de_DE.UTF-8", "sv_SE.UTF-8"}) {
+        if (std::setlocale(LC_ALL, locale) == nullptr) continue;
+        NumberedList list(true, &TheCollation());
+        for (std::u32string_view t : {U"fig", U"éclair", U"eagle", U"_x", U"1x", U"~t", U"ä", U"z"})
+            list.add(t);
+        EXPECT_EQ(Items(list), (std::vector<std::u32string>{U"_x", U"~t", U"1x", U"ä", U"eagle",
+                                                            U"éclair", U"fig", U"z"}))
+            << locale;
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
 TEST(NumberedList, SortedListsInsertInOrderAndKeepTheFirstOfEqualItems) {
-    NumberedList list(true);
+    NumberedList list(true, &TheCollation());
     for (std::u32string_view t : {U"b", U"A", U"a", U"c", U"B", U"aa"})
         list.add(t);
     EXPECT_EQ(Items(list), (std::vector<std::u32string>{U"A", U"aa", U"b", U"c"}));
@@ -111,7 +144,7 @@ TEST(NumberedList, LongSortedListsHoldTheirTextsInOrderWithoutEqualOnes) {
     const std::u32string letters = {U'a',  U'A',  U'b',  U'\0', 0xFF,
                                     0x178, 0x100, 0x17D, 0x17E, U'~'};
     std::vector<std::u32string> texts;
-    NumberedList list(true);
+    NumberedList list(true, &TheCollation());
     for (int i = 0; i < 6000; ++i) {
         std::u32string t = (random() % 2) ? U"commonprefix" : U"";
         const int n = static_cast<int>(random() % 11);
@@ -124,11 +157,12 @@ TEST(NumberedList, LongSortedListsHoldTheirTextsInOrderWithoutEqualOnes) {
     for (const std::u32string& t : texts) {
         bool seen = false;
         for (const std::u32string& e : expected)
-            seen = seen || CompareListTexts(e, t) == 0;
+            seen = seen || CompareListTexts(&TheCollation(), e, t) == 0;
         if (!seen) expected.push_back(t);
     }
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const auto& a, const auto& b) { return CompareListTexts(a, b) < 0; });
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return CompareListTexts(&TheCollation(), a, b) < 0;
+    });
     EXPECT_EQ(Items(list), expected);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/linux/lazy_dde_client.h"
+#include "platform/linux/lazy_dialog_toolkit.h"
 #include "platform/linux/lazy_sound.h"
 
 namespace brenvik::platform {
@@ -46,6 +47,48 @@ TEST(ModuleServices, SoundLoadsItsModuleOnTheFirstSound) {
     LazySound sound(BRENVIK_SOUND_MODULE);
     sound.play("", false);  // ends what plays: there may be no sound device to play on
     EXPECT_TRUE(Loaded(BRENVIK_SOUND_MODULE));
+}
+
+// What a dialog reports to; nothing happens here.
+struct NoEvents final : DialogWindowEvents {
+    void buttonClicked(int) override {}
+    void menuClicked(int) override {}
+    void pictureClicked(int, MouseButton, int, int) override {}
+    void filesDropped(const std::vector<std::string>&) override {}
+    void closing() override {}
+    void resized() override {}
+};
+
+TEST(ModuleServices, DialogsWithoutADisplayMakeNoWindowAndSaySoOnce) {
+    // No display and no platform chosen: the module makes no toolkit, Qt is not started.
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display != nullptr ? display : "";
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string savedPlatform = platform != nullptr ? platform : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("QT_QPA_PLATFORM");
+    std::FILE* err = std::tmpfile();
+    int pumps = 0;
+    {
+        LazyDialogToolkit dialogs(BRENVIK_DIALOG_MODULE, err,
+                                  [&](std::function<void()>) { ++pumps; });
+        EXPECT_FALSE(Loaded(BRENVIK_DIALOG_MODULE));
+        NoEvents events;
+        EXPECT_EQ(dialogs.createWindow(events), nullptr);
+        EXPECT_EQ(dialogs.createWindow(events), nullptr);
+        EXPECT_EQ(dialogs.pixelsPerInch(), 96);
+        dialogs.cursor().set(Cursor::Shape::kHourglass);  // no window: nothing to change
+        EXPECT_EQ(dialogs.cursor().shape(), Cursor::Shape::kHourglass);
+    }
+    if (!saved.empty()) ::setenv("DISPLAY", saved.c_str(), 1);
+    if (!savedPlatform.empty()) ::setenv("QT_QPA_PLATFORM", savedPlatform.c_str(), 1);
+    EXPECT_EQ(pumps, 0);
+    std::rewind(err);
+    std::string said;
+    for (int c; (c = std::fgetc(err)) != EOF;)
+        said.push_back(static_cast<char>(c));
+    std::fclose(err);
+    EXPECT_EQ(Occurrences(said, "no display available"), 1) << said;
 }
 
 TEST(ModuleServices, WithoutTheirModulesEveryCallFailsAndSaysSoOnce) {

@@ -32,6 +32,32 @@ TEST(PosixEventLoopTest, TimerTicksRepeatFromRunUntilQuit) {
     EXPECT_EQ(ticks, 3);
 }
 
+TEST(PosixEventLoopTest, AWindowPumpRunsWhileTheLoopSleepsAndBetweenLinesAtItsInterval) {
+    PosixEventLoop loop;
+    // With the timer off, only the window pump wakes the loop.
+    int pumped = 0;
+    loop.addWindowPump(
+        [&] {
+            if (++pumped == 3) loop.quit();
+        },
+        5);
+    const auto start = std::chrono::steady_clock::now();
+    loop.run();
+    EXPECT_EQ(pumped, 3);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(10));
+
+    // Between lines it runs once its interval has passed since it last ran, not at every call.
+    pumped = 0;
+    loop.addWindowPump([&] { ++pumped; }, 50);
+    loop.events().processPending();
+    const int first = pumped;
+    loop.events().processPending();
+    EXPECT_EQ(pumped, first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    loop.events().processPending();
+    EXPECT_EQ(pumped, first + 1);
+}
+
 TEST(PosixEventLoopTest, SignalIsHandledByThePumpNotInsideTheSignalHandler) {
     PosixEventLoop loop;
     int handled = 0;

@@ -107,16 +107,38 @@ TEST(RegistryCommand, WriteAndDelete) {
         {"REGISTRY , CUR, x\n", {}, kMissingParameter, 1},
         // The fourth parameter is evaluated although its value is not used.
         {"REGISTRY WRITE, CUR, k, @XYZ(), v\n", {}, kInvalidFunction, 1},
-        // An error in a parameter keeps the error and writes nothing.
-        {"REGISTRY WRITE, CUR, k@XYZ(), , v\n", {}, kInvalidFunction, 1},
+        // A sub-key that a failing call emptied is error 16, over the call's error.
+        {"REGISTRY DELETE, CUR, @SYSINFO(S)\n", {}, kNullSubkey, 1},
     });
 }
 
-TEST(RegistryCommand, WhatAParameterErrorLeavesInTheStore) {
-    EngineFixture f;
-    f.Run("REGISTRY WRITE, CUR, k, , v@XYZ()\n");
-    EXPECT_EQ(f.engine.state.errorCode, kInvalidFunction);
-    EXPECT_EQ(f.keyStore.writes, 0);
+// WRITE and DELETE act on the texts their parameters gave, also when a call in them failed; the
+// call's error stands and ends the run.
+TEST(RegistryCommand, AParameterErrorLeavesTheTextItGaveInTheStore) {
+    {
+        EngineFixture f;
+        f.Run("REGISTRY WRITE, CUR, k@SYSINFO(S), , v\n");
+        EXPECT_EQ(f.engine.state.errorCode, kInvalidFunctionArgument);
+        std::string value;
+        EXPECT_TRUE(f.keyStore.readValue(kCurrentUser, "k", value));
+        EXPECT_EQ(value, "v");
+    }
+    {
+        EngineFixture f;
+        f.Run("REGISTRY WRITE, CUR, k, , v@SYSINFO(S)\n");
+        EXPECT_EQ(f.engine.state.errorCode, kInvalidFunctionArgument);
+        std::string value;
+        EXPECT_TRUE(f.keyStore.readValue(kCurrentUser, "k", value));
+        EXPECT_EQ(value, "v");
+    }
+    {
+        EngineFixture f;
+        Populate(f.keyStore);
+        f.Run("REGISTRY DELETE, CUR, Software\\Brenvik\\a@SYSINFO(S)\n");
+        EXPECT_EQ(f.engine.state.errorCode, kInvalidFunctionArgument);
+        std::string value;
+        EXPECT_FALSE(f.keyStore.readValue(kCurrentUser, "Software\\Brenvik\\a", value));
+    }
 }
 
 // Thirty names of eight characters make 270 characters with their ";": the list stops at 255, in

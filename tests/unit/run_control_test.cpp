@@ -155,8 +155,7 @@ TEST_F(RunControlTest, SingleStepIsReadAgainWhenASuspendedRunResumes) {
 }
 
 TEST_F(RunControlTest, WaitEventWithATimeoutEndsWithTheEventNameTimer) {
-    Load("WAIT EVENT, 5\nINFO after");
-    engine.state.dialogOpen = true;
+    Load("WINDOW CREATEDLG, D\nWAIT EVENT, 5\nINFO after");
     Start();
     EXPECT_TRUE(engine.state.eventWait);
     EXPECT_EQ(timer.interval(), 5000);
@@ -184,9 +183,8 @@ TEST_F(RunControlTest, WaitParametersChooseTheInterval) {
     for (const Case& c : cases) {
         SCOPED_TRACE("WAIT " + c.param + (c.dialogOpen ? " with a dialog" : ""));
         messageBox.shown.clear();
-        engine.state.dialogOpen = c.dialogOpen;
         engine.state.eventName.clear();
-        Load("WAIT " + c.param + "\nINFO done");
+        Load((c.dialogOpen ? "WINDOW CREATEDLG, D\n" : "") + ("WAIT " + c.param + "\nINFO done"));
         Start();
         EXPECT_TRUE(engine.state.waiting);
         EXPECT_TRUE(view.running());

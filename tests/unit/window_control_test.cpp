@@ -124,12 +124,15 @@ TEST(WindowCommand, ErrorsOfTheFrame) {
         {"END,cal", engine::kInvalidCommandParameter, true, {}},
         {"SHOW,cal", engine::kInvalidCommandParameter, true, {}},
         {"ACTIVATEX,cal", engine::kInvalidCommandParameter, true, {}},
-        // An error of the parameters stands, and no window is touched.
+        // An error of the parameters stands; the texts they gave are acted on.
         {"@NOSUCH(),cal", engine::kInvalidFunction, true, {}},
-        {"ACTIVATE,cal@NOSUCH()", engine::kInvalidFunction, true, {}},
-        {"POSITION,cal,@NOSUCH(),1", engine::kInvalidFunction, true, {}},
-        // The dialog is not this layer's; without it CREATEDLG cannot make one.
-        {"CREATEDLG,My dialog,10,10,100,100", engine::kCannotCreateControl, true, {}},
+        {"ACTIVATE,calc@SYSINFO(S)", engine::kInvalidFunctionArgument, true, {"raise 1"}},
+        {"POSITION,calc,@SYSINFO(S),1",
+         engine::kInvalidFunctionArgument,
+         true,
+         {"move 1 1,0 400x300"}},
+        // CREATEDLG goes to the dialog layer, which reads the rest of the line.
+        {"CREATEDLG,My dialog,10,10,100,100,NOSUCH", engine::kInvalidCommandParameter, true, {}},
     });
 }
 

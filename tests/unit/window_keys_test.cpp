@@ -150,7 +150,8 @@ TEST(WindowKeys, SendActivatesTheWindowFirst) {
         {"SEND,Notepad,x", false, false, {}, ""},
         {"SEND,edit,@KEY(F1)x", false, true, {"raise 1"}, "F1+ F1- x+ x-"},
         {"SEND,edit,@CHR(228)x", false, true, {"raise 1"}, "spare:ä+ spare:ä- x+ x-"},
-        {"SEND,edit,x@NOSUCH()", false, true, {}, ""},  // an error sends nothing
+        // The keys a failing call left are sent; its error ends the run after the line.
+        {"SEND,edit,x@SYSINFO(S)", false, true, {"raise 1"}, "x+ x-"},
     };
     for (const Case& c : cases) {
         EngineFixture f;

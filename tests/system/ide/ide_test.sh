@@ -16,94 +16,8 @@ ini="$XDG_CONFIG_HOME/brenvik/VELTRA.INI"
 # wait_for, and window, press, answer, copied, box and ends
 source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../xdo.sh"
-
-fail() {
-    echo "FAIL ($case): $*" >&2
-    [ -s err ] && { echo "--- veltra's standard error:" >&2; cat err >&2; }
-    [ -s "$ini" ] && { echo "--- VELTRA.INI:" >&2; cat "$ini" >&2; }
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
-
-# start [PREFIX...] -- ARGS...: veltra in the background (after the prefix command, if any), its
-# output in the files out and err; main holds the main window's id, which the boxes, titled
-# "Brenvik" like it, are told apart from.
-start() {
-    local prefix=()
-    while [ $# -gt 0 ] && [ "$1" != -- ]; do
-        prefix+=("$1")
-        shift
-    done
-    shift
-    "${prefix[@]}" "$veltra" "$@" >out 2>err &
-    pid=$!
-    # X reuses the window ids of a client that has gone.
-    skip_window=
-    main=$(window Brenvik) || exit 1
-    skip_window=$main
-}
-
-# menu KEY ITEM: the item of a main-window menu through the mnemonics (f File, o Options ...).
-menu() {
-    press "$main" "alt+$1"
-    sleep 0.2
-    xdotool key --clearmodifiers "$2"
-}
-
-# typed WINDOW TEXT: types the text at the end of the window's editor.
-typed() {
-    press "$1" ctrl+End
-    xdotool type --delay 10 "$2"
-}
-
-# selection WINDOW: the editor's selected text, through Ctrl+C.
-selection() {
-    local text
-    printf 'nothing copied' | xclip -selection clipboard -i
-    press "$1" ctrl+c
-    for _ in $(seq 1 50); do
-        text=$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)
-        if [ "$text" != "nothing copied" ]; then
-            printf '%s\n' "$text"
-            return
-        fi
-        sleep 0.1
-    done
-    fail "nothing selected in window $1"
-}
-
-# error_report LINES: the script error dialog opens with these lines and is closed with Return.
-error_report() {
-    local id got
-    id=$(window "Script Error") || exit 1
-    got=$(copied "$id") || exit 1
-    [ "$got" = "$1" ] || fail "error dialog: expected '$1', got '$got'"
-    answer "$id" Return
-}
-
-# quit [ANSWER]: Alt+X; a question about a modified script is answered (y or n); veltra ends 0.
-quit() {
-    press "$main" alt+x
-    if [ $# -gt 0 ]; then
-        local id got
-        id=$(window Brenvik) || exit 1
-        got=$(copied "$id") || exit 1
-        [ "$(sed -n 5p <<<"$got")" = "Save changes?" ] || fail "no save question: $got"
-        answer "$id" "$1"
-    fi
-    ends 0
-}
-
-# geometry WINDOW: "X Y WIDTH HEIGHT" of the window.
-geometry() {
-    xdotool getwindowgeometry --shell "$1" |
-        awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
-}
-
-# ini SECTION KEY: the value in VELTRA.INI.
-ini() {
-    awk -F= -v s="[$1]" -v k="$2" '$0==s{on=1;next} /^\[/{on=0} on&&$1==k{print $2; exit}' "$ini"
-}
+# fail, start, menu, typed, selection, error_report, quit, geometry and ini
+source "$(dirname "${BASH_SOURCE[0]}")/environment.sh"
 
 case "$case" in
 open_edit_save_run)
@@ -141,6 +55,15 @@ stop_wait)
     [ -d one ] && [ ! -d two ] || fail "Stop did not run exactly the line after the wait"
     press "$script" F8
     wait_for test -d two || fail "Continue did not run on"
+    quit
+    ;;
+quit_while_waiting)
+    # Exit while the script waits ends the program without a report of the stop.
+    printf 'MKD ready\nWAIT 30\nINFO never\n' >quit.vlt
+    start -- --edit quit.vlt
+    script=$(window "$work/quit.vlt") || exit 1
+    press "$script" F9
+    wait_for test -d ready || fail "the run did not start"
     quit
     ;;
 unmodified_save)

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "ide/help.h"
+#include "ide/help_viewer.h"
 #include "ide/make_exe_dialog.h"
 #include "ide/prompts.h"
 
@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     brenvik::ide::QtPrompts prompts;
-    brenvik::ide::DocsHelp help(brenvik::ide::DocsDirectory(),
-                                [&prompts](const QString& text) { prompts.warn(text); });
+    brenvik::ide::HelpService help;
     brenvik::ide::TMakeEXEDlg::Run(QString::fromLocal8Bit(argv[1]), prompts, help, nullptr);
     return 0;
 }

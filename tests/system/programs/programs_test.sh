@@ -131,6 +131,51 @@ EOF
 [next-line]"
     ;;
 
+run-wait-reused-pid)
+    # RUN ... WAIT waits for the program it started, not for the process that is given the same
+    # process id once that program has ended: in a PID namespace of its own the test hands the
+    # ended program's number to a "sleep 4" at once, and the script must still go on within the
+    # half-second poll.
+    if ! unshare --pid --fork --kill-child --mount-proc true 2>/dev/null; then
+        echo "SKIP ($test): unshare --pid --mount-proc is not permitted here"
+        exit 77
+    fi
+    cat >script.vlt <<'EOF'
+%Q = @CHR(34)
+RUN /bin/sh -c %Qecho $$ > %2%Q, WAIT
+INFO done
+REM end
+EOF
+    cat >inside.sh <<'EOF'
+vlt=$1 work=$2
+rm -f "$work/started.pid"
+# Numbers above 32, so that only the reuse can make a difference.
+echo 1000 >/proc/sys/kernel/ns_last_pid
+"$vlt" script.vlt "$work/started.pid" >"$work/reuse.out" &
+vlt_pid=$!
+for _ in $(seq 1 500); do [ -s "$work/started.pid" ] && break; sleep 0.01; done
+n=$(cat "$work/started.pid")
+# Until vlt has reaped it, the number is still the ended program's.
+for _ in $(seq 1 500); do kill -0 "$n" 2>/dev/null || break; sleep 0.001; done
+echo $((n - 1)) >/proc/sys/kernel/ns_last_pid
+sleep 4 &
+echo "$!" >"$work/reused.pid"
+echo "$n" >"$work/ended.pid"
+wait "$vlt_pid"
+EOF
+    start=$(date +%s%N)
+    timeout 30 unshare --pid --fork --kill-child --mount-proc bash inside.sh "$vlt" "$work" ||
+        fail "the run in the namespace failed"
+    elapsed=$((($(date +%s%N) - start) / 1000000))
+    if [ "$(cat reused.pid)" != "$(cat ended.pid)" ]; then
+        echo "SKIP ($test): the process id $(cat ended.pid) could not be handed on"
+        exit 77
+    fi
+    expect_file reuse.out "done"
+    echo "vlt ended after $elapsed ms"
+    [ $elapsed -lt 3000 ] || fail "RUN ... WAIT waited $elapsed ms for a process it did not start"
+    ;;
+
 run-pipes)
     # A started program does not hold vlt's pipes: vlt piped into cat ends at once although the
     # program it started runs on. Standard output and error that are a file or a terminal are

@@ -1,0 +1,417 @@
+#include "desktop/dialog/qt/dlg_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QUrl>
+#include <algorithm>
+
+namespace brenvik::desktop::qt {
+namespace {
+
+using platform::ControlRect;
+using platform::ControlSpec;
+using platform::DialogControlKind;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string S(const QString& s) {
+    return s.toStdString();
+}
+
+void SetTextColour(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    p.setColor(QPalette::ButtonText, colour);
+    w->setPalette(p);
+}
+
+void SetBaseToButtonFace(QWidget* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    w->setPalette(p);
+}
+
+// One control of the form; the widget belongs to the form and may go before this handle does.
+class QtControl final : public platform::DialogControl {
+  public:
+    QtControl(DialogControlKind kind, QWidget* widget) : kind_(kind), widget_(widget) {}
+    ~QtControl() override = default;
+
+    void move(int top, int left) override {
+        if (widget_) widget_->move(left, top);
+    }
+    ControlRect rect() const override {
+        if (!widget_) return {};
+        const QRect r = widget_->geometry();
+        return {r.top(), r.left(), r.width(), r.height()};
+    }
+    void setText(const std::string& text) override {
+        if (!widget_) return;
+        if (auto* l = qobject_cast<QLabel*>(widget_)) {
+            l->setText(Q(text));
+            if (autoSize_) l->adjustSize();
+        } else if (auto* e = qobject_cast<QLineEdit*>(widget_)) {
+            e->setText(Q(text));
+        }
+    }
+    std::string text() const override {
+        if (!widget_) return {};
+        if (auto* e = qobject_cast<QLineEdit*>(widget_)) return S(e->text());
+        if (auto* l = qobject_cast<QLabel*>(widget_)) return S(l->text());
+        return {};
+    }
+    void setCheckState(int state) override {
+        if (auto* c = qobject_cast<QCheckBox*>(widget_)) {
+            c->setCheckState(state == 1   ? Qt::Checked
+                             : state == 2 ? Qt::PartiallyChecked
+                                          : Qt::Unchecked);
+        }
+    }
+    int checkState() const override {
+        auto* c = qobject_cast<QCheckBox*>(widget_);
+        if (c == nullptr) return 0;
+        switch (c->checkState()) {
+            case Qt::Checked:
+                return 1;
+            case Qt::PartiallyChecked:
+                return 2;
+            default:
+                return 0;
+        }
+    }
+    void focus() override {
+        if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+    }
+    int count() const override { return list() ? list()->count() : 0; }
+    std::string item(int index) const override {
+        if (!list() || index < 0 || index >= list()->count()) return {};
+        return S(list()->item(index)->text());
+    }
+    bool put(int index, const std::string& text) override {
+        if (!list() || index < 0 || index >= list()->count()) return false;
+        list()->item(index)->setText(Q(text));
+        return true;
+    }
+    bool add(const std::string& text) override {
+        QListWidget* l = list();
+        if (!l) return false;
+        const QString t = Q(text);
+        int at = l->count();
+        if (sorted_) {
+            // After the last item that does not sort after it: duplicates are kept in order.
+            at = 0;
+            while (at < l->count() &&
+                   QString::compare(l->item(at)->text(), t, Qt::CaseInsensitive) <= 0)
+                ++at;
+        }
+        l->insertItem(at, t);
+        return true;
+    }
+    bool erase(int index) override {
+        if (!list() || index < 0 || index >= list()->count()) return false;
+        delete list()->takeItem(index);
+        return true;
+    }
+    void clear() override {
+        if (list()) list()->clear();
+    }
+    int selected() const override {
+        QListWidget* l = list();
+        if (!l) return -1;
+        const QList<QListWidgetItem*> items = l->selectedItems();
+        return items.isEmpty() ? -1 : l->row(items.first());
+    }
+    bool loadPicture(const std::string& path) override {
+        auto* l = qobject_cast<QLabel*>(widget_);
+        if (l == nullptr) return false;
+        QPixmap pixmap;
+        if (!pixmap.load(Q(path))) return false;
+        l->setPixmap(pixmap);
+        if (autoSize_) l->resize(pixmap.size());
+        return true;
+    }
+
+    bool loadIcon(const std::string& ico) override {
+        auto* l = qobject_cast<QLabel*>(widget_);
+        if (l == nullptr) return false;
+        QPixmap pixmap;
+        if (!pixmap.loadFromData(reinterpret_cast<const uchar*>(ico.data()),
+                                 static_cast<uint>(ico.size()), "ICO")) {
+            return false;
+        }
+        l->setPixmap(pixmap);
+        if (autoSize_) l->resize(pixmap.size());
+        return true;
+    }
+
+    bool autoSize_ = false;
+    bool sorted_ = false;
+
+  private:
+    QListWidget* list() const { return qobject_cast<QListWidget*>(widget_.data()); }
+
+    DialogControlKind kind_;
+    QPointer<QWidget> widget_;
+};
+
+class QtWindow final : public platform::DialogWindow {
+  public:
+    explicit QtWindow(platform::DialogWindowEvents& events) : form_(new TDlgForm(events)) {}
+    ~QtWindow() override {
+        if (!form_) return;
+        form_->detach();
+        form_->hide();
+        if (form_->inClose()) {
+            form_->deleteLater();
+        } else {
+            delete form_;
+        }
+    }
+
+    void setCaption(const std::string& caption) override { form_->setWindowTitle(Q(caption)); }
+    void setPlacement(int top, int left, int clientWidth, int clientHeight, bool centred) override {
+        form_->centred = centred;
+        const QSize size(std::max(clientWidth, 1), std::max(clientHeight, 1));
+        if (border_ == platform::DialogBorder::kSizeable) {
+            form_->resize(size);
+        } else {
+            form_->setFixedSize(size);
+        }
+        if (!centred) form_->move(left, top);
+    }
+    void setBorder(platform::DialogBorder border) override {
+        border_ = border;
+        form_->setWindowFlag(Qt::FramelessWindowHint, border == platform::DialogBorder::kNone);
+        form_->setSizeGripEnabled(border == platform::DialogBorder::kSizeable);
+    }
+    void setColour(platform::DialogColour colour) override {
+        QPalette p = form_->palette();
+        switch (colour) {
+            case platform::DialogColour::kBlack:
+                p.setColor(QPalette::Window, Qt::black);
+                break;
+            case platform::DialogColour::kWindow:
+                p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
+                break;
+            case platform::DialogColour::kButtonFace:
+                p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+                break;
+        }
+        form_->setPalette(p);
+        form_->setAutoFillBackground(true);
+    }
+    void setOnTop(bool onTop) override { form_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop); }
+    void setAcceptDrops(bool accept) override { form_->setAcceptDrops(accept); }
+    bool setIcon(const std::string& path) override {
+        QPixmap pixmap;
+        if (!pixmap.load(Q(path))) return false;
+        form_->setWindowIcon(QIcon(pixmap));
+        return true;
+    }
+    void setPopup(const std::vector<std::string>& captions) override {
+        form_->setPopupItems(captions);
+    }
+    std::unique_ptr<platform::DialogControl> addControl(int index,
+                                                        const ControlSpec& spec) override;
+    void show() override {
+        if (form_->centred) {
+            if (QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QRect area = screen->availableGeometry();
+                const QSize size = form_->size();
+                form_->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+            }
+        }
+        form_->show();
+        form_->raise();
+        form_->activateWindow();
+    }
+    int clientWidth() const override { return form_->width(); }
+    int clientHeight() const override { return form_->height(); }
+
+  private:
+    QPointer<TDlgForm> form_;
+    platform::DialogBorder border_ = platform::DialogBorder::kSingle;
+};
+
+std::unique_ptr<platform::DialogControl> QtWindow::addControl(int index, const ControlSpec& spec) {
+    TDlgForm* form = form_;
+    QWidget* widget = nullptr;
+    auto report = [form, index](auto call) {
+        if (platform::DialogWindowEvents* events = form->events()) call(*events, index);
+    };
+    bool sorted = false;
+    switch (spec.kind) {
+        case DialogControlKind::kText: {
+            auto* l = new QLabel(Q(spec.text), form);
+            if (spec.whiteText) SetTextColour(l, Qt::white);
+            widget = l;
+            break;
+        }
+        case DialogControlKind::kStatus: {
+            auto* l = new QLabel(Q(spec.text), form);
+            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            l->setObjectName(Q(spec.name));
+            form->setStatusBar(l);
+            l->show();
+            return std::make_unique<QtControl>(spec.kind, l);
+        }
+        case DialogControlKind::kPicture: {
+            auto* p = new PictureLabel(form);
+            p->setScaledContents(spec.stretch);
+            p->reportsClicks = spec.reportsClicks;
+            QObject::connect(p, &PictureLabel::pressed, form,
+                             [report](Qt::MouseButton b, QPoint at) {
+                                 const platform::MouseButton which =
+                                     b == Qt::RightButton    ? platform::MouseButton::kRight
+                                     : b == Qt::MiddleButton ? platform::MouseButton::kMiddle
+                                                             : platform::MouseButton::kLeft;
+                                 report([&](platform::DialogWindowEvents& e, int i) {
+                                     e.pictureClicked(i, which, at.x(), at.y());
+                                 });
+                             });
+            widget = p;
+            break;
+        }
+        case DialogControlKind::kButton: {
+            auto* b = new QPushButton(Q(spec.text), form);
+            b->setAutoDefault(false);
+            b->setDefault(spec.isDefault);
+            QObject::connect(b, &QPushButton::clicked, form, [report] {
+                report([](platform::DialogWindowEvents& e, int i) { e.buttonClicked(i); });
+            });
+            widget = b;
+            break;
+        }
+        case DialogControlKind::kEdit: {
+            auto* e = new QLineEdit(Q(spec.text), form);
+            if (spec.buttonFace) SetBaseToButtonFace(e);
+            widget = e;
+            break;
+        }
+        case DialogControlKind::kCheck: {
+            auto* c = new QCheckBox(Q(spec.text), form);
+            if (spec.whiteText) SetTextColour(c, Qt::white);
+            widget = c;
+            break;
+        }
+        case DialogControlKind::kList: {
+            auto* l = new QListWidget(form);
+            if (spec.buttonFace) SetBaseToButtonFace(l);
+            sorted = spec.sorted;
+            widget = l;
+            break;
+        }
+    }
+    widget->setObjectName(Q(spec.name));
+    const ControlRect& r = spec.rect;
+    widget->setGeometry(r.left, r.top, std::max(r.width, 0), std::max(r.height, 0));
+    auto control = std::make_unique<QtControl>(spec.kind, widget);
+    control->autoSize_ = spec.autoSize;
+    control->sorted_ = sorted;
+    if (spec.kind == DialogControlKind::kCheck) control->setCheckState(spec.checkState);
+    if (spec.autoSize && spec.kind == DialogControlKind::kText) widget->adjustSize();
+    widget->show();
+    return control;
+}
+
+}  // namespace
+
+void PictureLabel::mousePressEvent(QMouseEvent* event) {
+    if (reportsClicks) emit pressed(event->button(), event->position().toPoint());
+    QLabel::mousePressEvent(event);
+}
+
+TDlgForm::TDlgForm(platform::DialogWindowEvents& events) : events_(&events) {
+    setObjectName(QStringLiteral("DlgForm"));
+    setWindowTitle(QStringLiteral("DlgForm"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+}
+
+void TDlgForm::setPopupItems(const std::vector<std::string>& captions) {
+    delete popup_;
+    popup_ = nullptr;
+    if (captions.empty()) return;
+    popup_ = new QMenu(this);
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        QAction* a = popup_->addAction(Q(captions[i]));
+        const int item = static_cast<int>(i);
+        connect(a, &QAction::triggered, this, [this, item] {
+            if (events_ != nullptr) events_->menuClicked(item);
+        });
+    }
+}
+
+void TDlgForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // The dialog layer lets go of the window here; it is deleted once this event is over.
+    inClose_ = true;
+    if (platform::DialogWindowEvents* e = events_) e->closing();
+    inClose_ = false;
+}
+
+void TDlgForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    placeStatusBar();
+    if (events_ != nullptr) events_->resized();
+}
+
+void TDlgForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    placeStatusBar();
+    if (events_ != nullptr) events_->resized();
+}
+
+void TDlgForm::contextMenuEvent(QContextMenuEvent* event) {
+    if (popup_ != nullptr) popup_->popup(event->globalPos());
+}
+
+void TDlgForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TDlgForm::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    }
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    if (events_ != nullptr) events_->filesDropped(paths);
+}
+
+void TDlgForm::placeStatusBar() {
+    if (status_) status_->setGeometry(0, height() - 24, width(), 24);
+}
+
+std::unique_ptr<platform::DialogWindow> QtDialogToolkit::createWindow(
+    platform::DialogWindowEvents& events) {
+    return std::make_unique<QtWindow>(events);
+}
+
+int QtDialogToolkit::captionHeight() {
+    return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+}
+
+int QtDialogToolkit::pixelsPerInch() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInch()) : 96;
+}
+
+}  // namespace brenvik::desktop::qt

@@ -1,0 +1,137 @@
+#include "ide/debug_views.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "engine/engine.h"
+#include "engine/run_control.h"
+#include "ide/environment_run_view.h"
+#include "ide/main_window.h"
+#include "ide/prompts.h"
+#include "ide/script_gutter.h"
+#include "ide/script_highlighter.h"
+#include "ide/script_window.h"
+#include "ide/watch_rows.h"
+#include "ide/watch_win.h"
+
+namespace brenvik::ide {
+
+DebugViews::DebugViews(engine::Engine& e, engine::RunControl& control, TScrWinMain& main,
+                       TScriptWin& script, EnvironmentRunView& view, Prompts& prompts)
+    : e_(e),
+      control_(control),
+      main_(main),
+      script_(script),
+      view_(view),
+      prompts_(prompts),
+      gutter_(new ScriptGutter(script.editor(), [&e] { return e.state.breakLine; })),
+      highlighter_(new ScriptHighlighter(script.editor()->document())),
+      stepItem_(script.action("SingleStepItem")),
+      stepBtn_(main.button("StepBtn")),
+      watchItem_(script.action("WatchVarItem")),
+      watchBtn_(main.button("WatchBtn")),
+      breakpointBtn_(main.button("BreakpointBtn")),
+      watchFontItem_(main.action("WatchWinFontItem")) {
+    view_.setGutter(gutter_);
+    view_.setWatchRefresh([this] { refreshWatch(); });
+    main_.setWatchRefresh([this] { refreshWatch(); });
+
+    for (QAction* item : {stepItem_, watchItem_, script.action("BreakpointItem"),
+                          script.action("ClearBreakpointItem")}) {
+        item->setEnabled(true);
+    }
+    for (QToolButton* b : {stepBtn_, watchBtn_, breakpointBtn_})
+        b->setEnabled(true);
+
+    connect(script.action("BreakpointItem"), &QAction::triggered, this,
+            &DebugViews::breakpointItemClick);
+    connect(script.action("ClearBreakpointItem"), &QAction::triggered, this,
+            &DebugViews::clearBreakpointClick);
+    connect(breakpointBtn_, &QToolButton::clicked, this, &DebugViews::breakpointBtnClick);
+    connect(gutter_, &ScriptGutter::lineClicked, this,
+            [this](int line) { control_.gutterClick(line); });
+    connect(stepItem_, &QAction::triggered, this, &DebugViews::singleStepItemClick);
+    connect(stepBtn_, &QToolButton::clicked, this, &DebugViews::singleStepItemClick);
+    connect(watchItem_, &QAction::triggered, this, &DebugViews::watchVarItemClick);
+    connect(watchBtn_, &QToolButton::clicked, this, &DebugViews::watchVarItemClick);
+    connect(watchFontItem_, &QAction::triggered, this, &DebugViews::watchWinFontClick);
+
+    // F1 and Ctrl+F1 reach the help from the script window and the watch window too.
+    for (const char* name : {"ContentsItem", "SearchforHelpOnItem"})
+        main.action(name)->setShortcutContext(Qt::ApplicationShortcut);
+}
+
+DebugViews::~DebugViews() {
+    view_.setGutter(nullptr);
+    view_.setWatchRefresh(nullptr);
+    main_.setWatchRefresh(nullptr);
+    view_.setWatchWindow(nullptr);
+    // The program ends with the window open: it closes (writing its settings) and goes.
+    if (TWatchWin* w = watch_.data()) {
+        w->close();
+        delete w;
+    }
+}
+
+TWatchWin* DebugViews::watchWindow() const {
+    return watch_;
+}
+
+void DebugViews::breakpointItemClick() {
+    control_.breakpointItemClick(script_.caretLine());
+}
+
+void DebugViews::clearBreakpointClick() {
+    control_.clearBreakpointClick();
+}
+
+void DebugViews::breakpointBtnClick() {
+    control_.breakpointBtnClick(breakpointBtn_->isChecked(), script_.caretLine());
+}
+
+void DebugViews::singleStepItemClick(bool checked) {
+    stepItem_->setChecked(checked);
+    stepBtn_->setChecked(checked);
+}
+
+void DebugViews::watchVarItemClick(bool checked) {
+    watchItem_->setChecked(checked);
+    watchBtn_->setChecked(checked);
+    if (!checked) {
+        if (watch_) watch_->close();
+        return;
+    }
+    if (watch_ || e_.platform.files == nullptr) return;
+    watch_ = new TWatchWin(*e_.platform.files);
+    connect(watch_, &TWatchWin::closing, this, &DebugViews::watchClosing);
+    view_.setWatchWindow(watch_);
+    watchFontItem_->setEnabled(true);
+    refreshWatch();
+    watch_->show();
+    // The keyboard stays with the script.
+    if (script_.isVisible()) {
+        script_.activateWindow();
+        script_.editor()->setFocus();
+    }
+}
+
+void DebugViews::watchClosing() {
+    watchItem_->setChecked(false);
+    watchBtn_->setChecked(false);
+    watchFontItem_->setEnabled(false);
+    view_.setWatchWindow(nullptr);
+    watch_ = nullptr;
+}
+
+void DebugViews::refreshWatch() {
+    if (watch_) watch_->showRows(ShowVariables(e_.vars, e_.state.okFlag));
+}
+
+void DebugViews::watchWinFontClick() {
+    if (!watch_) return;
+    QFont font = watch_->gridFont();
+    if (prompts_.chooseFont(font)) watch_->setGridFont(font, watch_->gridColor());
+}
+
+}  // namespace brenvik::ide

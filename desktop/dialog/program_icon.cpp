@@ -26,6 +26,11 @@ constexpr std::uint32_t kGroupIconType = 14;
 constexpr std::size_t kGroupHeader = 6;
 constexpr std::size_t kGroupEntry = 14;
 constexpr std::size_t kIcoEntry = 16;
+// How an ELF file begins: a launcher.
+constexpr std::string_view kElfMagic{
+    "\x7F"
+    "ELF",
+    4};
 
 // Little-endian reads that fail beyond the end of the file.
 struct Bytes {
@@ -210,7 +215,7 @@ bool LauncherIcon(const Bytes& b, std::string& ico) {
     const auto height = b.u32(slot + 8);
     const auto bits = b.u16(slot + 14);
     if (!b.has(slot, size) || headerSize != 40u || !width || !height || !bits || *width == 0 ||
-        *width > 256 || *height != 2 * *width) {
+        *width > 256 || *bits > 32 || *height != 2 * *width) {
         return false;
     }
     ico.clear();
@@ -219,7 +224,7 @@ bool LauncherIcon(const Bytes& b, std::string& ico) {
     Put16(ico, 1);
     ico.push_back(static_cast<char>(*width == 256 ? 0 : *width));
     ico.push_back(static_cast<char>(*width == 256 ? 0 : *width));
-    ico.push_back(static_cast<char>(*bits == 4 ? 16 : 0));  // colours in the palette
+    ico.push_back(static_cast<char>(*bits < 8 ? 1u << *bits : 0));  // colours in the palette
     ico.push_back(0);
     Put16(ico, 1);
     Put16(ico, *bits);
@@ -233,10 +238,7 @@ bool LauncherIcon(const Bytes& b, std::string& ico) {
 
 bool FirstProgramIcon(std::string_view file, std::string& ico) {
     const Bytes b{file};
-    if (file.substr(0, 4) ==
-        "\x7F"
-        "ELF")
-        return LauncherIcon(b, ico);
+    if (file.substr(0, kElfMagic.size()) == kElfMagic) return LauncherIcon(b, ico);
     if (file.substr(0, 2) != "MZ") return false;
     const auto header = b.u32(0x3C);
     if (!header || !b.has(*header, 4)) return false;

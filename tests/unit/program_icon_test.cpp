@@ -189,10 +189,9 @@ TEST(ProgramIcon, APictureOfAProgramFileShowsItsIcon) {
     // A launcher has no extension: REPORT.EXE names it when there is no REPORT.EXE.
     const std::span<const unsigned char> launcher = makeexe::LauncherImage();
     f.files.addFile("/REPORT", std::string(launcher.begin(), launcher.end()));
-    f.script.setText(engine::DecodeExternal(
+    f.Run(
         "WINDOW CREATEDLG, D, 0, 0, 9, 9, BITMAP(A;;;;;/prog.exe), BITMAP(B;;;;;/old.EXEC), "
-        "BITMAP(C;;;;;/text.exe), BITMAP(D;;;;;/REPORT.EXE), BITMAP(E;;;;;/NONE.EXE)\n"));
-    engine::RunLoop(f.engine, true);
+        "BITMAP(C;;;;;/text.exe), BITMAP(D;;;;;/REPORT.EXE), BITMAP(E;;;;;/NONE.EXE)\n");
     ASSERT_EQ(f.engine.state.errorCode, 0);
     const auto& controls = f.dialogs.open()->controls;
     ASSERT_EQ(controls.size(), 5u);

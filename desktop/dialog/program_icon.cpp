@@ -6,11 +6,16 @@
 //
 // An icon group (type 14) lists its images (type 3) by id; an .ico file is the same list with
 // file offsets in place of the ids.
+//
+// A launcher made by Make EXE is an ELF file with one icon image (a device-independent bitmap,
+// as an icon file holds it) in a slot at a fixed offset.
 #include "desktop/dialog/program_icon.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+
+#include "launcher/icon_slot.h"
 
 namespace brenvik::desktop {
 namespace {
@@ -21,6 +26,11 @@ constexpr std::uint32_t kGroupIconType = 14;
 constexpr std::size_t kGroupHeader = 6;
 constexpr std::size_t kGroupEntry = 14;
 constexpr std::size_t kIcoEntry = 16;
+// How an ELF file begins: a launcher.
+constexpr std::string_view kElfMagic{
+    "\x7F"
+    "ELF",
+    4};
 
 // Little-endian reads that fail beyond the end of the file.
 struct Bytes {
@@ -193,10 +203,42 @@ bool NeIcon(const Bytes& b, std::size_t header, std::string& ico) {
         b, *group, [&](std::uint32_t id) { return NeResource(b, table, kIconType, id); }, ico);
 }
 
+// --- a launcher ---
+
+// The slot's image as an icon file; its directory entry is read off the bitmap's header (width,
+// twice the height for the image and its mask, bits per pixel).
+bool LauncherIcon(const Bytes& b, std::string& ico) {
+    const std::size_t slot = VLRUN_ICON_SLOT_OFFSET;
+    const std::size_t size = VLRUN_ICON_SLOT_SIZE;
+    const auto headerSize = b.u32(slot);
+    const auto width = b.u32(slot + 4);
+    const auto height = b.u32(slot + 8);
+    const auto bits = b.u16(slot + 14);
+    if (!b.has(slot, size) || headerSize != 40u || !width || !height || !bits || *width == 0 ||
+        *width > 256 || *bits > 32 || *height != 2 * *width) {
+        return false;
+    }
+    ico.clear();
+    Put16(ico, 0);
+    Put16(ico, 1);
+    Put16(ico, 1);
+    ico.push_back(static_cast<char>(*width == 256 ? 0 : *width));
+    ico.push_back(static_cast<char>(*width == 256 ? 0 : *width));
+    ico.push_back(static_cast<char>(*bits < 8 ? 1u << *bits : 0));  // colours in the palette
+    ico.push_back(0);
+    Put16(ico, 1);
+    Put16(ico, *bits);
+    Put32(ico, static_cast<std::uint32_t>(size));
+    Put32(ico, static_cast<std::uint32_t>(kGroupHeader + kIcoEntry));
+    ico.append(b.data.substr(slot, size));
+    return true;
+}
+
 }  // namespace
 
 bool FirstProgramIcon(std::string_view file, std::string& ico) {
     const Bytes b{file};
+    if (file.substr(0, kElfMagic.size()) == kElfMagic) return LauncherIcon(b, ico);
     if (file.substr(0, 2) != "MZ") return false;
     const auto header = b.u32(0x3C);
     if (!header || !b.has(*header, 4)) return false;

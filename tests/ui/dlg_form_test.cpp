@@ -12,6 +12,7 @@
 
 #include "desktop/dialog/qt/dlg_form.h"
 #include "engine/run_loop.h"
+#include "makeexe/launcher_image.h"
 #include "tests/support/engine_fixture.h"
 
 using brenvik::desktop::qt::PictureLabel;
@@ -193,6 +194,19 @@ class DlgFormTest : public QObject {
         QCOMPARE(pictures.size(), 2);
         QCOMPARE(pictures[0]->size(), QSize(24, 12));  // sized by the picture
         QVERIFY(pictures[1]->pixmap().isNull());       // a file that cannot be read: no picture
+    }
+
+    void aLauncherShowsItsIcon() {
+        // A launcher as Make EXE writes it, named without an extension, shown as REPORT.EXE.
+        const std::span<const unsigned char> launcher = brenvik::makeexe::LauncherImage();
+        QtFixture f;
+        f.files.addFile("/work/REPORT", std::string(launcher.begin(), launcher.end()));
+        f.run("WINDOW CREATEDLG, Icons, 10, 10, 200, 100, BITMAP(P;;;;;/work/REPORT.EXE)\n");
+        QCOMPARE(f.engine.state.errorCode, 0);
+        const QList<PictureLabel*> pictures = f.form()->findChildren<PictureLabel*>();
+        QCOMPARE(pictures.size(), 1);
+        QVERIFY(!pictures[0]->pixmap().isNull());
+        QCOMPARE(pictures[0]->size(), QSize(32, 32));
     }
 
     void theCloseBoxClosesAndTheFormGoes() {

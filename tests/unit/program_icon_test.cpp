@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/run_loop.h"
+#include "makeexe/launcher_image.h"
+#include "makeexe/make_exe.h"
 #include "tests/support/engine_fixture.h"
 
 namespace brenvik::desktop {
@@ -153,21 +155,52 @@ TEST(ProgramIcon, FilesWithoutAnIconOrCutShortGiveNone) {
     }
 }
 
+TEST(ProgramIcon, ALauncherMadeByMakeExeShowsTheIconOfItsSlot) {
+    // The launcher as built, and a copy with another icon in its slot.
+    const std::span<const unsigned char> launcher = makeexe::LauncherImage();
+    makeexe::IconImage other = makeexe::SlotIcon(launcher);
+    for (std::size_t i = 40 + 16 * 4; i < other.size(); ++i)
+        other[i] = static_cast<unsigned char>(i * 7);  // other pixels, same bitmap header
+    for (const std::vector<unsigned char>& file :
+         {std::vector<unsigned char>(launcher.begin(), launcher.end()),
+          makeexe::WithIcon(launcher, other)}) {
+        std::string ico;
+        ASSERT_TRUE(FirstProgramIcon(
+            std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), ico));
+        const std::vector<unsigned char> expected = makeexe::IconFileBytes(makeexe::SlotIcon(file));
+        EXPECT_EQ(ico, std::string(expected.begin(), expected.end()));
+    }
+    // An ELF file without such a slot is no launcher.
+    std::string ico;
+    EXPECT_FALSE(FirstProgramIcon(std::string("\x7F"
+                                              "ELF") +
+                                      std::string(0x5000, '\0'),
+                                  ico));
+    EXPECT_FALSE(FirstProgramIcon(std::string_view("\x7F"
+                                                   "ELF"),
+                                  ico));
+}
+
 TEST(ProgramIcon, APictureOfAProgramFileShowsItsIcon) {
     testing::EngineFixture f;
     f.files.addFile("/prog.exe", Pe());
     f.files.addFile("/old.EXEC", Ne());
     f.files.addFile("/text.exe", "no program");
+    // A launcher has no extension: REPORT.EXE names it when there is no REPORT.EXE.
+    const std::span<const unsigned char> launcher = makeexe::LauncherImage();
+    f.files.addFile("/REPORT", std::string(launcher.begin(), launcher.end()));
     f.Run(
         "WINDOW CREATEDLG, D, 0, 0, 9, 9, BITMAP(A;;;;;/prog.exe), BITMAP(B;;;;;/old.EXEC), "
-        "BITMAP(C;;;;;/text.exe)\n");
+        "BITMAP(C;;;;;/text.exe), BITMAP(D;;;;;/REPORT.EXE), BITMAP(E;;;;;/NONE.EXE)\n");
     ASSERT_EQ(f.engine.state.errorCode, 0);
     const auto& controls = f.dialogs.open()->controls;
-    ASSERT_EQ(controls.size(), 3u);
+    ASSERT_EQ(controls.size(), 5u);
     EXPECT_EQ(controls[0]->picture, "icon of " + std::to_string(Ico(kImage).size()) + " bytes");
     EXPECT_EQ(controls[1]->picture,
               "icon of " + std::to_string(Ico("ICONDATAICONDATA").size()) + " bytes");
     EXPECT_EQ(controls[2]->picture, "");
+    EXPECT_EQ(controls[3]->picture, "icon of 766 bytes");
+    EXPECT_EQ(controls[4]->picture, "");
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "platform/linux/posix_number_locale.h"
 #include "platform/linux/posix_program_launcher.h"
 #include "platform/linux/posix_system_info.h"
+#include "platform/linux/program_files.h"
 #include "platform/linux/sqlite_key_store.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_display_loss.h"
@@ -153,12 +154,12 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.systemInfo = &systemInfo;
     platform::SqliteKeyStore keyStore(files.settingsDirectory());
     services.keyStore = &keyStore;
-    platform::LazyDdeClient dde(BRENVIK_DDE_MODULE);
+    platform::LazyDdeClient dde(platform::ModulePath(BRENVIK_DDE_MODULE));
     services.dde = &dde;
     services.programs = &programs;
-    platform::LazySound sound(BRENVIK_SOUND_MODULE);
+    platform::LazySound sound(platform::ModulePath(BRENVIK_SOUND_MODULE));
     services.sound = &sound;
-    platform::LazyCollation collation(BRENVIK_COLLATION_MODULE);
+    platform::LazyCollation collation(platform::ModulePath(BRENVIK_COLLATION_MODULE));
     services.collation = &collation;
     platform::X11Clipboard clipboard(StartClipboardKeeper);
     services.clipboard = &clipboard;
@@ -167,7 +168,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     });
     services.windows = &windows;
     // Dialogs come with their window system, which the loop then serves every 10 ms.
-    platform::LazyDialogToolkit dialogs(BRENVIK_DIALOG_MODULE, err,
+    platform::LazyDialogToolkit dialogs(platform::ModulePath(BRENVIK_DIALOG_MODULE), err,
                                         [&loop](std::function<void()> pump) {
                                             loop.addWindowPump(std::move(pump), kDialogPollMs);
                                         });

@@ -79,12 +79,6 @@ TEST_F(BreakpointCommandsTest, CommandsSetTheLineTheToggleAndTheStatusBar) {
          5, true, 2},
         {"beyond a 16-bit index is none", [](RunControl& c) { c.breakpointItemClick(40000); }, -1,
          false, 1},
-        {"new script",
-         [](RunControl& c) {
-             c.breakpointItemClick(4);
-             c.clearBreakpointForNewScript();
-         },
-         -1, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -71,7 +71,9 @@ void GiveBackInHandler() {
     // A request with a reply (GetInputFocus), and its reply awaited: the server answers only
     // after it has carried out the requests before it, which it might not read at all once the
     // program has ended.
-    const std::uint8_t focus[4] = {kGetInputFocus, 0, 1, 0};
+    std::uint8_t focus[4] = {kGetInputFocus, 0, 0, 0};
+    const std::uint16_t focusLength = 1;
+    std::memcpy(focus + 2, &focusLength, 2);  // in the connection's byte order, this machine's
     if (send(fd, focus, sizeof focus, MSG_NOSIGNAL) != sizeof focus) return;
     for (int waited = 0; waited < kHandlerWaitMs;) {
         pollfd p{fd, POLLIN, 0};

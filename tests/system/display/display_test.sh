@@ -28,8 +28,21 @@ cleanup() {
 trap cleanup EXIT
 
 # Starts an Xvfb with the screen given (WIDTHxHEIGHTxDEPTH) and DPI; sets DISPLAY and xvfb_pid.
+# The server takes the first free display number, or, with a third argument "high", a free one
+# from 600 on, which the other tests' servers (taking the lowest free numbers) do not take soon
+# after this one has ended.
 start_xvfb() {
     rm -f xvfb.display
+    if [ "${3:-}" = high ]; then
+        local n=600
+        while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+        Xvfb ":$n" -screen 0 "$1" -dpi "$2" -nolisten tcp -noreset >xvfb.log 2>&1 &
+        xvfb_pid=$!
+        servers+=("$xvfb_pid")
+        wait_for test -e "/tmp/.X11-unix/X$n" || fail "Xvfb did not start: $(cat xvfb.log)"
+        export DISPLAY=":$n"
+        return
+    fi
     Xvfb -displayfd 3 -screen 0 "$1" -dpi "$2" -nolisten tcp -noreset 3>xvfb.display >xvfb.log 2>&1 &
     xvfb_pid=$!
     servers+=("$xvfb_pid")
@@ -74,8 +87,9 @@ Xft.antialias:	1
 
 display-gone)
     # The display ends in the middle of a run: the window commands fail through @OK from then
-    # on, vlt says so once, and the run goes on to its end.
-    start_xvfb 640x480x24 96
+    # on, vlt says so once, and the run goes on to its end. (A display number of its own: a
+    # server of another test that took the same number would answer the clipboard.)
+    start_xvfb 640x480x24 96 high
     cat >gone.vlt <<'EOS'
 %I = 0
 :again

@@ -76,9 +76,10 @@ void BM_LoadAScript(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAScript)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One keystroke in the middle of a 10,000-line script: a character typed and taken back, with
-// the highlighting, and with the repaint of the editor and gutter that follows (argument 1) or
-// without it (argument 2: the cost of highlighting alone); argument 0 is the plain editor.
+// One keystroke in the middle of a script of 10,000 lines (or of the lines the second argument
+// gives): a character typed and taken back, with the highlighting, and with the repaint of the
+// editor and gutter that follows (first argument 1) or without it (2: the cost of highlighting
+// alone); 0 is the plain editor.
 void BM_TypeInAHighlightedScript(benchmark::State& state) {
     QPlainTextEdit editor;
     new brenvik::ide::ScriptGutter(&editor, [] { return 7; });
@@ -86,11 +87,12 @@ void BM_TypeInAHighlightedScript(benchmark::State& state) {
     const bool painted = state.range(0) != 2;
     std::unique_ptr<brenvik::ide::ScriptHighlighter> highlighter;
     if (highlighted) highlighter = std::make_unique<brenvik::ide::ScriptHighlighter>(nullptr);
-    editor.setPlainText(Script(10000));
+    const int lines = static_cast<int>(state.range(1));
+    editor.setPlainText(Script(lines));
     if (highlighted) highlighter->setDocument(editor.document());
     editor.resize(800, 600);
     editor.show();
-    QTextCursor c(editor.document()->findBlockByNumber(5000));
+    QTextCursor c(editor.document()->findBlockByNumber(lines / 2));
     c.movePosition(QTextCursor::EndOfBlock);
     editor.setTextCursor(c);
     editor.ensureCursorVisible();
@@ -102,7 +104,12 @@ void BM_TypeInAHighlightedScript(benchmark::State& state) {
     }
     state.SetLabel(!highlighted ? "plain" : painted ? "highlighted" : "highlighted, not painted");
 }
-BENCHMARK(BM_TypeInAHighlightedScript)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeInAHighlightedScript)
+    ->Args({0, 10000})
+    ->Args({1, 10000})
+    ->Args({2, 10000})
+    ->Args({1, 100})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -55,8 +55,6 @@ int main(int argc, char** argv) {
     ide::ScriptDocument doc;
     engine::Engine e(services, doc);
     ide::InstallLayers(e);
-    e.state.interactive = true;
-    e.state.runStarted = true;
     ide::QtPrompts prompts;
     NoHelp help;
     ide::TScriptWin script(e, doc, help, prompts);
@@ -64,6 +62,7 @@ int main(int argc, char** argv) {
     main.setWritesSettings(false);
     ide::EnvironmentRunView view(main, script, help, *services.inputBox);
     engine::RunControl control(e, view);
+    control.startInteractive();
     script.setRunControl(&control);
     main.show();
 

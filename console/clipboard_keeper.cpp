@@ -16,7 +16,7 @@ namespace brenvik::console {
 namespace {
 
 // How long vlt waits at its end for the keeper to hold the clipboard.
-constexpr int kKeeperReadyMs = 2000;
+constexpr int kKeeperReadyMs = 3000;
 
 void CloseBoth(int fds[2]) {
     for (int i = 0; i < 2; ++i) {
@@ -76,10 +76,12 @@ void StartClipboardKeeper(const std::string& text) {
         close(in[1]);
         in[1] = -1;
         // The keeper says so once it holds the clipboard; an end of the pipe means it failed.
+        // One that is not ready in time is ended: later it might take the clipboard of another
+        // display that has taken over the name of this one.
         pollfd p{ready[0], POLLIN, 0};
-        if (poll(&p, 1, kKeeperReadyMs) > 0) {
-            char byte = 0;
-            [[maybe_unused]] const ssize_t n = read(ready[0], &byte, 1);
+        char byte = 0;
+        if (poll(&p, 1, kKeeperReadyMs) <= 0 || read(ready[0], &byte, 1) != 1) {
+            kill(pid, SIGKILL);
         }
     }
     CloseBoth(in);

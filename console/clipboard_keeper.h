@@ -10,8 +10,8 @@ namespace brenvik::console {
 // The option that makes vlt a keeper; not for users.
 inline constexpr const char* kServeClipboardOption = "--serve-clipboard";
 
-// Starts the keeper in a session of its own, hands it the text and waits (at most two seconds)
-// until it holds the clipboard.
+// Starts the keeper in a session of its own, hands it the text and waits (at most three
+// seconds) until it holds the clipboard; a keeper not ready by then is ended.
 void StartClipboardKeeper(const std::string& text);
 
 // The keeper's side: reads the text from in, says on out once it holds the clipboard, and serves

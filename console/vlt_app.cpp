@@ -47,7 +47,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: vlt SCRIPT [ARGS...]\n"
     "Runs a Brenvik script in the terminal: INFO prints to standard output, WARN to standard\n"
-    "error. The exit status is 0, the script's error code (1..21), 254 when stopped, or 74\n"
+    "error. The exit status is 0, the script's error code (1..22), 254 when stopped, or 74\n"
     "when standard output could not be written.\n"
     "%1 is the script's name; its own parameters start at %2.\n"
     "  --check SCRIPT...  report likely mistakes without running (status 0 none, 1 warnings,\n"

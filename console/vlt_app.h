@@ -7,7 +7,7 @@
 
 namespace brenvik::console {
 
-// Exit statuses of vlt's own failures (sysexits.h); the language's error codes are 1..21 and
+// Exit statuses of vlt's own failures (sysexits.h); the language's error codes are 1..22 and
 // 254 for a stop.
 inline constexpr int kExitUsage = 64;
 inline constexpr int kExitNoInput = 66;

@@ -9,12 +9,14 @@ namespace brenvik::engine {
 DecodedLine DecodeLine(const Text& line) {
     DecodedLine d;
     d.kind = DecodedLine::Kind::kSkip;
+    d.runsWithoutText = true;
     const int length = line.size();
     if (length == 0 || line[0] == U':') return d;
     int pos = 1;
     while (line[pos - 1] == kBlank && pos < length)
         ++pos;
     if (pos == length) return d;
+    d.runsWithoutText = false;
     const int start = pos;
     ++pos;
     while (pos <= length && line[pos - 1] != kBlank)

@@ -74,23 +74,17 @@ struct DecodedLine {
 
     // Whether the line can run without its text: a skipped line, a jump whose target is known,
     // or a command whose one parameter has a plan (which reads its text, should the plan give
-    // way to the scan).
-    bool runsWithoutText() const {
-        switch (kind) {
-            case Kind::kSkip:
-                return true;
-            case Kind::kCommand:
-                if ((id == static_cast<std::uint8_t>(Command::kGoto) ||
-                     id == static_cast<std::uint8_t>(Command::kGosub)) &&
-                    jumpTarget >= 0) {
-                    return true;
-                }
-                return oneParam && plan != nullptr;
-            case Kind::kAssignment:
-                return oneParam && plan != nullptr;
-            default:
-                return false;
-        }
+    // way to the scan). Kept up to date by DecodeLine and the setters below.
+    bool runsWithoutText = false;
+
+    void setJumpTarget(int line) {
+        jumpTarget = line;
+        runsWithoutText = id == static_cast<std::uint8_t>(Command::kGoto) ||
+                          id == static_cast<std::uint8_t>(Command::kGosub);
+    }
+    void setPlan(std::shared_ptr<const ParamPlan> p) {
+        plan = std::move(p);
+        runsWithoutText = oneParam && plan != nullptr;
     }
 };
 

@@ -197,11 +197,6 @@ void RunControl::gutterClick(int line) {
     setBreakLine(e_.state.breakLine == line ? kNoBreakpoint : line);
 }
 
-void RunControl::clearBreakpointForNewScript() {
-    e_.state.breakLine = kNoBreakpoint;
-    view_.setBreakpointDown(false);
-}
-
 void RunControl::setBreakLine(int line) {
     // The breakpoint is a 16-bit line index: a caret beyond that line holds none.
     if (line < kNoBreakpoint || line > kLastBreakLine) line = kNoBreakpoint;

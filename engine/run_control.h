@@ -70,8 +70,6 @@ class RunControl {
     // A click on a line's number in the gutter: clears the breakpoint on that line, else sets it
     // there.
     void gutterClick(int line);
-    // New and Open: the new script has no breakpoint, and the toggle is released.
-    void clearBreakpointForNewScript();
 
     // Prepares the environment's runs (a start without parameters): interactive, and a tick
     // resumes a suspended run, since every run begins with Start.

@@ -175,7 +175,7 @@ void RunLoop(Engine& e, bool fresh) {
             break;
         }
         DecodedLine* decoded = e.knownDecodedLine(st.currentLine);
-        if (decoded != nullptr && decoded->runsWithoutText()) {
+        if (decoded != nullptr && decoded->runsWithoutText) {
             e.scan.unreadLine = st.currentLine;
         } else {
             src.readLine(st.currentLine, e.scan.lineText);
@@ -188,6 +188,8 @@ void RunLoop(Engine& e, bool fresh) {
         } catch (const std::bad_alloc&) {
             // A command that asked for more memory than there is ends the run, not the program.
             st.errorCode = kOutOfMemory;
+            e.scan.planFrame = nullptr;
+            e.scan.unwritten = 0;
         }
         e.scan.decoded = nullptr;
         e.scan.unreadLine = -1;

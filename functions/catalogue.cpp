@@ -29,6 +29,7 @@ constexpr Line kLines[] = {
 };
 
 constexpr int kGroupCount = 8;
+// Room for the longest packed text (E..G, 62 characters) and a few names more; Build checks it.
 constexpr int kLongestText = 63;
 
 // ORDER CATALOGUE: the group of a name by its first character: up to C, D, E..G, H..M, N..O,

@@ -226,33 +226,14 @@ Text RunPlannedCall(Engine& e, PlanRun& run, const PlanNode& call) {
     return result;
 }
 
-bool PlanParam(Engine& e, Text& param) {
-    if (e.referenceScan) return false;
-    LineScan& s = e.scan;
-    engine::DecodedLine& d = *s.decoded;
-    if (!d.planTried) {
-        d.planTried = true;
-        auto plan = std::make_shared<ParamPlan>();
-        if (BuildParamPlan(e, s.lineText, s.scanPos, *plan)) d.plan = std::move(plan);
-    }
-    if (d.plan == nullptr || d.plan->start != s.scanPos) return false;
-    const ParamPlan& plan = *d.plan;
-    const bool okFlag = e.state.okFlag;
-    const int errorCode = e.state.errorCode;
-    PlanRun run{&plan, plan.lineLength, false};
+namespace {
+
+// The parameter's text before its blanks are trimmed: as the scan would leave it in the line.
+Text ParamText(Engine& e, PlanRun& run) {
+    const ParamPlan& plan = *run.plan;
     if (plan.items.size() == 1 &&
         plan.nodes[static_cast<std::size_t>(plan.items[0])].kind == PlanNode::Kind::kCall) {
-        // A parameter that is one call: its result, trimmed.
-        const Text result =
-            RunPlannedCall(e, run, plan.nodes[static_cast<std::size_t>(plan.items[0])]);
-        if (run.failed) {
-            e.state.okFlag = okFlag;
-            e.state.errorCode = errorCode;
-            return false;
-        }
-        param.assign(TrimBoth(result.view()));
-        s.scanPos = plan.lineLength + 1;
-        return true;
+        return RunPlannedCall(e, run, plan.nodes[static_cast<std::size_t>(plan.items[0])]);
     }
     Text out;
     for (std::int16_t index : plan.items) {
@@ -279,13 +260,33 @@ bool PlanParam(Engine& e, Text& param) {
         }
         if (run.failed) break;
     }
+    return out;
+}
+
+}  // namespace
+
+bool PlanParam(Engine& e, Text& param) {
+    if (e.referenceScan) return false;
+    LineScan& s = e.scan;
+    engine::DecodedLine& d = *s.decoded;
+    if (!d.planTried) {
+        d.planTried = true;
+        auto plan = std::make_shared<ParamPlan>();
+        if (BuildParamPlan(e, s.lineText, s.scanPos, *plan)) d.setPlan(std::move(plan));
+    }
+    if (d.plan == nullptr || d.plan->start != s.scanPos) return false;
+    const ParamPlan& plan = *d.plan;
+    const bool okFlag = e.state.okFlag;
+    const int errorCode = e.state.errorCode;
+    PlanRun run{&plan, plan.lineLength, false};
+    const Text text = ParamText(e, run);
     if (run.failed) {
         // The scan reads the parameter from the start, as if the plan had never run.
         e.state.okFlag = okFlag;
         e.state.errorCode = errorCode;
         return false;
     }
-    param.assign(TrimBoth(out.view()));
+    param.assign(TrimBoth(text.view()));
     s.scanPos = plan.lineLength + 1;
     return true;
 }

@@ -51,6 +51,7 @@ DebugViews::DebugViews(engine::Engine& e, engine::RunControl& control, TScrWinMa
     connect(breakpointBtn_, &QToolButton::clicked, this, &DebugViews::breakpointBtnClick);
     connect(gutter_, &ScriptGutter::lineClicked, this,
             [this](int line) { control_.gutterClick(line); });
+    connect(&script, &TScriptWin::checkedLines, gutter_, &ScriptGutter::setCheckedLines);
     connect(stepItem_, &QAction::triggered, this, &DebugViews::singleStepItemClick);
     connect(stepBtn_, &QToolButton::clicked, this, &DebugViews::singleStepItemClick);
     connect(watchItem_, &QAction::triggered, this, &DebugViews::watchVarItemClick);

@@ -128,6 +128,7 @@ HelpViewer::HelpViewer(std::shared_ptr<const HelpIndex> index, QWidget* parent)
     note_ = new QLabel(panel_);
     note_->setObjectName(QStringLiteral("helpNote"));
     note_->setWordWrap(true);
+    note_->setTextFormat(Qt::PlainText);
     note_->hide();
     list_ = new QListWidget(panel_);
     list_->setObjectName(QStringLiteral("helpIndex"));
@@ -207,7 +208,8 @@ bool HelpViewer::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == panel_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+    if (watched == panel_ && indexToggle_ != nullptr &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         const QSignalBlocker block(indexToggle_);
         indexToggle_->setChecked(event->type() == QEvent::Show);
     }
@@ -247,8 +249,8 @@ void HelpViewer::filter(const QString& key) {
     QStringList keywords = index_->beginningWith(key);
     if (keywords.isEmpty() && !key.isEmpty()) {
         keywords = index_->nearest(key);
-        note_->setText(QStringLiteral("No keyword begins with \u201c%1\u201d. The nearest:")
-                           .arg(key.toHtmlEscaped()));
+        note_->setText(
+            QStringLiteral("No keyword begins with \u201c%1\u201d. The nearest:").arg(key));
         note_->show();
     } else {
         note_->hide();

@@ -80,7 +80,7 @@ class HelpViewer final : public QMainWindow {
     QListWidget* list_;
     QAction* back_;
     QAction* forward_;
-    QAction* indexToggle_;
+    QAction* indexToggle_ = nullptr;
 };
 
 // The environment's help: the one help viewer of the program, with the index built on first use.

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocument>
 
 namespace brenvik::ide {
 namespace {
@@ -39,6 +40,11 @@ ScriptGutter::ScriptGutter(QPlainTextEdit* editor, std::function<int()> breakLin
             update(0, rect.y(), width(), rect.height());
         }
     });
+    // An edit moves lines under the marks of Check Script: they go until the next check.
+    connect(editor->document(), &QTextDocument::contentsChange, this,
+            [this](int, int removed, int added) {
+                if ((removed != 0 || added != 0) && !checkedLines_.isEmpty()) setCheckedLines({});
+            });
     editor->installEventFilter(this);
     updateWidth();
     place();
@@ -125,6 +131,11 @@ QRect ScriptGutter::lineRect(int line) const {
     return rect;
 }
 
+void ScriptGutter::setCheckedLines(const QList<int>& lines) {
+    checkedLines_ = lines;
+    update();
+}
+
 void ScriptGutter::setPausedLine(int line) {
     if (line == pausedLine_) return;
     pausedLine_ = line;
@@ -156,6 +167,9 @@ void ScriptGutter::paintEvent(QPaintEvent* event) {
             p.setPen(QPen(QColor(0x80, 0x60, 0x00), 1));
             p.setBrush(QColor(0xff, 0xcc, 0x00));
             p.drawPath(arrow);
+        }
+        if (checkedLines_.contains(line)) {
+            p.fillRect(QRect(mark, top, width() - mark, height), QColor(0xff, 0xd8, 0xa8));
         }
         p.setPen(numberColor);
         p.drawText(QRect(mark + kPadding, top, width() - mark - 2 * kPadding, height),

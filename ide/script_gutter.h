@@ -3,6 +3,7 @@
 // editor's layout; a click on a line asks for the breakpoint there.
 #pragma once
 
+#include <QList>
 #include <QWidget>
 #include <functional>
 
@@ -23,6 +24,11 @@ class ScriptGutter final : public QWidget {
     // The line at which a stopped run continues, -1 for none.
     void setPausedLine(int line);
     int pausedLine() const { return pausedLine_; }
+
+    // The lines (0-based) where Check Script found something; their numbers stand on a marked
+    // background until the text is next edited.
+    void setCheckedLines(const QList<int>& lines);
+    const QList<int>& checkedLines() const { return checkedLines_; }
 
     // The 0-based line shown at y of the gutter, or -1 below the last line.
     int lineAt(int y) const;
@@ -50,6 +56,7 @@ class ScriptGutter final : public QWidget {
     QPlainTextEdit* editor_;
     std::function<int()> breakLine_;
     int pausedLine_ = -1;
+    QList<int> checkedLines_;
 };
 
 }  // namespace brenvik::ide

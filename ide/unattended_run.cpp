@@ -11,6 +11,7 @@
 #include "engine/script_path.h"
 #include "engine/text_codec.h"
 #include "engine/text_script.h"
+#include "ide/help_viewer.h"
 #include "ide/script_name.h"
 #include "ide/services.h"
 #include "ide/signal_stop.h"
@@ -61,7 +62,8 @@ int RunUnattended(const std::vector<std::string>& args) {
     e.scriptFileName = name;
     e.programCommandLine = engine::TextFromUtf8(console::JoinCommandLine(args));
 
-    UnattendedRunView view(engine::EncodeUtf8(name.view()));
+    HelpService help;
+    UnattendedRunView view(engine::EncodeUtf8(name.view()), &help);
     engine::RunControl control(e, view);
 
     // SIGTERM and SIGINT are Stop. Before the first tick there is no run to stop: the program

@@ -6,6 +6,7 @@
 
 #include "console/terminal_run_view.h"
 #include "ide/error_dialog.h"
+#include "ide/help.h"
 #include "platform/qt/qt_input_box.h"
 #include "platform/qt/qt_modal_gate.h"
 #include "platform/qt/qt_text.h"
@@ -18,6 +19,10 @@ void UnattendedRunView::showError(std::string_view lineNumber, std::string_view 
         ErrorDialog dialog;
         dialog.setReport(platform::ToQString(lineNumber), platform::ToQString(command),
                          platform::ToQString(message));
+        if (help_ != nullptr) {
+            QObject::connect(&dialog, &ErrorDialog::helpRequested, &dialog,
+                             [this] { help_->jump(QString::fromLatin1(kErrorMessagesTopic)); });
+        }
         dialog.exec();
     }
     console::WriteRunReport(stderr, scriptName_, lineNumber, command, message);

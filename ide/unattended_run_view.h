@@ -14,10 +14,14 @@
 
 namespace brenvik::ide {
 
+class Help;
+
 class UnattendedRunView final : public engine::WindowlessRunView {
   public:
-    // scriptName: the script's name as the error report on standard error gives it.
-    explicit UnattendedRunView(std::string scriptName) : scriptName_(std::move(scriptName)) {}
+    // scriptName: the script's name as the error report on standard error gives it; help: where
+    // the error dialog's Help button leads (none when null).
+    explicit UnattendedRunView(std::string scriptName, Help* help = nullptr)
+        : scriptName_(std::move(scriptName)), help_(help) {}
 
     void showError(std::string_view lineNumber, std::string_view command,
                    std::string_view message) override;
@@ -27,6 +31,7 @@ class UnattendedRunView final : public engine::WindowlessRunView {
 
   private:
     std::string scriptName_;
+    Help* help_;
 };
 
 }  // namespace brenvik::ide

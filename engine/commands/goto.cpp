@@ -36,7 +36,7 @@ void CmdGoto(Engine& e) {
         e.state.errorCode = kLabelNotFound;
         return;
     }
-    if (plain) decoded->jumpTarget = line;
+    if (plain) decoded->setJumpTarget(line);
     e.state.currentLine = line;
 }
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/linux/signals_blocked.h"
 #include "platform/utf8.h"
 
 namespace brenvik::platform {
@@ -157,6 +158,8 @@ bool X11Clipboard::Worker::connect() {
 
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd_ < 0) return false;
+    // The signals are the interpreter thread's (see SignalsBlocked).
+    const SignalsBlocked blocked;
     thread_ = std::thread([this] { run(); });
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 
 #include "platform/emergency_exit.h"
+#include "platform/linux/signals_blocked.h"
 #include "platform/x11/x11_display_loss.h"
 
 namespace brenvik::platform::x11 {
@@ -31,6 +33,9 @@ xcb_connection_t* g_emergencyConnection = nullptr;  // owned by the ledger that 
 // The request codes the hook writes.
 constexpr std::uint8_t kXTestFakeInput = 2;
 constexpr std::uint8_t kChangeKeyboardMapping = 100;
+constexpr std::uint8_t kGetInputFocus = 43;
+// How long the hook waits for the server to carry out what it wrote.
+constexpr int kHandlerWaitMs = 500;
 
 // Writes the requests that release the keys pressed and empty the keycodes lent, straight to the
 // emergency connection's socket: its requests are complete and answered, so the server reads
@@ -62,6 +67,28 @@ void GiveBackInHandler() {
             req[5] = 2;
             [[maybe_unused]] const ssize_t n = send(fd, req, sizeof req, MSG_NOSIGNAL);
         }
+    }
+    // A request with a reply (GetInputFocus), and its reply awaited: the server answers only
+    // after it has carried out the requests before it, which it might not read at all once the
+    // program has ended.
+    const std::uint8_t focus[4] = {kGetInputFocus, 0, 1, 0};
+    if (send(fd, focus, sizeof focus, MSG_NOSIGNAL) != sizeof focus) return;
+    for (int waited = 0; waited < kHandlerWaitMs;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 10) <= 0) {
+            waited += 10;
+            continue;
+        }
+        // Events, errors and replies all begin with 32 bytes; the first byte of a reply is 1,
+        // and this is the only request with a reply the connection has left unanswered.
+        std::uint8_t unit[32];
+        std::size_t got = 0;
+        while (got < sizeof unit) {
+            const ssize_t n = read(fd, unit + got, sizeof unit - got);
+            if (n <= 0) return;
+            got += static_cast<std::size_t>(n);
+        }
+        if (unit[0] == 1) return;
     }
 }
 
@@ -231,7 +258,10 @@ void KeyLedger::record() {
         }
     }
     if (DisplayLost(dpy_)) return;
-    // Read, change and write back with no other client in between.
+    // Read, change and write back with no other client in between. A signal that ends the
+    // program waits until the grab is over: its hook needs the server to serve another
+    // connection.
+    const SignalsBlocked blocked;
     XGrabServer(dpy_);
     std::vector<Record> records = read();
     std::erase_if(records, [&](const Record& r) { return r.pid == pid_ && r.host == host_; });
@@ -244,6 +274,7 @@ void KeyLedger::record() {
 void KeyLedger::giveBackLeftovers() {
     std::lock_guard serverLock(serverMutex_);
     if (DisplayLost(dpy_)) return;
+    const SignalsBlocked blocked;  // as in record()
     XGrabServer(dpy_);
     std::vector<Record> records = read();
     const std::size_t before = records.size();

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/linux/signals_blocked.h"
 #include "platform/x11/x11_display_loss.h"
 #include "platform/x11/x11_keysyms.h"
 
@@ -435,7 +436,11 @@ void X11Keyboard::end() {
         last = std::max(last, lastSent_[entry.second]);
     settled_ = last + kSpareSettle;
     restorePending_ = true;
-    if (!restorer_.joinable()) restorer_ = std::thread(&X11Keyboard::restoreWhenSettled, this);
+    if (!restorer_.joinable()) {
+        // The signals are the interpreter thread's (see SignalsBlocked).
+        const SignalsBlocked blocked;
+        restorer_ = std::thread(&X11Keyboard::restoreWhenSettled, this);
+    }
     wake_.notify_one();
 }
 

@@ -26,11 +26,6 @@ namespace {
 // Lines one run may take before the event pump asks it to stop, so that loops end.
 constexpr long kMaxLines = 2000;
 
-// The name of variable slot 1..35 as scripts write it after the "%": "1".."9", "A".."Z".
-char VarName(int slot) {
-    return static_cast<char>(slot <= 9 ? '0' + slot : 'A' + slot - 10);
-}
-
 // Everything a run shows, written out as one text so that two runs compare as texts.
 std::string Outcome(const std::string& script, bool reference) {
     EngineFixture f;
@@ -58,7 +53,7 @@ std::string Outcome(const std::string& script, bool reference) {
     for (int slot = 1; slot <= engine::kVarCount; ++slot) {
         if (!f.engine.vars.isSet(slot)) continue;
         out += "var ";
-        out += VarName(slot);
+        out += static_cast<char>(engine::VarName(slot));
         out += " [" + engine::EncodeUtf8(f.engine.vars.get(slot).view()) + "]\n";
     }
     out += "ok " + std::to_string(f.engine.state.okFlag) + ", code " +

@@ -10,6 +10,8 @@
 
 #include "environment_fixture.h"
 #include "ide/check_panel.h"
+#include "ide/debug_views.h"
+#include "ide/script_gutter.h"
 
 using brenvik::check::Diagnostic;
 using brenvik::check::Severity;
@@ -78,6 +80,21 @@ class CheckScriptTest : public QObject {
         const QRect row = panel->visualItemRect(panel->item(1));
         QTest::mouseClick(panel->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(f.script.editor()->textCursor().selectedText(), QStringLiteral("IF %A = 5"));
+    }
+
+    // The gutter marks the lines with findings, until the text is edited.
+    void theGutterMarksTheLinesUntilAnEdit() {
+        EnvironmentFixture f;
+        brenvik::ide::DebugViews debug{f.engine, f.control, f.main, f.script, f.view, f.prompts};
+        f.main.newItemClick();
+        f.doc.setText(QStringLiteral("INFO fine\nINFOO x\nWAIT 90\nREM\n"));
+        auto* gutter = f.script.editor()->findChild<brenvik::ide::ScriptGutter*>();
+        QVERIFY(gutter != nullptr);
+        f.script.checkScriptItemClick();
+        QCOMPARE(gutter->checkedLines(), (QList<int>{1, 2}));
+        f.script.editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(f.script.editor(), QStringLiteral("x"));
+        QCOMPARE(gutter->checkedLines(), QList<int>{});
     }
 
     void aCleanScriptSaysSo() {

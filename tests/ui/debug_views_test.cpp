@@ -26,6 +26,7 @@ using brenvik::ide::DebugViews;
 using brenvik::ide::ErrorDialog;
 using brenvik::ide::ScriptGutter;
 using brenvik::ide::TWatchWin;
+using brenvik::uitest::CloseNextErrorDialog;
 using brenvik::uitest::EnvironmentFixture;
 using brenvik::uitest::OnModal;
 
@@ -74,17 +75,6 @@ struct Fixture : EnvironmentFixture {
         return rows;
     }
 };
-
-// Closes the next error dialog and keeps its three values.
-std::shared_ptr<QStringList> CloseNextErrorDialog() {
-    auto report = std::make_shared<QStringList>();
-    OnModal<ErrorDialog>([report](ErrorDialog* d) {
-        for (const char* name : {"tcLineNo", "tcCommand", "tcErrMsg"})
-            *report << d->findChild<QLabel*>(QLatin1String(name))->text();
-        d->accept();
-    });
-    return report;
-}
 
 }  // namespace
 

@@ -27,9 +27,8 @@ struct QtFixture : EngineFixture {
 
     // Runs the lines, afresh or as the rest of the run; a dialog they build stays open.
     void run(std::string_view utf8, bool fresh = true) {
-        script.setText(brenvik::engine::DecodeExternal(utf8));
         engine.state.currentLine = 0;
-        brenvik::engine::RunLoop(engine, fresh);
+        Run(utf8, fresh);
     }
     TDlgForm* form() const {
         for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -58,46 +58,6 @@ class EditorTextsTest : public QObject {
         QCOMPARE(HelpSearchKey(selected), key);
     }
 
-    void helpPagesOfTopics_data() {
-        QTest::addColumn<QString>("topic");
-        QTest::addColumn<QString>("page");  // empty: no page
-        QTest::addRow("contents") << "contents"
-                                  << "README.md";
-        QTest::addRow("command reference") << "cmdref"
-                                           << "commands.md";
-        QTest::addRow("function reference") << "funcref"
-                                            << "functions.md";
-        QTest::addRow("error messages") << "Error_Messages"
-                                        << "errors.md";
-        QTest::addRow("a keyword") << "key_IF"
-                                   << "control-flow.md";
-        QTest::addRow("a keyword as typed") << "key_goto"
-                                            << "control-flow.md";
-        QTest::addRow("a function") << "fn_UPPER"
-                                    << "functions-text.md";
-        QTest::addRow("no word") << "key_"
-                                 << "";
-        QTest::addRow("no such keyword") << "key_FROBNICATE"
-                                         << "";
-        QTest::addRow("a path is no topic") << "../README"
-                                            << "";
-    }
-
-    void helpPagesOfTopics() {
-        QFETCH(QString, topic);
-        QFETCH(QString, page);
-        QStringList warnings;
-        DocsHelp help(QStringLiteral(BRENVIK_DOCS_DIR),
-                      [&warnings](const QString& w) { warnings << w; });
-        const QString found = help.pageOf(topic);
-        QCOMPARE(found.isEmpty() ? QString() : QFileInfo(found).fileName(), page);
-        if (page.isEmpty()) {
-            help.jump(topic);
-            QCOMPARE(warnings, QStringList{QStringLiteral("There is no help page for the topic ") +
-                                           topic + u'.'});
-        }
-    }
-
     void statusTexts() {
         QCOMPARE(PositionText(0, 0), QStringLiteral("  Line: 1  Col: 1"));
         QCOMPARE(PositionText(11, 254), QStringLiteral("  Line: 12  Col: 255"));

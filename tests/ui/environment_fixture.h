@@ -3,12 +3,15 @@
 // environment's questions queued in FakePrompts and the help's topics recorded in FakeHelp.
 #pragma once
 
+#include <QLabel>
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <optional>
 
 #include "engine/run_control.h"
 #include "ide/environment_run_view.h"
+#include "ide/error_dialog.h"
 #include "ide/help.h"
 #include "ide/main_window.h"
 #include "ide/prompts.h"
@@ -16,6 +19,7 @@
 #include "ide/script_window.h"
 #include "platform/fake/answers.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/ui/modal.h"
 
 namespace brenvik::uitest {
 
@@ -89,5 +93,16 @@ struct EnvironmentFixture : ScriptDocumentHolder, testing::EngineFixture {
         return out;
     }
 };
+
+// Closes the next error dialog and keeps its three values (line number, command, message).
+inline std::shared_ptr<QStringList> CloseNextErrorDialog() {
+    auto report = std::make_shared<QStringList>();
+    OnModal<ide::ErrorDialog>([report](ide::ErrorDialog* d) {
+        for (const char* name : {"tcLineNo", "tcCommand", "tcErrMsg"})
+            *report << d->findChild<QLabel*>(QLatin1String(name))->text();
+        d->accept();
+    });
+    return report;
+}
 
 }  // namespace brenvik::uitest

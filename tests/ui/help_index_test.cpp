@@ -76,6 +76,24 @@ QStringList AcceptedWords(const QString& name, Lookup accepts) {
     return words;
 }
 
+// Every word the table reads as name (its prefixes that still mean it), as written and in lower
+// case, after prefix, reaches the section titled title.
+template <class Accepts>
+void ExpectWordsReach(const HelpIndex& index, const QString& prefix, const QString& name,
+                      const QString& title, Accepts accepts) {
+    const QStringList words = AcceptedWords(name, accepts);
+    QVERIFY2(words.contains(name), qPrintable(name));
+    for (const QString& w : words) {
+        for (const QString& written : {w, w.toLower()}) {
+            const HelpJump j = index.resolve(prefix + written);
+            QVERIFY2(j.found, qPrintable(written));
+            const HelpSection* s = SectionOf(index, j.target);
+            QVERIFY2(s != nullptr, qPrintable(written));
+            QCOMPARE(s->title, title);
+        }
+    }
+}
+
 }  // namespace
 
 class HelpIndexTest : public QObject {
@@ -86,21 +104,13 @@ class HelpIndexTest : public QObject {
         const HelpIndex index(FullReference());
         for (int i = 0; i < brenvik::engine::kCommandCount; ++i) {
             const QString name = CommandWord(i);
-            const QStringList words = AcceptedWords(name, [&](const QString& w) {
-                brenvik::engine::Command c;
-                return brenvik::engine::LookupCommand(w.toStdU32String(), c) &&
-                       static_cast<int>(c) == i;
-            });
-            QVERIFY2(words.contains(name), qPrintable(name));
-            for (const QString& w : words) {
-                for (const QString& written : {w, w.toLower()}) {
-                    const HelpJump j = index.resolve(QStringLiteral("key_") + written);
-                    QVERIFY2(j.found, qPrintable(written));
-                    const HelpSection* s = SectionOf(index, j.target);
-                    QVERIFY2(s != nullptr, qPrintable(written));
-                    QCOMPARE(s->title, name + QStringLiteral(" parameters"));
-                }
-            }
+            ExpectWordsReach(index, QStringLiteral("key_"), name,
+                             name + QStringLiteral(" parameters"), [&](const QString& w) {
+                                 brenvik::engine::Command c;
+                                 return brenvik::engine::LookupCommand(w.toStdU32String(), c) &&
+                                        static_cast<int>(c) == i;
+                             });
+            if (QTest::currentTestFailed()) return;
         }
     }
 
@@ -108,20 +118,13 @@ class HelpIndexTest : public QObject {
         const HelpIndex index(FullReference());
         for (int i = 0; i < brenvik::functions::kFunctionCount; ++i) {
             const QString name = FunctionWord(i);
-            const QStringList words = AcceptedWords(name, [&](const QString& w) {
-                int f = 0;
-                return brenvik::functions::LookupFunction(w.toStdU32String(), f) && f == i;
-            });
-            QVERIFY2(words.contains(name), qPrintable(name));
-            for (const QString& w : words) {
-                for (const QString& written : {w, w.toLower()}) {
-                    const HelpJump j = index.resolve(QStringLiteral("fn_") + written);
-                    QVERIFY2(j.found, qPrintable(written));
-                    const HelpSection* s = SectionOf(index, j.target);
-                    QVERIFY2(s != nullptr, qPrintable(written));
-                    QCOMPARE(s->title, QStringLiteral("@%1(text)").arg(name));
-                }
-            }
+            ExpectWordsReach(index, QStringLiteral("fn_"), name,
+                             QStringLiteral("@%1(text)").arg(name), [&](const QString& w) {
+                                 int f = 0;
+                                 return brenvik::functions::LookupFunction(w.toStdU32String(), f) &&
+                                        f == i;
+                             });
+            if (QTest::currentTestFailed()) return;
         }
     }
 
@@ -352,6 +355,13 @@ class HelpIndexTest : public QObject {
             QVERIFY2(s != nullptr && NamesFunction(s->title, name), qPrintable(name));
             QVERIFY2(s->title.startsWith(QLatin1Char('@') + name), qPrintable(s->title));
         }
+        // The reference describes Make EXE.
+        const HelpJump exe = index.resolve(QStringLiteral("makeexe"));
+        QVERIFY(exe.found);
+        const HelpSection* exeSection = SectionOf(index, exe.target);
+        QVERIFY(exeSection != nullptr);
+        QVERIFY2(exeSection->title.contains(QStringLiteral("Make EXE")),
+                 qPrintable(exeSection->title));
         // The reference's own contents, command and function lists and error messages.
         const struct {
             const char* id;

@@ -19,6 +19,7 @@
 
 using brenvik::ide::ErrorDialog;
 using brenvik::ide::TAboutBox;
+using brenvik::uitest::CloseNextErrorDialog;
 using brenvik::uitest::EnvironmentFixture;
 using brenvik::uitest::OnModal;
 
@@ -41,17 +42,6 @@ QString RunSwitches(EnvironmentFixture& f) {
 const QString kIdle = QStringLiteral("StartItem RunBtn");
 const QString kBusy = QStringLiteral("StopItem StopBtn ro");
 const QString kStopped = QStringLiteral("StartItem ContinueItem RunBtn ContinueBtn");
-
-// Closes the next error dialog and keeps its three values.
-QStringList* CloseNextErrorDialog() {
-    auto* report = new QStringList;
-    OnModal<ErrorDialog>([report](ErrorDialog* d) {
-        for (const char* name : {"tcLineNo", "tcCommand", "tcErrMsg"})
-            *report << d->findChild<QLabel*>(QLatin1String(name))->text();
-        d->accept();
-    });
-    return report;
-}
 
 }  // namespace
 
@@ -175,10 +165,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(RunSwitches(f), kBusy);
 
         // Stopped: the line after the WAIT runs, the stop is reported with the line after it.
-        QStringList* report = CloseNextErrorDialog();
+        auto report = CloseNextErrorDialog();
         f.main.stopBtnClick();
         QCOMPARE(*report, (QStringList{"4", "INFO c", "Stopped by user"}));
-        delete report;
         QCOMPARE(RunSwitches(f), kStopped);
         QCOMPARE(f.script.editor()->textCursor().selectedText(), QStringLiteral("INFO c"));
 
@@ -213,10 +202,9 @@ class MainWindowTest : public QObject {
         f.doc.setText(QStringLiteral("REM ") + QString(300, u'x') +
                       QStringLiteral("\n\n  BOGUS 1\n"));
         f.main.showScriptWin();
-        QStringList* report = CloseNextErrorDialog();
+        auto report = CloseNextErrorDialog();
         f.script.startItemClick();
         QCOMPARE(*report, (QStringList{"3", "BOGUS 1", "Invalid Command"}));
-        delete report;
         QCOMPARE(f.script.editor()->textCursor().selectedText(), QStringLiteral("  BOGUS 1"));
         QCOMPARE(RunSwitches(f), kIdle);
     }

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "environment_fixture.h"
 #include "ide/error_dialog.h"
 #include "ide/unattended_run_view.h"
 #include "modal.h"
@@ -31,6 +32,20 @@ class RunViewTest : public QObject {
         QCOMPARE(command, QStringLiteral("GOTO NOWHERE"));
         QCOMPARE(message, QStringLiteral("Label not found"));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    void helpJumpsToTheErrorMessagesAndTheDialogStaysOpen() {
+        brenvik::uitest::FakeHelp help;
+        bool open = false;
+        OnModal<ErrorDialog>([&open](ErrorDialog* d) {
+            d->findChild<QPushButton*>(QStringLiteral("HelpBtn"))->click();
+            open = d->isVisible();
+            d->accept();
+        });
+        UnattendedRunView view("job.vlt", &help);
+        view.showError("1", "FROB", "Invalid Command");
+        QVERIFY(open);
+        QCOMPARE(help.calls, QStringList{"jump Error_Messages"});
     }
 
     void windowsAndMenusStayAlone() {

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QtTest>
+#include <functional>
 
 #include "ide/script_gutter.h"
 #include "ide/script_highlighter.h"
@@ -43,6 +44,20 @@ QString Lines(int n) {
         lines << QStringLiteral("INFO line %1").arg(i + 1);
     return lines.join(QLatin1Char('\n'));
 }
+
+// An editor of n lines with its gutter, shown.
+struct ShownEditor {
+    QPlainTextEdit editor;
+    ScriptGutter* gutter;
+    explicit ShownEditor(
+        int n, std::function<int()> breakLine = [] { return -1; }) {
+        editor.setPlainText(Lines(n));
+        editor.resize(400, 300);
+        gutter = new ScriptGutter(&editor, std::move(breakLine));
+        editor.show();
+    }
+    bool exposed() { return QTest::qWaitForWindowExposed(&editor); }
+};
 
 bool Reddish(QColor c) {
     return c.red() > 150 && c.green() < 80 && c.blue() < 80;
@@ -126,12 +141,10 @@ class ScriptEditorMarksTest : public QObject {
     }
 
     void theGutterStandsLeftOfTheTextAndNumbersTheLines() {
-        QPlainTextEdit editor;
-        editor.setPlainText(Lines(200));
-        editor.resize(400, 300);
-        auto* gutter = new ScriptGutter(&editor, [] { return -1; });
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        ShownEditor shown(200);
+        QVERIFY(shown.exposed());
+        QPlainTextEdit& editor = shown.editor;
+        ScriptGutter* gutter = shown.gutter;
         QCOMPARE(editor.viewport()->geometry().left(), gutter->geometry().right() + 1);
         QCOMPARE(gutter->height(), editor.viewport()->height());
         // Every line in view is where the editor shows it.
@@ -169,12 +182,9 @@ class ScriptEditorMarksTest : public QObject {
     }
 
     void aClickOnALineAsksForItsBreakpoint() {
-        QPlainTextEdit editor;
-        editor.setPlainText(Lines(30));
-        editor.resize(400, 300);
-        auto* gutter = new ScriptGutter(&editor, [] { return -1; });
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        ShownEditor shown(30);
+        QVERIFY(shown.exposed());
+        ScriptGutter* gutter = shown.gutter;
         QSignalSpy clicked(gutter, &ScriptGutter::lineClicked);
         QTest::mouseClick(gutter, Qt::LeftButton, {}, gutter->lineRect(3).center());
         QTest::mouseClick(gutter, Qt::RightButton, {}, gutter->lineRect(4).center());
@@ -183,13 +193,10 @@ class ScriptEditorMarksTest : public QObject {
     }
 
     void theMarksArePainted() {
-        QPlainTextEdit editor;
-        editor.setPlainText(Lines(10));
-        editor.resize(400, 300);
         int breakLine = -1;
-        auto* gutter = new ScriptGutter(&editor, [&breakLine] { return breakLine; });
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        ShownEditor shown(10, [&breakLine] { return breakLine; });
+        QVERIFY(shown.exposed());
+        ScriptGutter* gutter = shown.gutter;
         auto markCentre = [&](int line) {
             const QRect r = gutter->lineRect(line);
             const int mark = gutter->fontMetrics().height();

@@ -56,7 +56,7 @@ class ScriptWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void editorIsDesignedAsThePartSays() {
+    void editorIsAsDesigned() {
         EnvironmentFixture f;
         QPlainTextEdit* editor = f.script.findChild<QPlainTextEdit*>(QStringLiteral("mmScript"));
         QVERIFY(editor != nullptr);

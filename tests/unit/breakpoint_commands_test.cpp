@@ -22,12 +22,8 @@ class BreakpointCommandsTest : public ::testing::Test, public brenvik::testing::
     FakeRunView view;
     RunControl control{engine, view};
 
-    BreakpointCommandsTest() {
-        engine.state.interactive = true;
-        engine.state.runStarted = true;
-    }
+    BreakpointCommandsTest() { control.startInteractive(); }
 
-    void Load(std::string_view utf8) { script.setText(brenvik::engine::DecodeExternal(utf8)); }
     std::vector<std::string> Shown() const {
         std::vector<std::string> texts;
         for (const auto& box : messageBox.shown)
@@ -83,12 +79,6 @@ TEST_F(BreakpointCommandsTest, CommandsSetTheLineTheToggleAndTheStatusBar) {
          5, true, 2},
         {"beyond a 16-bit index is none", [](RunControl& c) { c.breakpointItemClick(40000); }, -1,
          false, 1},
-        {"new script",
-         [](RunControl& c) {
-             c.breakpointItemClick(4);
-             c.clearBreakpointForNewScript();
-         },
-         -1, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

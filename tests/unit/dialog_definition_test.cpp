@@ -17,11 +17,6 @@ using engine::Text;
 using platform::FakeDialogToolkit;
 using testing::EngineFixture;
 
-void RunScript(EngineFixture& f, std::string_view utf8) {
-    f.script.setText(engine::DecodeExternal(utf8));
-    engine::RunLoop(f.engine, true);
-}
-
 std::vector<std::string> Controls(const FakeDialogToolkit::Window& w) {
     std::vector<std::string> out;
     for (const auto& c : w.controls)
@@ -130,7 +125,7 @@ TEST(DialogDefinition, ElementsAndTheirDefaults) {
         EngineFixture f;
         f.files.addFile("/pic.png", "PICTURE");
         f.files.addFile("/text.txt", "not a picture");
-        RunScript(f, c.script);
+        f.Run(c.script);
         SCOPED_TRACE(c.name);
         EXPECT_EQ(f.engine.state.errorCode, 0);
         ASSERT_NE(f.dialogs.open(), nullptr);
@@ -143,7 +138,7 @@ TEST(DialogDefinition, ElementsAndTheirDefaults) {
 
 TEST(DialogDefinition, TheRunGoesOnAfterTheLastContinuationLine) {
     EngineFixture f;
-    RunScript(f, "WINDOW CREATEDLG, D, 0, 0, 9, 9, TEXT(A), -\nTEXT(B), -\nEDIT(C)\n%A = after\n");
+    f.Run("WINDOW CREATEDLG, D, 0, 0, 9, 9, TEXT(A), -\nTEXT(B), -\nEDIT(C)\n%A = after\n");
     EXPECT_EQ(f.engine.state.errorCode, 0);
     EXPECT_EQ(f.Var(U'A'), "after");
     ASSERT_NE(f.dialogs.open(), nullptr);
@@ -185,7 +180,7 @@ TEST(DialogDefinition, ErrorsEndTheDefinitionAndShowNothing) {
     for (const Case& c : cases) {
         EngineFixture f;
         f.files.addFile("/text.txt", "not a picture");
-        RunScript(f, c.script);
+        f.Run(c.script);
         SCOPED_TRACE(c.name);
         EXPECT_EQ(f.engine.state.errorCode, c.error);
         EXPECT_EQ(f.engine.state.currentLine, c.line);
@@ -199,13 +194,13 @@ TEST(DialogDefinition, ErrorsEndTheDefinitionAndShowNothing) {
 TEST(DialogDefinition, WithoutADisplayCreateDlgIsError21AndALaterOneMayWork) {
     EngineFixture f;
     f.dialogs.available = false;
-    RunScript(f, "WINDOW CREATEDLG, D, 0, 0, 9, 9\n");
+    f.Run("WINDOW CREATEDLG, D, 0, 0, 9, 9\n");
     EXPECT_EQ(f.engine.state.errorCode, engine::kCannotCreateControl);
     EXPECT_FALSE(f.engine.state.dialogOpen);
     f.dialogs.available = true;
-    RunScript(f, "WINDOW CREATEDLG, D, 0, 0, 9, 9, SLIDER\nWINDOW CREATEDLG, E, 0, 0, 9, 9\n");
+    f.Run("WINDOW CREATEDLG, D, 0, 0, 9, 9, SLIDER\nWINDOW CREATEDLG, E, 0, 0, 9, 9\n");
     EXPECT_EQ(f.engine.state.errorCode, engine::kInvalidCommandParameter);
-    RunScript(f, "WINDOW CREATEDLG, E, 0, 0, 9, 9\n");
+    f.Run("WINDOW CREATEDLG, E, 0, 0, 9, 9\n");
     EXPECT_EQ(f.engine.state.errorCode, 0);
     EXPECT_TRUE(f.engine.state.dialogOpen);
 }

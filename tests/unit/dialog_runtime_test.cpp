@@ -14,11 +14,6 @@ namespace {
 
 using testing::EngineFixture;
 
-void RunScript(EngineFixture& f, std::string_view utf8, bool fresh = true) {
-    f.script.setText(engine::DecodeExternal(utf8));
-    engine::RunLoop(f.engine, fresh);
-}
-
 TEST(DialogRuntime, ErrorsOfDialogAndClick) {
     struct Case {
         std::string line;  // runs with a dialog open
@@ -41,19 +36,19 @@ TEST(DialogRuntime, ErrorsOfDialogAndClick) {
     };
     for (const Case& c : cases) {
         EngineFixture f;
-        RunScript(f, "WINDOW CREATEDLG, D, 0, 0, 9, 9, EDIT(E)\n");
+        f.Run("WINDOW CREATEDLG, D, 0, 0, 9, 9, EDIT(E)\n");
         ASSERT_TRUE(f.engine.state.dialogOpen);
         f.engine.state.currentLine = 0;
-        RunScript(f, c.line + "\n", false);
+        f.Run(c.line + "\n", false);
         EXPECT_EQ(f.engine.state.errorCode, c.error) << c.line;
     }
 }
 
 TEST(DialogRuntime, AFreshStartClosesTheDialogLeftOpen) {
     EngineFixture f;
-    RunScript(f, "WINDOW CREATEDLG, D, 0, 0, 9, 9\n");
+    f.Run("WINDOW CREATEDLG, D, 0, 0, 9, 9\n");
     ASSERT_NE(f.dialogs.open(), nullptr);
-    RunScript(f, "%A = @EVENT()\nWINDOW CREATEDLG, E, 0, 0, 9, 9\n");
+    f.Run("%A = @EVENT()\nWINDOW CREATEDLG, E, 0, 0, 9, 9\n");
     EXPECT_EQ(f.engine.state.errorCode, 0);
     EXPECT_EQ(f.Var(U'A'), "CLOSE");
     EXPECT_EQ(f.dialogs.windows.size(), 2u);
@@ -63,9 +58,9 @@ TEST(DialogRuntime, AFreshStartClosesTheDialogLeftOpen) {
 
 TEST(DialogRuntime, BuildingAndClosingManyDialogsKeepsNoControls) {
     EngineFixture f;
-    RunScript(f,
-              "REPEAT\nWINDOW CREATEDLG, D, 0, 0, 9, 9, EDIT(E), LIST(L), OK\nLIST L, ADD, x\n"
-              "DIALOG CLOSE\n%A = %A.\nUNTIL @EQUAL(@LEN(%A), 50)\n");
+    f.Run(
+        "REPEAT\nWINDOW CREATEDLG, D, 0, 0, 9, 9, EDIT(E), LIST(L), OK\nLIST L, ADD, x\n"
+        "DIALOG CLOSE\n%A = %A.\nUNTIL @EQUAL(@LEN(%A), 50)\n");
     EXPECT_EQ(f.engine.state.errorCode, 0);
     ASSERT_EQ(f.dialogs.windows.size(), 50u);
     for (const auto& w : f.dialogs.windows) {

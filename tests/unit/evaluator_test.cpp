@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/decoded_lines.h"
 #include "engine/error_codes.h"
 #include "engine/text_codec.h"
 #include "functions/catalogue.h"
@@ -187,6 +188,23 @@ TEST(Evaluator, ReadArgLeavesScanPosOnTheCharacterThatEndedTheArgument) {
     // Past the ")" and off the end of the line.
     EXPECT_EQ(ReadArg(f.engine), U"");
     EXPECT_TRUE(f.engine.scan.beyond(f.engine.scan.scanPos));
+}
+
+// A decoded line remembers the handlers its calls selected; a call whose name is not the one kept
+// at its place is looked up again and kept instead.
+TEST(Evaluator, ACallSiteIsTrustedOnlyForTheNameItKept) {
+    EngineFixture f;
+    engine::DecodedLine decoded;
+    f.engine.scan.decoded = &decoded;
+    const std::pair<const char*, const char*> runs[] = {
+        {"@SUCC(5)", "6"}, {"@SUCC(5)", "6"}, {"@PRED(5)", "4"},
+        {"@SUC(5)", "6"},  {"@succ(5)", "6"},
+    };
+    for (const auto& [line, result] : runs) {
+        f.engine.scan.callsMade = 0;
+        EXPECT_EQ(f.Param(line), result) << line;
+    }
+    EXPECT_TRUE(decoded.calls[0].matches(U"succ", 4));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/linux/posix_file_system.h"
+#include "tests/support/files.h"
 
 namespace brenvik::platform {
 namespace {
@@ -27,12 +28,7 @@ namespace fs = std::filesystem;
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
 
-std::string Slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::ReadFile;
 
 void Spit(const std::string& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
@@ -65,17 +61,11 @@ const struct Writer {
 class FileIdentityTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/brenvik-identity-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
         chmod(dir_.c_str(), 0755);  // nobody may look in
         Spit(at("source"), "new text");
         chmod(at("source").c_str(), 0644);
     }
-    void TearDown() override {
-        chmod(at("locked").c_str(), 0755);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { chmod(at("locked").c_str(), 0755); }
     std::string at(const std::string& name) const { return dir_ + "/" + name; }
 
     // Runs body as nobody in a child process; its result, or -1 when the child failed.
@@ -92,7 +82,8 @@ class FileIdentityTest : public ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string dir_;
+    testing::TempDir tmp_{"brenvik-identity"};
+    std::string dir_ = tmp_.path();
 };
 
 #define REQUIRE_ROOT()                                         \
@@ -109,7 +100,7 @@ TEST_F(FileIdentityTest, AFileItsOwnerMayNotWriteIsRefusedEvenForRoot) {
         const ino_t inode = StatOf(file).st_ino;
         PosixFileSystem files;
         EXPECT_FALSE(w.write(files, file, at("source")));
-        EXPECT_EQ(Slurp(file), "old");
+        EXPECT_EQ(ReadFile(file), "old");
         EXPECT_EQ(StatOf(file).st_mode & 07777, 0444u);
         EXPECT_EQ(StatOf(file).st_ino, inode);
         fs::remove(file);
@@ -142,7 +133,7 @@ TEST_F(FileIdentityTest, AnOrdinaryUserIsRefusedAFileItsOwnerOrTheUserMayNotWrit
                           return w.write(files, file, source);
                       }),
                       0);
-            EXPECT_EQ(Slurp(file), "old");
+            EXPECT_EQ(ReadFile(file), "old");
             EXPECT_EQ(StatOf(file).st_uid, c.owner);
             EXPECT_EQ(fs::directory_iterator(at("mine"))->path().filename(), "file.txt");
             fs::remove(file);
@@ -161,7 +152,7 @@ TEST_F(FileIdentityTest, TheNewVersionKeepsModeOwnerAndGroup) {
             chmod(file.c_str(), 0640);
             PosixFileSystem files(unnamed);
             ASSERT_TRUE(w.write(files, file, at("source")));
-            EXPECT_EQ(Slurp(file), "new text");
+            EXPECT_EQ(ReadFile(file), "new text");
             const struct stat st = StatOf(file);
             EXPECT_EQ(st.st_uid, 1234u);
             EXPECT_EQ(st.st_gid, 5678u);
@@ -181,7 +172,7 @@ TEST_F(FileIdentityTest, HardLinksStayOneFile) {
         const ino_t inode = StatOf(file).st_ino;
         PosixFileSystem files;
         ASSERT_TRUE(w.write(files, file, at("source")));
-        EXPECT_EQ(Slurp(other), "new text");
+        EXPECT_EQ(ReadFile(other), "new text");
         EXPECT_EQ(StatOf(file).st_ino, inode);
         EXPECT_EQ(StatOf(file).st_nlink, 2u);
         fs::remove(file);
@@ -206,7 +197,7 @@ TEST_F(FileIdentityTest, AFileInADirectoryThatCannotBeWrittenIsWrittenInPlace) {
                       return w.write(files, file, source);
                   }),
                   1);
-        EXPECT_EQ(Slurp(file), "new text");
+        EXPECT_EQ(ReadFile(file), "new text");
     }
     // A file that is not there yet cannot be made there.
     const std::string fresh = at("locked/new.ini");

@@ -158,10 +158,9 @@ TEST(ProgramIcon, APictureOfAProgramFileShowsItsIcon) {
     f.files.addFile("/prog.exe", Pe());
     f.files.addFile("/old.EXEC", Ne());
     f.files.addFile("/text.exe", "no program");
-    f.script.setText(engine::DecodeExternal(
+    f.Run(
         "WINDOW CREATEDLG, D, 0, 0, 9, 9, BITMAP(A;;;;;/prog.exe), BITMAP(B;;;;;/old.EXEC), "
-        "BITMAP(C;;;;;/text.exe)\n"));
-    engine::RunLoop(f.engine, true);
+        "BITMAP(C;;;;;/text.exe)\n");
     ASSERT_EQ(f.engine.state.errorCode, 0);
     const auto& controls = f.dialogs.open()->controls;
     ASSERT_EQ(controls.size(), 3u);

@@ -5,6 +5,8 @@
 #include <new>
 
 #include "engine/error_codes.h"
+#include "functions/catalogue.h"
+#include "functions/evaluator.h"
 #include "tests/support/engine_fixture.h"
 
 namespace brenvik::engine {
@@ -190,6 +192,25 @@ TEST(RunLoop, ANewTextIsReadAfresh) {
     EXPECT_EQ(f.messageBox.shown[2].text, "x");  // a fresh start forgot %A
     EXPECT_EQ(f.engine.state.errorCode, kInvalidCommand);
     EXPECT_EQ(f.Var(U'B'), "2");
+}
+
+// What a line keeps from its last run (its calls' handlers, its parameter's plan, its jump's
+// target) lasts only as long as the script's text and the engine's handlers do.
+TEST(RunLoop, WhatALineKeptOfItsLastRunGoesWithANewTextOrHandler) {
+    testing::EngineFixture f;
+    f.script.setText(U"%A = 5\n%A = @SUCC(%A)\nINFO %A@LEN(x)\nGOTO END\n:END\n:LATER\n");
+    RunLoop(f.engine, true);
+    f.script.setText(U"%A = 5\n%A = @PRED(%A)\nINFO %A@NOT(x)\nGOTO LATER\nINFO no\n:LATER\n");
+    RunLoop(f.engine, true);
+    f.engine.setFunction(functions::FunctionNumber("PRED"), [](Engine& e) {
+        functions::ReadArg(e);
+        return Text::FromLatin1("pred");
+    });
+    RunLoop(f.engine, true);
+    ASSERT_EQ(f.messageBox.shown.size(), 3u);
+    EXPECT_EQ(f.messageBox.shown[0].text, "61");
+    EXPECT_EQ(f.messageBox.shown[1].text, "4");
+    EXPECT_EQ(f.messageBox.shown[2].text, "pred");
 }
 
 }  // namespace

@@ -8,14 +8,9 @@ set -uo pipefail
 
 veltra=$1
 case=$2
-work="${BRENVIK_DESKTOP_WORK:?run this under tests/system/with-desktop}/debug"
-mkdir -p "$work"
-cd "$work" || exit 1
-pid=
-ini="$XDG_CONFIG_HOME/brenvik/VELTRA.INI"
-source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../xdo.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/environment.sh"
+# fail, start, menu, typed, selection, error_report, quit, geometry, ini, and those of
+# common.sh and xdo.sh
+source "$(dirname "${BASH_SOURCE[0]}")/environment.sh" debug
 
 # edit SCRIPT: veltra with the script in its editor; script holds the script window's id.
 edit() {

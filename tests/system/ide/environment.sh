@@ -1,7 +1,19 @@
-# Shell functions that drive the development environment, shared by its system tests; sourced,
-# not run. The sourcing script sets veltra (the program), case (the case's name), ini (the path
-# of VELTRA.INI) and pid (empty), works in the directory of the case, and has sourced common.sh
-# and xdo.sh.
+# The set-up and the shell functions that drive the development environment, shared by its
+# system tests; sourced, not run, with the name of the test's folder in the desktop's work
+# directory:
+#
+#   veltra=$1 case=$2; source environment.sh FOLDER
+#
+# It goes to that folder, sets ini (the path of VELTRA.INI) and pid (the program's, once
+# started), and brings common.sh (wait_for) and xdo.sh (window, press, answer, copied, box, ends).
+
+work="${BRENVIK_DESKTOP_WORK:?run this under tests/system/with-desktop}/$1"
+mkdir -p "$work"
+cd "$work" || exit 1
+pid=
+ini="$XDG_CONFIG_HOME/brenvik/VELTRA.INI"
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../xdo.sh"
 
 # fail MESSAGE: the case fails, with veltra's standard error and VELTRA.INI shown.
 fail() {
@@ -45,18 +57,7 @@ typed() {
 
 # selection WINDOW: the editor's selected text, through Ctrl+C.
 selection() {
-    local text
-    printf 'nothing copied' | xclip -selection clipboard -i
-    press "$1" ctrl+c
-    for _ in $(seq 1 50); do
-        text=$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)
-        if [ "$text" != "nothing copied" ]; then
-            printf '%s\n' "$text"
-            return
-        fi
-        sleep 0.1
-    done
-    fail "nothing selected in window $1"
+    copied "$1"
 }
 
 # error_report LINES: the script error dialog opens with these lines and is closed with Return.

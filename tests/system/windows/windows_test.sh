@@ -306,6 +306,7 @@ keys-held)
     printf 'WINDOW SEND,keys,@CTRL(@ALT("%s"))\n' "$(printf "$many")" >held.vlt
     pressed() { xinput query-state "Virtual core XTEST keyboard" | grep "=down" || true; }
     arrived() { [ "$(grep -o "<C-A-" k.log | wc -l)" -ge "$1" ]; }
+    released() { [ -z "$(pressed)" ]; }
     count=0
     for way in signals kill; do
         "$vlt" held.vlt >held.out 2>&1 &
@@ -327,7 +328,8 @@ keys-held)
             wait $pid || status=$?
             echo 'INFO @WINEXISTS(keys)' | run_script
         fi
-        [ -z "$(pressed)" ] || fail "$way: keys still pressed:"$'\n'"$(pressed)"
+        # The server reads what an ended program wrote last in its own time.
+        wait_for released || fail "$way: keys still pressed:"$'\n'"$(pressed)"
         xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
         diff keymap-before.xkb keymap-after.xkb >&2 || fail "$way: the keyboard mapping changed"
     done
@@ -365,32 +367,49 @@ exit-settle)
     ;;
 
 run-show)
-    # The show command applies to the first window the started program maps.
-    run_script 0 "$client" "$work" <<'EOF'
+    # The show command applies to the first window the started program maps. vlt goes on until
+    # the test has seen every window in its state (a window titled "Run-show done" appears):
+    # the end of the program drops the show commands still pending.
+    cat >script.vlt <<'EOF'
 RUNM %2 %3/m.log Maximised
 RUNZ %2 %3/z.log Minimised
 RUNH %2 %3/h.log Hidden
 RUNZ %2 --no-pid %3/n.log NoPidMinimised
 RUNM %2 --no-pid %3/nm.log NoPidMaximised
-WAIT 2
+:wait
+IF @NOT(@WINEXISTS(Run-show done))
+  WAIT 1
+  GOTO wait
+END
 INFO hidden=@WINEXISTS(Hidden)
 EOF
-    expect_text "the output" "$(cat out.txt)" "hidden=1"
-    for log in m.log z.log h.log n.log nm.log; do grep -qx ready "$log" || fail "$log: no client"; done
+    timeout 30 "$vlt" script.vlt "$client" "$work" >out.txt 2>err.txt &
+    running=$!
+    for log in m.log z.log h.log n.log nm.log; do
+        wait_for grep -qx ready "$log" 2>/dev/null || fail "$log: no client"
+    done
     m=$(window_of Maximised) z=$(window_of Minimised) h=$(window_of Hidden)
+    n=$(window_of NoPidMinimised) nm=$(window_of NoPidMaximised)
     for w in "$m" "$z" "$h"; do
         clients+=("$(xprop -id "$w" _NET_WM_PID | sed 's/.*= //')")
     done
-    state_of "$m" | grep -q "MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ\|MAXIMIZED_HORZ, _NET_WM_STATE_MAXIMIZED_VERT" ||
-        fail "not maximised: $(state_of "$m")"
-    state_of "$z" | grep -q "Iconic" || fail "not minimised: $(state_of "$z")"
-    xwininfo -id "$h" | grep -q "IsUnMapped" || fail "not hidden"
+    maximised() {
+        state_of "$1" | grep -q "MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ\|MAXIMIZED_HORZ, _NET_WM_STATE_MAXIMIZED_VERT"
+    }
+    minimised() { state_of "$1" | grep -q "Iconic"; }
+    unmapped() { xwininfo -id "$1" | grep -q "IsUnMapped"; }
+    wait_for maximised "$m" || fail "not maximised: $(state_of "$m")"
+    wait_for minimised "$z" || fail "not minimised: $(state_of "$z")"
+    wait_for unmapped "$h" || fail "not hidden"
     # Programs that leave out _NET_WM_PID are found through the X server (they end with the
     # display).
-    n=$(window_of NoPidMinimised) nm=$(window_of NoPidMaximised)
-    state_of "$n" | grep -q "Iconic" || fail "without _NET_WM_PID, not minimised: $(state_of "$n")"
-    state_of "$nm" | grep -q "MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ\|MAXIMIZED_HORZ, _NET_WM_STATE_MAXIMIZED_VERT" ||
-        fail "without _NET_WM_PID, not maximised: $(state_of "$nm")"
+    wait_for minimised "$n" || fail "without _NET_WM_PID, not minimised: $(state_of "$n")"
+    wait_for maximised "$nm" || fail "without _NET_WM_PID, not maximised: $(state_of "$nm")"
+    start_client done.log "Run-show done"
+    status=0
+    wait $running || status=$?
+    [ $status -eq 0 ] || fail "vlt exited with $status: $(cat err.txt)"
+    expect_text "the output" "$(cat out.txt)" "hidden=1"
     ;;
 
 no-display)

@@ -15,8 +15,8 @@ set(BRENVIK_MODULES brenvik_dde_module brenvik_sound_module brenvik_collation_mo
     brenvik_dialog_module)
 set_target_properties(${BRENVIK_MODULES} PROPERTIES
                       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/brenvik/modules)
-install(TARGETS ${BRENVIK_MODULES}
-        LIBRARY DESTINATION lib/brenvik/modules PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+install(TARGETS ${BRENVIK_MODULES} LIBRARY DESTINATION lib/brenvik/modules
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATADIR}/brenvik/docs
         FILES_MATCHING PATTERN "*.md")

@@ -26,7 +26,8 @@ engine::Text RunPlannedCall(engine::Engine& e, engine::PlanRun& run, const engin
 
 // The next argument of the call whose handler runs under a plan (scan.planFrame set): a view of
 // the plan's text, of a variable's slot or of scratch.
-[[gnu::always_inline]] inline std::u32string_view PlanArg(engine::Engine& e, engine::Text& scratch) {
+[[gnu::always_inline]] inline std::u32string_view PlanArg(engine::Engine& e,
+                                                          engine::Text& scratch) {
     using engine::PlanNode;
     engine::PlanFrame& f = *e.scan.planFrame;
     engine::PlanRun& run = *f.run;

@@ -27,6 +27,7 @@
 #include "ide/find_dialog.h"
 #include "ide/help.h"
 #include "ide/help_topic.h"
+#include "ide/make_exe_dialog.h"
 #include "ide/prompts.h"
 #include "ide/script_document.h"
 #include "ide/script_file.h"
@@ -62,8 +63,7 @@ constexpr std::array kEditRows{
     Row{"ReplaceItem", "R&eplace...", "", &TScriptWin::replaceItemClick},
 };
 
-// The Run menu. Single Step, Watch Variables and Make EXE belong to the debugging views and
-// Make EXE; they stay disabled until those are there.
+// The Run menu. Single Step and Watch Variables are enabled by the debugging views.
 constexpr std::array kRunRows{
     Row{"StartItem", "&Start", "F9", &TScriptWin::startItemClick},
     Row{"StopItem", "S&top", "Ctrl+F2", &TScriptWin::stopItemClick, kDisabled},
@@ -75,7 +75,7 @@ constexpr std::array kRunRows{
     Row{"CmdLineItem", "Command &Line", "", &TScriptWin::cmdLineItemClick},
     Row{"CheckScriptItem", "Check Sc&ript", "Ctrl+F9", &TScriptWin::checkScriptItemClick},
     Row{nullptr, "", "", nullptr},
-    Row{"MakeEXEItem", "&Make EXE", "", nullptr, kDisabled},
+    Row{"MakeEXEItem", "&Make EXE", "", &TScriptWin::makeEXEItemClick},
 };
 
 // The editor's popup menu.
@@ -464,6 +464,10 @@ void TScriptWin::stopItemClick() {
 
 void TScriptWin::cmdLineItemClick() {
     if (control_ != nullptr) control_->cmdLineItemClick();
+}
+
+void TScriptWin::makeEXEItemClick() {
+    TMakeEXEDlg::Run(windowTitle(), prompts_, help_, this);
 }
 
 void TScriptWin::checkScriptItemClick() {

@@ -121,6 +121,8 @@ class TScriptWin final : public QWidget {
     // Run > Check Script: the script check over the editor's text, its findings listed below the
     // editor; neither the text nor the run changes.
     void checkScriptItemClick();
+    // Run > Make EXE: a launcher for the script, written by the Make EXE dialog.
+    void makeEXEItemClick();
     CheckPanel* checkPanel() const { return checkPanel_; }
 
     // VELTRA.INI: the placement of "Sourcewin" and the editor's font (a record without "Color"

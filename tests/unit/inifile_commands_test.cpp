@@ -136,7 +136,7 @@ TEST(IniFileCommand, TheFileNameIsNotCut) {
     f.files.addDirectory("/work");
     const std::string name = "/work/" + std::string(235, 'n');
     f.Run("%A = " + name.substr(0, 126) + "\n%B = %A" + name.substr(126) +
-                     "\nINIFILE OPEN, %B\nINIFILE WRITE, S, k, v\n");
+          "\nINIFILE OPEN, %B\nINIFILE WRITE, S, k, v\n");
     EXPECT_EQ(EncodeUtf8(f.engine.state.iniFileName.view()), name);
     EXPECT_EQ(f.files.contents(name), "[S]\nk=v\n");
     EXPECT_FALSE(f.files.hasFile(name.substr(0, 95)));

@@ -62,9 +62,10 @@ TEST(IntToText, WritesDecimalWithoutPadding) {
 
 // Every length of decimal text, both signs, through both directions.
 TEST(IntToText, AgreesWithTheLibraryAndReadsBack) {
-    std::int64_t magnitudes[] = {0, 1, 9, 10, 11, 99, 100, 101, 999, 1000, 65535, 99999, 100000,
-                                 999999, 1000000, 9999999, 10000000, 99999999, 100000000,
-                                 999999999, 1000000000, 2147483647};
+    std::int64_t magnitudes[] = {0,         1,         9,          10,        11,       99,
+                                 100,       101,       999,        1000,      65535,    99999,
+                                 100000,    999999,    1000000,    9999999,   10000000, 99999999,
+                                 100000000, 999999999, 1000000000, 2147483647};
     for (std::int64_t m : magnitudes) {
         for (std::int64_t v : {m, -m}) {
             const auto n = static_cast<std::int32_t>(v);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -95,8 +96,12 @@ bool ReadScriptFile(const QString& path, std::string& bytes, QString& reason) {
 }
 
 bool SaveWithBackup(const QString& path, std::string_view bytes, QString& reason) {
-    const std::string target = Native(path);
-    const std::string backup = Native(BackupName(path));
+    // A script reached through a symbolic link is saved where the link points, and the link
+    // stays; the backup goes beside the file itself.
+    const QFileInfo info(path);
+    const QString file = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
+    const std::string target = Native(file);
+    const std::string backup = Native(BackupName(file));
     const std::string dir = DirectoryOf(target);
     std::string temp = dir + "/.brenvik-save-XXXXXX";
 
@@ -113,6 +118,13 @@ bool SaveWithBackup(const QString& path, std::string_view bytes, QString& reason
         return false;
     }
     const mode_t mode = hadFile ? (old.st_mode & 07777) : NewFileMode();
+    // The new text keeps the old file's owner and group as far as this process may give them
+    // (before the mode, which a change of owner may clear).
+    if (hadFile && fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Not allowed to give it the owner: the group at least, where the saver is one of it.
+        const int groupKept = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        static_cast<void>(groupKept);
+    }
     const bool written = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     const int writeError = errno;
     if (close(fd) != 0 && written) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -84,6 +85,35 @@ class ScriptFileTest : public QObject {
         struct stat st {};
         QVERIFY(stat(QFile::encodeName(path).constData(), &st) == 0);
         QCOMPARE(st.st_mode & 0777, 0640u);
+    }
+
+    void saveKeepsTheFilesOwnerAndGroup() {
+        if (geteuid() != 0) QSKIP("only root can give a file another owner");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("job.vlt"));
+        Write(path, "old\n");
+        QVERIFY(chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+        QString reason;
+        QVERIFY(SaveWithBackup(path, "new\n", reason));
+        struct stat st {};
+        QVERIFY(stat(QFile::encodeName(path).constData(), &st) == 0);
+        QCOMPARE(st.st_uid, 65534u);
+        QCOMPARE(st.st_gid, 65534u);
+    }
+
+    void saveThroughALinkWritesWhereItPoints() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+        const QString file = dir.filePath(QStringLiteral("real/job.vlt"));
+        const QString link = dir.filePath(QStringLiteral("job.vlt"));
+        Write(file, "old\n");
+        QVERIFY(QFile::link(file, link));
+        QString reason;
+        QVERIFY(SaveWithBackup(link, "new\n", reason));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(Contents(file), QByteArray("new\n"));
+        QCOMPARE(Contents(dir.filePath(QStringLiteral("real/job.~vl"))), QByteArray("old\n"));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("job.~vl"))));
     }
 
     void failedSaveReportsTheReasonAndChangesNothing() {

@@ -62,7 +62,19 @@ expect_text() {
 # The keys a client's log holds after its "ready" line.
 keys_of() { tail -n +2 "$work/$1"; }
 
-window_of() { xdotool search --name "^$1\$" | head -n1; }
+# The window titled exactly $1, waiting up to 5 s for it to have its title (a client says
+# "ready" before the window manager has always seen its name).
+window_of() {
+    local id
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.05
+    done
+}
 
 state_of() { xprop -id "$1" _NET_WM_STATE WM_STATE; }
 

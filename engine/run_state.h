@@ -22,7 +22,7 @@ struct GosubEntry {
 
 struct RunState {
     int currentLine = 0;  // 0-based line that runs, or between lines the one that runs next
-    int errorCode = 0;    // 0, an error 1..21, 253 breakpoint reached, 254 stopped by user
+    int errorCode = 0;    // 0, an error 1..22, 253 breakpoint reached, 254 stopped by user
     int breakLine = 0;    // 0-based breakpoint line, -1 for none
     std::uint32_t waitModule = 0;  // process that RUN ... WAIT waits for; 0 for none
     bool okFlag = false;           // success of the last command or function that reports it
@@ -43,6 +43,12 @@ struct RunState {
     Text iniFileName;
     Text commandLineText;  // the parameter text typed in the environment
     bool ddeLinkOpen = false;
+
+    // Fails the line with code unless it has failed already: a keyword a command does not know
+    // keeps the error that reading its parameters raised.
+    void failUnlessFailed(int code) {
+        if (errorCode == 0) errorCode = code;
+    }
 };
 
 // The line being executed, shared by the parameter evaluator, the control-flow commands and the

@@ -29,9 +29,7 @@ void ReadElements(Engine& e, DialogRecord& d) {
             e.scan.decoded = nullptr;
             continue;
         }
-        if (!AddElement(e, d, element) && e.state.errorCode == engine::kNoError) {
-            e.state.errorCode = engine::kInvalidCommandParameter;
-        }
+        if (!AddElement(e, d, element)) e.state.failUnlessFailed(engine::kInvalidCommandParameter);
     }
 }
 

@@ -152,9 +152,7 @@ void CmdDialog(Engine& e) {
         case -1:  // an empty sub-command: error 2 is set
             return;
         default:
-            if (e.state.errorCode == engine::kNoError) {
-                e.state.errorCode = engine::kInvalidCommandParameter;
-            }
+            e.state.failUnlessFailed(engine::kInvalidCommandParameter);
             return;
     }
 }

@@ -53,10 +53,6 @@ std::string Utf8(const Text& t) {
     return engine::EncodeUtf8(t.view());
 }
 
-void SetError(Engine& e, int code) {
-    if (e.state.errorCode == engine::kNoError) e.state.errorCode = code;
-}
-
 bool IsIdentifierStart(char32_t c) {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == U'_';
 }
@@ -87,7 +83,7 @@ bool Commit(Engine& e, DialogRecord& d, std::int16_t kind, const Text& name,
     std::unique_ptr<platform::DialogControl> control;
     if (NameAccepted(d, name) && d.window) control = d.window->addControl(d.controlCount, spec);
     if (!control) {
-        SetError(e, engine::kCannotCreateControl);
+        e.state.failUnlessFailed(engine::kCannotCreateControl);
         return false;
     }
     entry.control = std::move(control);
@@ -229,7 +225,7 @@ void ApplyStyles(Engine& e, DialogRecord& d, Text& args) {
                 w.setOnTop(true);
                 break;
             default:
-                SetError(e, engine::kInvalidCommandParameter);
+                e.state.failUnlessFailed(engine::kInvalidCommandParameter);
                 break;
         }
     }
@@ -254,7 +250,7 @@ bool SetIcon(Engine& e, DialogRecord& d, const Text& file) {
     std::string path = name;
     if (e.platform.files != nullptr) engine::ExistingOrHostPath(*e.platform.files, name, path);
     if (d.window->setIcon(path)) return true;
-    SetError(e, engine::kFileDoesNotExist);
+    e.state.failUnlessFailed(engine::kFileDoesNotExist);
     return true;
 }
 
@@ -296,7 +292,7 @@ void SplitElement(const Text& element, Text& keyword, Text& args) {
 
 bool AddElement(Engine& e, DialogRecord& d, const Text& element) {
     if (d.controlCount >= kMaxControls) {
-        SetError(e, engine::kCannotCreateControl);
+        e.state.failUnlessFailed(engine::kCannotCreateControl);
         return false;
     }
     if (element.empty()) return true;

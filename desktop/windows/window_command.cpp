@@ -135,16 +135,14 @@ void CmdWindow(Engine& e) {
         case kCreateDlg:
             if (createDialog != nullptr) {
                 createDialog(e, title);
-            } else if (e.state.errorCode == engine::kNoError) {
-                e.state.errorCode = engine::kCannotCreateControl;
+            } else {
+                e.state.failUnlessFailed(engine::kCannotCreateControl);
             }
             return;
         case -1:  // an empty sub-command: error 2 is set
             return;
         default:
-            if (e.state.errorCode == engine::kNoError) {
-                e.state.errorCode = engine::kInvalidCommandParameter;
-            }
+            e.state.failUnlessFailed(engine::kInvalidCommandParameter);
             return;
     }
 }

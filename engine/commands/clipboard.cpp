@@ -40,7 +40,7 @@ void CmdClipboard(Engine& e) {
             e.state.okFlag = Append(e);
             break;
         default:
-            if (e.state.errorCode == kNoError) e.state.errorCode = kInvalidCommandParameter;
+            e.state.failUnlessFailed(kInvalidCommandParameter);
             break;
     }
 }

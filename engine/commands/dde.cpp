@@ -76,7 +76,7 @@ void CmdDde(Engine& e) {
             outcome = Terminate(e);
             break;
         default:
-            if (e.state.errorCode == kNoError) e.state.errorCode = kInvalidCommandParameter;
+            e.state.failUnlessFailed(kInvalidCommandParameter);
             break;
     }
     e.state.okFlag = outcome && e.state.errorCode == kNoError;

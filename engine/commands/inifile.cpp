@@ -61,8 +61,8 @@ void CmdIniFile(Engine& e) {
             e.notice) {
             e.notice("INIFILE WRITE to " + file + " not done: " + why);
         }
-    } else if (e.state.errorCode == kNoError) {
-        e.state.errorCode = kInvalidCommandParameter;
+    } else {
+        e.state.failUnlessFailed(kInvalidCommandParameter);
     }
 }
 

@@ -46,7 +46,7 @@ void CmdRegistry(Engine& e) {
     const int pos = KeywordPos(e, operation.view(), kOperations);
     if (pos < 0) return;
     if (pos != kWrite && pos != kDelete) {
-        if (e.state.errorCode == kNoError) e.state.errorCode = kInvalidCommandParameter;
+        e.state.failUnlessFailed(kInvalidCommandParameter);
         return;
     }
     const std::uint32_t root = RegistryRoot(BufferText(GetParam(e), kMaxRootName).view());

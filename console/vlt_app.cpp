@@ -192,9 +192,10 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
 
     // The run ends the program through the view, after the error report when it fails.
     TerminalRunView view(err, path, [&loop] { loop.quit(); });
-    view.explainWith([&e, lines = check::SplitLines(engine::DecodeFile(bytes))](
-                         std::string_view lineNumber, std::string_view command) {
-        return ExplainFailedLine(lines, lineNumber, command, e.state.errorCode);
+    // The script's lines for the hint are decoded again only when a run fails, not at start-up.
+    view.explainWith([&e, &bytes](std::string_view lineNumber, std::string_view command) {
+        return ExplainFailedLine(check::SplitLines(engine::DecodeFile(bytes)), lineNumber, command,
+                                 e.state.errorCode);
     });
     engine::RunControl control(e, view);
 

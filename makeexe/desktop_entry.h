@@ -7,12 +7,12 @@
 
 namespace brenvik::makeexe {
 
-// One argument of an Exec key as the desktop entry specification has it: in double quotes,
-// with '"', '`', '$' and '\' escaped by a backslash, and every '%' doubled.
+// One argument of a desktop entry's Exec key, as desktop file readers split it: in double
+// quotes, with '"', '`', '$' and '\' escaped by a backslash, and every '%' doubled.
 std::string ExecArgument(std::string_view argument);
 
-// A value of a string key escaped as the specification says: '\' as "\\", newline, tab and
-// carriage return as "\n", "\t", "\r", a leading blank as "\s".
+// A value of a desktop entry's string key, escaped so that readers give it back unchanged: '\'
+// as "\\", newline, tab and carriage return as "\n", "\t", "\r", a leading blank as "\s".
 std::string EscapeValue(std::string_view value);
 
 // The desktop entry of a launcher: an application named name that runs launcherPath in its

@@ -9,26 +9,16 @@
 #include <QtTest>
 
 #include "ide/script_file.h"
+#include "test_files.h"
 
 using brenvik::ide::BackupName;
 using brenvik::ide::ReadScriptFile;
 using brenvik::ide::SaveWithBackup;
 
-namespace {
+using brenvik::uitest::Contents;
+using brenvik::uitest::Write;
 
-QByteArray Contents(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
-    return f.readAll();
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class ScriptFileTest : public QObject {
     Q_OBJECT

@@ -13,23 +13,15 @@
 
 #include "environment_fixture.h"
 #include "ide/find_dialog.h"
+#include "test_files.h"
 
 using brenvik::ide::FindOptions;
 using brenvik::uitest::EnvironmentFixture;
 
+using brenvik::uitest::Contents;
+using brenvik::uitest::Write;
+
 namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
-    return f.readAll();
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write a test file");
-    f.write(bytes);
-}
 
 QString Panel(EnvironmentFixture& f, const char* name) {
     return f.script.findChild<QLabel*>(QLatin1String(name))->text();

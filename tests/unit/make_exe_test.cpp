@@ -159,7 +159,7 @@ TEST_F(MakeLauncherTest, TheWrittenLauncherRunsVeltraOnItsScript) {
     EXPECT_EQ(ReadFile(record), where + "\nREPORT one two\n");
 }
 
-TEST(DesktopEntry, ExecQuotesTheLaunchersPathAsTheSpecificationSays) {
+TEST(DesktopEntry, ExecQuotesTheLaunchersPathForDesktopFileReaders) {
     struct Case {
         const char* path;
         const char* exec;

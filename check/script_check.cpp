@@ -87,6 +87,7 @@ int ParametersRead(Command c) {
             return 2;
         case Command::kDde:
         case Command::kDialog:
+        case Command::kHotkey:
             return 3;
         case Command::kIniFile:
         case Command::kList:

@@ -39,7 +39,10 @@
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_display_loss.h"
 #include "platform/x11/x11_display_metrics.h"
+#include "platform/x11/x11_hotkeys.h"
+#include "platform/x11/x11_screen_pixels.h"
 #include "platform/x11/x11_window_system.h"
+#include "platform/x11/x11_window_watch.h"
 
 namespace brenvik::console {
 namespace {
@@ -167,6 +170,14 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
         std::fprintf(err, "vlt: no display available (%s): no window can be found\n", why.c_str());
     });
     services.windows = &windows;
+    // News of windows, hotkeys and the screen come on connections of their own, which the loop
+    // serves as their events arrive.
+    platform::x11::X11WindowWatch windowWatch(loop.readable());
+    services.windowWatch = &windowWatch;
+    platform::x11::X11Hotkeys hotkeys(loop.readable());
+    services.hotkeys = &hotkeys;
+    platform::x11::X11ScreenPixels screen(loop.readable());
+    services.screen = &screen;
     // Dialogs come with their window system, which the loop then serves every 10 ms.
     platform::LazyDialogToolkit dialogs(platform::ModulePath(BRENVIK_DIALOG_MODULE), err,
                                         [&loop](std::function<void()> pump) {

@@ -1,6 +1,8 @@
 #include "desktop/install.h"
 
 #include "desktop/dialog/dialog.h"
+#include "desktop/hotkeys/hotkeys.h"
+#include "desktop/screen/pixel.h"
 
 #include "desktop/lists/list_command.h"
 #include "desktop/lists/list_functions.h"
@@ -25,6 +27,9 @@ void Install(engine::Engine& e) {
     InstallWindowControl(e);
     // The script's dialog.
     InstallDialog(e);
+    // Global hotkeys and the screen's colours.
+    InstallHotkeys(e);
+    InstallScreen(e);
 }
 
 }  // namespace brenvik::desktop

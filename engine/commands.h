@@ -28,6 +28,7 @@ enum class Command : int {
     kIf,
     kInfo,
     kIniFile,
+    kHotkey,
     kList,
     kMkd,
     kPrint,

@@ -27,16 +27,19 @@ class DialogToolkit;
 class EventPump;
 class FileDialog;
 class FileSystem;
+class Hotkeys;
 class InputBox;
 class KeyStore;
 class MessageBox;
 class NumberLocale;
 class ProcessMonitor;
 class ProgramLauncher;
+class ScreenPixels;
 class Sound;
 class SystemInfo;
 class Timer;
 class WindowSystem;
+class WindowWatch;
 }  // namespace brenvik::platform
 
 namespace brenvik::engine {
@@ -62,9 +65,12 @@ struct Platform {
     platform::KeyStore* keyStore = nullptr;
     platform::DdeClient* dde = nullptr;
     platform::WindowSystem* windows = nullptr;
-    platform::Cursor* cursor = nullptr;          // the pointer shape over the program's windows
-    platform::Collation* collation = nullptr;    // the order of sorted lists
-    platform::DialogToolkit* dialogs = nullptr;  // the script's own dialog window
+    platform::Cursor* cursor = nullptr;            // the pointer shape over the program's windows
+    platform::Collation* collation = nullptr;      // the order of sorted lists
+    platform::DialogToolkit* dialogs = nullptr;    // the script's own dialog window
+    platform::WindowWatch* windowWatch = nullptr;  // news of windows coming, going, activated
+    platform::Hotkeys* hotkeys = nullptr;          // global key combinations
+    platform::ScreenPixels* screen = nullptr;      // the colours of the screen's pixels
 };
 
 // State that a layer above the engine keeps for each interpreter (the list slots, the dialog
@@ -133,6 +139,12 @@ class Engine {
     // Hooks of the layers that own the script dialog and the list slots.
     std::function<void()> closeDialog;
     std::function<void()> clearListSlots;
+    // What a run holds on the desktop besides its dialog (global hotkeys): let go when the run
+    // ends and at a fresh start.
+    std::function<void()> releaseHeld;
+    // What a command that suspended the run set going besides the timer (a watch of the
+    // desktop's windows): the run loop calls it once, as the next pass begins, and clears it.
+    std::function<void()> endWait;
 
     // This interpreter's state of type T (derived from LayerState, default-constructible).
     template <class T>

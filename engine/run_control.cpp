@@ -88,6 +88,7 @@ void RunControl::startScript(bool fresh) {
         // Closing the dialog may end a WAIT EVENT of the last line through its close event; the
         // suspension is dropped just below all the same.
         if (st.runEnded && st.dialogOpen && e_.closeDialog) e_.closeDialog();
+        if (st.runEnded && e_.releaseHeld) e_.releaseHeld();
         st.waiting = false;
         if (!st.runEnded) view_.setContinueEnabled(true);
     }

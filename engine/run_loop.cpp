@@ -1,6 +1,7 @@
 #include "engine/run_loop.h"
 
 #include <array>
+#include <functional>
 #include <new>
 
 #include "engine/command_line.h"
@@ -31,12 +32,14 @@ constexpr CommandGroup kGroups[] = {
        {Command::kEnd, "END"},
        {Command::kDde, "DDE"},
        {Command::kExit, "EXIT"}}}},
-    {"GOSUBGOTOIFINFOINIFILE",
+    // HOTKEY came later: added at the end, it leaves every earlier word as it was.
+    {"GOSUBGOTOIFINFOINIFILEHOTKEY",
      {{{Command::kGosub, "GOSUB"},
        {Command::kGoto, "GOTO"},
        {Command::kIf, "IF"},
        {Command::kInfo, "INFO"},
-       {Command::kIniFile, "INIFILE"}}}},
+       {Command::kIniFile, "INIFILE"},
+       {Command::kHotkey, "HOTKEY"}}}},
     {"LISTMKD", {{{Command::kList, "LIST"}, {Command::kMkd, "MKD"}}}},
     {"PRINTREGISTRYREMREPEATRUNRUNHRUNMRUNZPLAY",
      {{{Command::kPrint, "PRINT"},
@@ -139,6 +142,7 @@ void ResetForFreshStart(Engine& e) {
     st.title = FileNamePart(e.scriptFileName);
     st.title.truncate(kMaxTitle);
     if (st.dialogOpen && e.closeDialog) e.closeDialog();
+    if (e.releaseHeld) e.releaseHeld();
     st.currentLine = 0;
     ParseCommandLine(e, st.interactive);
     st.okFlag = true;
@@ -153,6 +157,11 @@ void ResetForFreshStart(Engine& e) {
 void RunLoop(Engine& e, bool fresh) {
     RunState& st = e.state;
     const ScriptSource& src = e.source();
+    if (e.endWait) {
+        const std::function<void()> end = std::move(e.endWait);
+        e.endWait = nullptr;
+        end();
+    }
     st.runEnded = false;
     st.waiting = false;
     st.eventWait = false;

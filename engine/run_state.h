@@ -33,7 +33,8 @@ struct RunState {
     bool runStarted = false;   // a tick continues the run instead of starting it afresh
     bool runEnded = false;
     bool dialogOpen = false;
-    bool eventWait = false;  // WAIT EVENT pending: a dialog event resumes the run
+    bool eventWait = false;    // WAIT EVENT pending: a dialog event resumes the run
+    bool hotkeysHeld = false;  // the run holds global hotkeys, whose presses are events too
     int repeatDepth = 0;
     std::array<int, kMaxNesting + 1> repeatStack{};  // entries 1..7 used
     int gosubDepth = 0;

@@ -24,9 +24,13 @@
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_input_box.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_readable_watch.h"
 #include "platform/qt/qt_timer.h"
 #include "platform/x11/x11_display_metrics.h"
+#include "platform/x11/x11_hotkeys.h"
+#include "platform/x11/x11_screen_pixels.h"
 #include "platform/x11/x11_window_system.h"
+#include "platform/x11/x11_window_watch.h"
 
 namespace brenvik::ide {
 
@@ -62,6 +66,10 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     });
     if (QGuiApplication::platformName() == QLatin1String("xcb")) windows->connectNow();
     p.windows = windows;
+    auto* readable = store.make<platform::QtReadableWatch>();
+    p.windowWatch = store.make<platform::x11::X11WindowWatch>(*readable);
+    p.hotkeys = store.make<platform::x11::X11Hotkeys>(*readable);
+    p.screen = store.make<platform::x11::X11ScreenPixels>(*readable);
     p.collation = store.make<platform::IcuCollation>();
     p.dialogs = store.make<desktop::qt::QtDialogToolkit>();
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "desktop/windows/window_control.h"
+#include "desktop/windows/window_wait.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/keyword.h"
@@ -15,8 +16,7 @@ using platform::ShowMode;
 using platform::WindowId;
 using platform::WindowRect;
 
-constexpr engine::Keywords kSubCommands{
-    "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDE"};
+constexpr engine::Keywords kSubCommands{kWindowSubCommands};
 enum SubCommand : int {
     kActivate = kSubCommands.at("ACTIVATE"),
     kMaximize = kSubCommands.at("MAXIMIZE"),
@@ -28,6 +28,10 @@ enum SubCommand : int {
     kSend = kSubCommands.at("SEND"),
     kCreateDlg = kSubCommands.at("CREATEDLG"),
     kHide = kSubCommands.at("HIDE"),
+    kWait = kSubCommands.at("WAIT"),
+    kWaitActive = kSubCommands.at("WAITACTIVE"),
+    kWaitClose = kSubCommands.at("WAITCLOSE"),
+    kWaitColor = kSubCommands.at("WAITCOLOR"),
 };
 
 constexpr int kMaxSubCommand = 15;
@@ -131,6 +135,18 @@ void CmdWindow(Engine& e) {
         case kSend:
         case kHide:
             Act(e, pos, title);
+            return;
+        case kWait:
+            WaitForWindow(e, WindowWaitKind::kExists, title);
+            return;
+        case kWaitActive:
+            WaitForWindow(e, WindowWaitKind::kActive, title);
+            return;
+        case kWaitClose:
+            WaitForWindow(e, WindowWaitKind::kGone, title);
+            return;
+        case kWaitColor:
+            WaitForWindow(e, WindowWaitKind::kColour, title);
             return;
         case kCreateDlg:
             if (createDialog != nullptr) {

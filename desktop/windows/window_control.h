@@ -23,6 +23,11 @@ using engine::Text;
 inline constexpr int kMaxSearchTitle = 127;
 inline constexpr int kComparedTitle = 126;
 
+// The sub-commands of WINDOW in their packed keyword text. The four waits came later: written
+// after the others, they leave every word that selected a sub-command before selecting it still.
+inline constexpr std::string_view kWindowSubCommands =
+    "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDEWAITWAITACTIVEWAITCLOSEWAITCOLOR";
+
 // Whether a window titled title matches the search text: the title's first characters (of at
 // most kComparedTitle) begin with search, letters a..z and A..Z counting as equal and every other
 // character compared exactly.

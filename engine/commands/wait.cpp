@@ -1,6 +1,6 @@
 // WAIT item, ...: suspends the run. Each item is EVENT (or a prefix of it), which waits for an
-// event of the script's dialog, or a number of seconds from 1 to 60 (anything else waits one
-// second); the last number sets the timer.
+// event of the script's dialog or a press of one of its hotkeys, or a number of seconds from 1 to
+// 60 (anything else waits one second); the last number sets the timer.
 #include "engine/commands.h"
 #include "engine/engine.h"
 #include "engine/keyword.h"
@@ -26,7 +26,7 @@ void CmdWait(Engine& e) {
     Text item = NextItem(e);
     do {
         if (KeywordPos(e, item.view(), "EVENT") == 1) {
-            e.state.eventWait = e.state.dialogOpen;
+            e.state.eventWait = e.state.dialogOpen || e.state.hotkeysHeld;
         } else {
             std::int32_t seconds = 0;
             const bool number = ParseIntegerText(item.view(), seconds);

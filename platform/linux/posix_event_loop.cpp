@@ -148,10 +148,43 @@ void PosixEventLoop::run() {
             timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
             wait = &timeout;
         }
-        pollfd fd{pipeRead_, POLLIN, 0};
-        if (ppoll(&fd, 1, wait, nullptr) > 0 && (fd.revents & POLLIN) != 0) drainPipe();
+        serveReadables(wait);
     }
     quit_ = false;
+}
+
+void PosixEventLoop::Readables::watch(int fd, std::function<void()> ready) {
+    for (Entry& e : entries) {
+        if (e.fd == fd) {
+            e.ready = std::move(ready);
+            return;
+        }
+    }
+    entries.push_back({fd, std::move(ready)});
+}
+
+void PosixEventLoop::Readables::unwatch(int fd) {
+    std::erase_if(entries, [fd](const Entry& e) { return e.fd == fd; });
+}
+
+void PosixEventLoop::serveReadables(const timespec* wait) {
+    std::vector<pollfd> fds;
+    fds.reserve(readables_.entries.size() + 1);
+    fds.push_back({pipeRead_, POLLIN, 0});
+    for (const Readables::Entry& e : readables_.entries)
+        fds.push_back({e.fd, POLLIN, 0});
+    if (ppoll(fds.data(), fds.size(), wait, nullptr) <= 0) return;
+    if ((fds[0].revents & POLLIN) != 0) drainPipe();
+    for (std::size_t i = 1; i < fds.size(); ++i) {
+        if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+        // Looked up again: an earlier handler may have stopped watching this one.
+        for (const Readables::Entry& e : readables_.entries) {
+            if (e.fd != fds[i].fd) continue;
+            const std::function<void()> ready = e.ready;
+            if (ready) ready();
+            break;
+        }
+    }
 }
 
 bool PosixEventLoop::dispatchSignals() {
@@ -198,6 +231,18 @@ void PosixEventLoop::Pump::processPending() {
     if (g_pending.load(std::memory_order_relaxed) != 0) loop_.dispatchSignals();
     if (loop_.timer_.enabled()) loop_.timer_.fireIfDue();
     if (loop_.windowPump_ && loop_.windowPumpDue()) loop_.runWindowPump();
+    // The watched descriptors at most once per tick of the coarse clock (a few milliseconds),
+    // which is read without a system call.
+    if (!loop_.readables_.entries.empty()) {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        timespec& last = loop_.readables_.lastLook;
+        if (now.tv_sec != last.tv_sec || now.tv_nsec != last.tv_nsec) {
+            last = now;
+            const timespec none{};
+            loop_.serveReadables(&none);
+        }
+    }
 }
 
 }  // namespace brenvik::platform

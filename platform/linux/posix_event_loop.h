@@ -9,11 +9,13 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/event_pump.h"
+#include "platform/readable_watch.h"
 #include "platform/timer.h"
 
 namespace brenvik::platform {
@@ -49,6 +51,9 @@ class PosixEventLoop {
 
     Timer& timer() { return timer_; }
     EventPump& events() { return pump_; }
+    // Descriptors whose data the loop hands to their handlers as it arrives: run() sleeps on
+    // them too, and between script lines they are looked at every few milliseconds.
+    ReadableWatch& readable() { return readables_; }
 
     // Delivers the signal signo as an event: handler runs on the loop's thread, never inside the
     // signal handler. Only one loop at a time may watch signals; the previous dispositions come
@@ -91,6 +96,23 @@ class PosixEventLoop {
         std::function<void()> handler;
     };
 
+    class Readables final : public ReadableWatch {
+      public:
+        void watch(int fd, std::function<void()> ready) override;
+        void unwatch(int fd) override;
+
+        struct Entry {
+            int fd;
+            std::function<void()> ready;
+        };
+        std::vector<Entry> entries;
+        timespec lastLook{-1, 0};
+    };
+
+    // Hands what the watched descriptors have to their handlers; wait is the longest time to
+    // sleep for it (nullptr: until something comes), and the pipe of signals wakes it too.
+    void serveReadables(const timespec* wait);
+
     // Runs the handlers of the signals that have arrived; false when none had.
     bool dispatchSignals();
     void drainPipe();
@@ -101,6 +123,7 @@ class PosixEventLoop {
 
     PosixTimer timer_;
     Pump pump_{*this};
+    Readables readables_;
     std::function<void()> windowPump_;
     std::chrono::milliseconds windowPollMs_{0};
     std::chrono::steady_clock::time_point windowPumpRan_{};

@@ -20,13 +20,16 @@
 #include "platform/fake/fake_event_pump.h"
 #include "platform/fake/fake_file_dialog.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_hotkeys.h"
 #include "platform/fake/fake_input_box.h"
 #include "platform/fake/fake_key_store.h"
 #include "platform/fake/fake_message_box.h"
 #include "platform/fake/fake_program_launcher.h"
+#include "platform/fake/fake_screen_pixels.h"
 #include "platform/fake/fake_sound.h"
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_window_system.h"
+#include "platform/fake/fake_window_watch.h"
 #include "platform/fake/virtual_time.h"
 #include "platform/icu/icu_collation.h"
 
@@ -50,6 +53,9 @@ struct EngineFixture {
     platform::IcuCollation collation;
     platform::FakeCursor cursor;
     platform::FakeDialogToolkit dialogs;
+    platform::FakeWindowWatch windowWatch;
+    platform::FakeHotkeys hotkeys;
+    platform::FakeScreenPixels screen;
     engine::TextScript script;
     engine::Engine engine;
 
@@ -92,6 +98,9 @@ struct EngineFixture {
         p.collation = &collation;
         p.cursor = &cursor;
         p.dialogs = &dialogs;
+        p.windowWatch = &windowWatch;
+        p.hotkeys = &hotkeys;
+        p.screen = &screen;
         return p;
     }
 

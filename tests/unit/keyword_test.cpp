@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/error_codes.h"
 #include "engine/keyword.h"
@@ -51,6 +53,7 @@ TEST(LookupCommand, EveryCommandIsFoundByItsName) {
         {U"IF", Command::kIf},
         {U"INFO", Command::kInfo},
         {U"INIFILE", Command::kIniFile},
+        {U"HOTKEY", Command::kHotkey},
         {U"LIST", Command::kList},
         {U"MKD", Command::kMkd},
         {U"PRINT", Command::kPrint},
@@ -77,30 +80,125 @@ TEST(LookupCommand, EveryCommandIsFoundByItsName) {
 // word that runs on past the command's end, even where one command ends as the next begins.
 TEST(LookupCommand, ShortAndRunOnWordsSelectByTheirFirstPlace) {
     const std::pair<std::u32string, Command> cases[] = {
-        {U"B", Command::kBeep},       {U"C", Command::kChd},
-        {U"CL", Command::kClipboard}, {U"CO", Command::kCopy},
-        {U"D", Command::kDel},        {U"DD", Command::kDde},
-        {U"ELS", Command::kElse},     {U"EN", Command::kEnd},
-        {U"ELSEND", Command::kElse},  {U"ENDDEXIT", Command::kEnd},
-        {U"G", Command::kGosub},      {U"GOT", Command::kGoto},
-        {U"I", Command::kIf},         {U"IN", Command::kInfo},
-        {U"INI", Command::kIniFile},  {U"RE", Command::kRegistry},
-        {U"REP", Command::kRepeat},   {U"RU", Command::kRun},
-        {U"RUNR", Command::kRun},     {U"PL", Command::kPlay},
-        {U"T", Command::kTitle},      {U"SHIFTITLE", Command::kShift},
-        {U"W", Command::kWait},       {U"WI", Command::kWindow},
+        {U"B", Command::kBeep},
+        {U"C", Command::kChd},
+        {U"CL", Command::kClipboard},
+        {U"CO", Command::kCopy},
+        {U"D", Command::kDel},
+        {U"DD", Command::kDde},
+        {U"ELS", Command::kElse},
+        {U"EN", Command::kEnd},
+        {U"ELSEND", Command::kElse},
+        {U"ENDDEXIT", Command::kEnd},
+        {U"G", Command::kGosub},
+        {U"GOT", Command::kGoto},
+        {U"I", Command::kIf},
+        {U"IN", Command::kInfo},
+        {U"INI", Command::kIniFile},
+        {U"RE", Command::kRegistry},
+        {U"REP", Command::kRepeat},
+        {U"RU", Command::kRun},
+        {U"RUNR", Command::kRun},
+        {U"PL", Command::kPlay},
+        {U"T", Command::kTitle},
+        {U"SHIFTITLE", Command::kShift},
+        {U"W", Command::kWait},
+        {U"WI", Command::kWindow},
         {U"WAR", Command::kWarn},
+        {U"H", Command::kHotkey},
+        {U"INIFILEH", Command::kIniFile},
     };
     ExpectLookups(cases);
 }
 
 TEST(LookupCommand, RejectsWordsThatFirstOccurWhereNoCommandBegins) {
     for (const std::u32string word :
-         {U"E", U"EL", U"R", U"PE", U"BO", U"TIL", U"DEX", U"H", U"HELLO", U"INFOX", U"WAITS",
-          U"REMS", U"1", U"[", U"\u00e9", U"RUNHX"}) {
+         {U"E", U"EL", U"R", U"PE", U"BO", U"TIL", U"DEX", U"HELLO", U"INFOX", U"WAITS", U"REMS",
+          U"1", U"[", U"\u00e9", U"RUNHX"}) {
         Command got;
         EXPECT_FALSE(LookupCommand(word, got)) << Narrow(word);
     }
+}
+
+// The packed texts and the commands at their places as they stood before HOTKEY was added.
+// Every piece of them that selected a command then selects the same command now, and a piece
+// that selected none selects none or a new command: a new word never changes an existing one.
+TEST(LookupCommand, WordsAddedLaterLeaveEveryEarlierWordAsItWas) {
+    struct Group {
+        std::string_view text;
+        std::vector<std::pair<int, Command>> places;
+    };
+    const Group before[] = {
+        {"BEEPCHDCLIPBOARDCOPY",
+         {{1, Command::kBeep}, {5, Command::kChd}, {8, Command::kClipboard}, {17, Command::kCopy}}},
+        {"DELDIALOGELSENDDEXIT",
+         {{1, Command::kDel},
+          {4, Command::kDialog},
+          {10, Command::kElse},
+          {13, Command::kEnd},
+          {15, Command::kDde},
+          {17, Command::kExit}}},
+        {"GOSUBGOTOIFINFOINIFILE",
+         {{1, Command::kGosub},
+          {6, Command::kGoto},
+          {10, Command::kIf},
+          {12, Command::kInfo},
+          {16, Command::kIniFile}}},
+        {"LISTMKD", {{1, Command::kList}, {5, Command::kMkd}}},
+        {"PRINTREGISTRYREMREPEATRUNRUNHRUNMRUNZPLAY",
+         {{1, Command::kPrint},
+          {6, Command::kRegistry},
+          {14, Command::kRem},
+          {17, Command::kRepeat},
+          {23, Command::kRun},
+          {26, Command::kRunH},
+          {30, Command::kRunM},
+          {34, Command::kRunZ},
+          {38, Command::kPlay}}},
+        {"SHIFTITLEUNTILWAITWINDOWARN",
+         {{1, Command::kShift},
+          {5, Command::kTitle},
+          {10, Command::kUntil},
+          {15, Command::kWait},
+          {19, Command::kWindow},
+          {24, Command::kWarn}}},
+    };
+    // The group of a word by its first character, as it was: up to C, D..F, G..J, K..M, N..R,
+    // S and above.
+    const auto groupOf = [](char first) {
+        return first <= 'C'   ? 0
+               : first <= 'F' ? 1
+               : first <= 'J' ? 2
+               : first <= 'M' ? 3
+               : first <= 'R' ? 4
+                              : 5;
+    };
+    int words = 0;
+    for (const Group& source : before) {
+        for (std::size_t start = 0; start < source.text.size(); ++start) {
+            for (std::size_t n = 1; start + n <= source.text.size(); ++n) {
+                const std::string_view piece = source.text.substr(start, n);
+                const std::u32string word(piece.begin(), piece.end());
+                const Group& g = before[groupOf(piece[0])];
+                const int place = KeywordLookup(word, g.text);
+                std::optional<Command> then;
+                for (const auto& [p, c] : g.places) {
+                    if (p == place) then = c;
+                }
+                Command now = Command::kCount;
+                const bool found = LookupCommand(word, now);
+                if (!then) {
+                    // A word refused then is refused still, or selects a command added since.
+                    EXPECT_TRUE(!found || now == Command::kHotkey) << piece;
+                    continue;
+                }
+                ASSERT_TRUE(found) << piece;
+                ++words;
+                EXPECT_EQ(now, *then) << piece;
+            }
+        }
+    }
+    EXPECT_GT(words, 200);
 }
 
 TEST(CommandName, EveryCommandHasItsWordWhichSelectsIt) {

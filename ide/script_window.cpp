@@ -76,6 +76,7 @@ constexpr std::array kRunRows{
     Row{"CheckScriptItem", "Check Sc&ript", "Ctrl+F9", &TScriptWin::checkScriptItemClick},
     Row{nullptr, "", "", nullptr},
     Row{"MakeEXEItem", "&Make EXE", "", &TScriptWin::makeEXEItemClick},
+    Row{"WindowSpyItem", "Window S&py", "", &TScriptWin::windowSpyItemClick},
 };
 
 // The editor's popup menu.

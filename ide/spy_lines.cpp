@@ -1,0 +1,50 @@
+#include "ide/spy_lines.h"
+
+#include <cstdio>
+
+#include "engine/text_codec.h"
+
+namespace brenvik::ide {
+namespace {
+
+// How many characters of a title a lookup compares.
+constexpr std::size_t kComparedTitle = 126;
+
+}  // namespace
+
+std::string TitleParameter(const std::string& title) {
+    std::u32string t = engine::DecodeExternal(title);
+    if (const std::size_t quote = t.find(U'"'); quote != std::u32string::npos) t.resize(quote);
+    if (t.size() > kComparedTitle) t.resize(kComparedTitle);
+    const bool quoted = t.find_first_of(U",%@") != std::u32string::npos ||
+                        (!t.empty() && (t.front() == U' ' || t.back() == U' '));
+    const std::string utf8 = engine::EncodeUtf8(t);
+    return quoted ? "\"" + utf8 + "\"" : utf8;
+}
+
+std::string ColourHex(std::uint32_t rgb) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return buf;
+}
+
+std::string ScriptLine(SpyLine kind, const platform::WindowFacts& w, int mouseLeft, int mouseTop,
+                       std::uint32_t rgb) {
+    const std::string title = TitleParameter(w.title);
+    const auto n = [](int v) { return std::to_string(v); };
+    switch (kind) {
+        case SpyLine::kActivate:
+            return "WINDOW ACTIVATE, " + title;
+        case SpyLine::kWait:
+            return "WINDOW WAIT, " + title + ", 10";
+        case SpyLine::kPosition:
+            return "WINDOW POSITION, " + title + ", " + n(w.frame.top) + ", " + n(w.frame.left) +
+                   ", " + n(w.frame.width) + ", " + n(w.frame.height);
+        case SpyLine::kWaitColor:
+            return "WINDOW WAITCOLOR, " + title + ", " + n(mouseTop - w.frame.top) + ", " +
+                   n(mouseLeft - w.frame.left) + ", " + ColourHex(rgb) + ", 10";
+    }
+    return {};
+}
+
+}  // namespace brenvik::ide

@@ -9,12 +9,15 @@
 // --hold grabs Ctrl+Alt and the key of KEYSYM on the root window (no window then) and writes
 // "held" or "refused" to LOG. Otherwise LOG gets "mapped NS" once the window is mapped (NS: the
 // realtime clock in nanoseconds), "repainted NS" after the repaint, and the window's inside in
-// root coordinates, "inside LEFT TOP WIDTH HEIGHT". The window is 200 by 150 pixels.
+// root coordinates, "inside LEFT TOP WIDTH HEIGHT". The window is 200 by 150 pixels, of the class
+// "ToolClient", with its process in _NET_WM_PID.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <X11/Xatom.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +121,11 @@ int main(int argc, char** argv) {
     XChangeProperty(dpy, w, XInternAtom(dpy, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()),
                     static_cast<int>(title.size()));
+    XClassHint hint{const_cast<char*>("toolclient"), const_cast<char*>("ToolClient")};
+    XSetClassHint(dpy, w, &hint);
+    const long pid = getpid();
+    XChangeProperty(dpy, w, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
     XSelectInput(dpy, w, StructureNotifyMask | ExposureMask);
     XMapWindow(dpy, w);
     bool mapped = false;

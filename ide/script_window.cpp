@@ -77,6 +77,7 @@ constexpr std::array kRunRows{
     Row{nullptr, "", "", nullptr},
     Row{"MakeEXEItem", "&Make EXE", "", &TScriptWin::makeEXEItemClick},
     Row{"WindowSpyItem", "Window S&py", "", &TScriptWin::windowSpyItemClick},
+    Row{"RecordKeysItem", "Record &Keys", "", &TScriptWin::recordKeysItemClick, kCheckable},
 };
 
 // The editor's popup menu.

@@ -123,7 +123,8 @@ class TScriptWin final : public QWidget {
     void checkScriptItemClick();
     // Run > Make EXE: a launcher for the script, written by the Make EXE dialog.
     void makeEXEItemClick();
-    void windowSpyItemClick();  // window_spy_item.cpp
+    void windowSpyItemClick();   // window_spy_item.cpp
+    void recordKeysItemClick();  // record_keys_item.cpp
     CheckPanel* checkPanel() const { return checkPanel_; }
 
     // VELTRA.INI: the placement of "Sourcewin" and the editor's font (a record without "Color"

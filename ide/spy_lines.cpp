@@ -2,24 +2,11 @@
 
 #include <cstdio>
 
-#include "engine/text_codec.h"
+#include "desktop/recorder/recorded_keys.h"
 
 namespace brenvik::ide {
-namespace {
-
-// How many characters of a title a lookup compares.
-constexpr std::size_t kComparedTitle = 126;
-
-}  // namespace
-
 std::string TitleParameter(const std::string& title) {
-    std::u32string t = engine::DecodeExternal(title);
-    if (const std::size_t quote = t.find(U'"'); quote != std::u32string::npos) t.resize(quote);
-    if (t.size() > kComparedTitle) t.resize(kComparedTitle);
-    const bool quoted = t.find_first_of(U",%@") != std::u32string::npos ||
-                        (!t.empty() && (t.front() == U' ' || t.back() == U' '));
-    const std::string utf8 = engine::EncodeUtf8(t);
-    return quoted ? "\"" + utf8 + "\"" : utf8;
+    return desktop::TitleParameter(title);
 }
 
 std::string ColourHex(std::uint32_t rgb) {

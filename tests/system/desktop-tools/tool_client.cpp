@@ -12,10 +12,10 @@
 // root coordinates, "inside LEFT TOP WIDTH HEIGHT". The window is 200 by 150 pixels, of the class
 // "ToolClient", with its process in _NET_WM_PID.
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <X11/Xatom.h>
 #include <poll.h>
 #include <unistd.h>
 

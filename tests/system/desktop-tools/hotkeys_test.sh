@@ -2,8 +2,9 @@
 # System tests of HOTKEY run by vlt on the private desktop of with-desktop: presses with
 # xdotool, a combination another client holds, and the release at the end of a run.
 #
-#   hotkeys_test.sh TEST VLT CLIENT
+#   hotkeys_test.sh TEST VLT CLIENT [VELTRA]
 set -euo pipefail
+veltra=${4:-}
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 num_lock_on() {
@@ -71,6 +72,25 @@ INFO again=@OK()
 VLT
         end_vlt
         expect_text "the second run's output" "$(cat out.txt)" "set=1"$'\n'"again=1"
+        ;;
+    veltra)
+        # The same in an unattended run of veltra, whose script shows nothing: it leaves files.
+        cat >script.vlt <<VLT
+HOTKEY SET, Term, Ctrl+Alt+T
+RUN touch $work/ready.flag
+WAIT EVENT, 30
+RUN touch $work/@EVENT().flag
+WAIT 1
+VLT
+        timeout 60 "$veltra" script.vlt >out.txt 2>err.txt </dev/null &
+        vlt_pid=$!
+        background+=($vlt_pid)
+        suspended() { [ -e ready.flag ] && sleeping "$(vlt_process)"; }
+        wait_for suspended || fail "veltra did not come to wait"
+        xdotool key ctrl+alt+t
+        end_vlt
+        [ $vlt_status -eq 0 ] || fail "veltra exited with $vlt_status"
+        [ -e TERMHOTKEY.flag ] || fail "the press was not the event: $(ls)"
         ;;
     *)
         fail "no such test"

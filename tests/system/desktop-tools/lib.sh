@@ -51,18 +51,23 @@ end_vlt() {
 # The vlt process itself (vlt runs under timeout, whose child it is).
 vlt_process() { pgrep -P "$vlt_pid" | head -n1; }
 
-# Whether vlt is parked in its event loop's sleep (the ppoll system call, 271 on x86-64) after
-# printing the line given: the run is suspended, not between two lines.
+# Whether the process sleeps in its event loop (the ppoll system call of vlt's loop, 271 on
+# x86-64, or the poll of Qt's, 7), twice 50 ms apart: the run is suspended, not between lines.
+sleeping() {
+    local call
+    call=$(cut -d' ' -f1 "/proc/$1/syscall" 2>/dev/null) || return 1
+    [ "$call" == 271 ] || [ "$call" == 7 ] || return 1
+    sleep 0.05
+    call=$(cut -d' ' -f1 "/proc/$1/syscall" 2>/dev/null) || return 1
+    [ "$call" == 271 ] || [ "$call" == 7 ]
+}
+
+# Whether vlt has printed the line given and is suspended.
 parked() {
     grep -qx "$1" out.txt 2>/dev/null || return 1
-    local call pid
+    local pid
     pid=$(vlt_process) || return 1
-    [ -n "$pid" ] || return 1
-    call=$(cut -d' ' -f1 "/proc/$pid/syscall" 2>/dev/null) || return 1
-    [ "$call" == 271 ] || return 1
-    sleep 0.05
-    call=$(cut -d' ' -f1 "/proc/$pid/syscall" 2>/dev/null) || return 1
-    [ "$call" == 271 ]
+    [ -n "$pid" ] && sleeping "$pid"
 }
 
 expect_text() {

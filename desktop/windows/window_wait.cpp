@@ -85,7 +85,14 @@ bool Holds(Engine& e, const WindowWaitState& w) {
 // on at the timer's next tick, which comes at once.
 void Changed(Engine& e) {
     WindowWaitState& w = e.layer<WindowWaitState>();
-    if (!w.pending || !e.state.waiting || !Holds(e, w)) return;
+    if (!w.pending) return;
+    // The run let go of the suspension (the wait was its last line, or a single step): nothing
+    // waits any more.
+    if (!e.state.waiting) {
+        w.end();
+        return;
+    }
+    if (!Holds(e, w)) return;
     w.end();
     e.state.okFlag = true;
     e.platform.timer->arm(0);

@@ -59,8 +59,9 @@ bool X11WindowWatch::start(std::function<void()> changed) {
 }
 
 void X11WindowWatch::stop() {
+    // The connection goes on reading what the server sends (it listens to every client), so
+    // that nothing piles up until the next wait; only nobody is told.
     changed_ = nullptr;
-    source_.listen(false);
 }
 
 void X11WindowWatch::listenToClients() {

@@ -167,6 +167,17 @@ TEST_F(WindowWaitTest, ZeroSecondsLooksOnceAndADesktopThatTellsNothingDoesNotWai
     EXPECT_EQ(Shown(), (Texts{"a=", "b=1"}));
 }
 
+TEST_F(WindowWaitTest, AWaitOnTheLastLineDoesNotWait) {
+    Start("INFO a\nWINDOW WAIT, calc, 5");
+    EXPECT_FALSE(engine.state.waiting);
+    EXPECT_FALSE(timer.enabled());
+    EXPECT_TRUE(view.idle());
+    // The first news of the desktop finds nobody waiting and ends the watch.
+    windowWatch.change();
+    EXPECT_FALSE(windowWatch.watching());
+    EXPECT_FALSE(timer.enabled());
+}
+
 TEST_F(WindowWaitTest, StopEndsTheWaitAtOnce) {
     Start("WINDOW WAIT, calc\nINFO after\nINFO never");
     ASSERT_TRUE(engine.state.waiting);

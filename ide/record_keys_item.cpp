@@ -12,7 +12,7 @@
 
 namespace brenvik::ide {
 
-void TScriptWin::recordKeysItemClick() {
+void ScriptWindow::recordKeysItemClick() {
     QAction* item = action("RecordKeysItem");
     auto* session = findChild<KeyRecording*>(QStringLiteral("KeyRecording"));
     if (session == nullptr) {

@@ -13,7 +13,7 @@
 
 namespace brenvik::ide {
 
-void TScriptWin::windowSpyItemClick() {
+void ScriptWindow::windowSpyItemClick() {
     if (auto* open = window()->findChild<WindowSpy*>(QStringLiteral("WindowSpy"))) {
         open->show();
         open->raise();

@@ -2,8 +2,9 @@
 # System tests of WINDOW WAIT, WAITACTIVE and WAITCLOSE run by vlt on the private desktop of
 # with-desktop against the window of the test client.
 #
-#   wait_test.sh TEST VLT CLIENT
+#   wait_test.sh TEST VLT CLIENT [VELTRA]
 set -euo pipefail
+veltra=${4:-}
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 case $test in
@@ -22,6 +23,23 @@ VLT
         expect_text "the wait's @OK" "$(cat out.txt)" "1"
         mapped=$(($(grep '^mapped' late.log | cut -d' ' -f2) / 1000000))
         echo "the wait ended $((ended - mapped)) ms after the window was mapped (vlt's end included)"
+        ;;
+    veltra)
+        # The same in an unattended run of veltra, whose script shows nothing: it leaves a file
+        # named for @OK.
+        cat >script.vlt <<VLT
+WINDOW WAIT, Late Window, 20
+RUN touch $work/ok-@OK().flag
+WAIT 1
+VLT
+        timeout 60 "$veltra" script.vlt >out.txt 2>err.txt </dev/null &
+        vlt_pid=$!
+        background+=($vlt_pid)
+        "$client" "$work/late.log" --title "Late Window" --delay 700 &
+        background+=($!)
+        end_vlt
+        [ $vlt_status -eq 0 ] || fail "veltra exited with $vlt_status"
+        [ -e ok-1.flag ] || fail "the wait did not see the window: $(ls)"
         ;;
     never)
         # A window that never comes: the wait ends at its time-out, not before, @OK empty.

@@ -63,25 +63,43 @@ expect_text() {
 keys_of() { tail -n +2 "$work/$1"; }
 
 # The window titled exactly $1, waiting up to 5 s for it to have its title (a client says
-# "ready" before the window manager has always seen its name).
+# "ready" before the window manager has always seen its name); fails when none comes. Called
+# as id=$(window_of TITLE), one to a line, so that the failure ends the test.
 window_of() {
-    local id
+    local pattern id
+    pattern=$(printf '%s' "$1" | sed 's/[][\.*^$+?(){}|]/\\&/g')
     for _ in $(seq 1 100); do
-        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1)
+        id=$(xdotool search --name "^${pattern}\$" 2>/dev/null | head -n1)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
         fi
         sleep 0.05
     done
+    fail "no window titled '$1' appeared"
 }
 
 state_of() { xprop -id "$1" _NET_WM_STATE WM_STATE; }
 
-# Whether the window manager names the window as the active one.
-active_is() { xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x$' "$1")"; }
+# Whether the window manager names the window as the active one (never so for no window).
+active_is() {
+    [ -n "$1" ] || fail "active_is: no window given"
+    xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x$' "$1")"
+}
 
 case $test in
+helpers)
+    # The helpers above fail when what they wait for never comes, rather than giving an empty
+    # answer that a later check could take for "no window".
+    if (window_of "Never shown" >/dev/null 2>&1); then
+        fail "window_of answered for a window that never appeared"
+    fi
+    start_client a.log "Shown"
+    [ "$(window_of Shown)" == "$(xdotool search --name '^Shown$' | head -n1)" ] ||
+        fail "window_of did not find the window shown"
+    if (active_is "" 2>/dev/null); then fail "active_is took no window for the active one"; fi
+    ;;
+
 lookup)
     long="Long$(printf 'x%.0s' $(seq 1 126))"  # 130 characters
     start_client a.log "Alpha One"
@@ -399,8 +417,11 @@ EOF
     for log in m.log z.log h.log n.log nm.log; do
         wait_for grep -qx ready "$log" 2>/dev/null || fail "$log: no client"
     done
-    m=$(window_of Maximised) z=$(window_of Minimised) h=$(window_of Hidden)
-    n=$(window_of NoPidMinimised) nm=$(window_of NoPidMaximised)
+    m=$(window_of Maximised)
+    z=$(window_of Minimised)
+    h=$(window_of Hidden)
+    n=$(window_of NoPidMinimised)
+    nm=$(window_of NoPidMaximised)
     for w in "$m" "$z" "$h"; do
         clients+=("$(xprop -id "$w" _NET_WM_PID | sed 's/.*= //')")
     done
@@ -444,6 +465,9 @@ EOF
         [ "$(grep -c "no display available" err.txt)" -eq 1 ] ||
             fail "not said once on standard error ($display):"$'\n'"$(cat err.txt)"
     done
+    ;;
+*)
+    fail "no such test"
     ;;
 esac
 exit 0

@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -78,24 +79,33 @@ Window MakeWindow(Display* dpy, const std::string& title, bool withPid) {
     return w;
 }
 
-// Leaves n keycodes without keysyms.
+// Leaves n keycodes without keysyms. The keycodes from the first one changed to the last one
+// are written in one request (the others among them as they are): the window manager rereads
+// its key bindings at every change of the mapping, which takes it tens of milliseconds, and a
+// request per keycode kept it from mapping the windows for a second.
 void KeepSpare(Display* dpy, int n) {
     int first = 0, last = 0;
     XDisplayKeycodes(dpy, &first, &last);
     int perCode = 0;
-    KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    const int count = last - first + 1;
+    KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(first), count, &perCode);
     if (map == nullptr) return;
-    for (int code = first; code <= last; ++code) {
+    int from = count, to = -1;
+    for (int code = 0; code < count; ++code) {
         bool empty = true;
         for (int i = 0; i < perCode; ++i)
-            empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+            empty = empty && map[code * perCode + i] == NoSymbol;
         if (!empty) continue;
         if (n > 0) {
             --n;
             continue;
         }
-        KeySym sym = XK_F35;
-        XChangeKeyboardMapping(dpy, code, 1, &sym, 1);
+        map[code * perCode] = XK_F35;
+        from = std::min(from, code);
+        to = code;
+    }
+    if (to >= from) {
+        XChangeKeyboardMapping(dpy, first + from, perCode, map + from * perCode, to - from + 1);
     }
     XFree(map);
     XSync(dpy, False);

@@ -79,6 +79,16 @@ window_of() {
     fail "no window titled '$1' appeared"
 }
 
+# The COUNT characters from the code point FIRST on, which take three bytes in UTF-8 each.
+utf8_run() {
+    local cp escapes=''
+    for ((cp = $1; cp < $1 + $2; cp++)); do
+        escapes+=$(printf '\\x%02x\\x%02x\\x%02x' $((0xe0 | cp >> 12)) \
+            $((0x80 | (cp >> 6 & 0x3f))) $((0x80 | (cp & 0x3f))))
+    done
+    printf "$escapes"
+}
+
 state_of() { xprop -id "$1" _NET_WM_STATE WM_STATE; }
 
 # Whether the window manager names the window as the active one (never so for no window).
@@ -298,12 +308,7 @@ EOF
     wait_for grep -q '!Aa$' e.log ||
         fail "Shift or Caps Lock not as before: $(keys_of e.log)"
     # More characters without a key than spare keycodes (a few dozen): they take turns.
-    many=''
-    for ((cp = 0x4e00; cp < 0x4e00 + 150; cp++)); do
-        many+=$(printf "\\x%02x\\x%02x\\x%02x" $((0xe0 | cp >> 12)) $((0x80 | (cp >> 6 & 0x3f))) \
-            $((0x80 | (cp & 0x3f))))
-    done
-    many=$(printf "$many")
+    many=$(utf8_run 0x4e00 150)
     before=$(keys_of e.log)
     printf 'WINDOW SEND,editor,"%s"\n' "$many" | run_script
     wait_for grep -q "$many\$" e.log || fail "the keys did not arrive: $(keys_of e.log)"
@@ -327,25 +332,21 @@ keys-held)
     start_client k.log --spare 3 "Keys"
     xkbcomp -xkb "$DISPLAY" keymap-before.xkb 2>/dev/null
     # Ctrl and Alt held over more characters without a key than there are spare keycodes, so
-    # that the keycodes take turns and the text takes a few seconds.
-    many=''
-    for ((cp = 0x4e00; cp < 0x4e00 + 120; cp++)); do
-        many+=$(printf '\\x%02x\\x%02x\\x%02x' $((0xe0 | cp >> 12)) $((0x80 | (cp >> 6 & 0x3f))) \
-            $((0x80 | (cp & 0x3f))))
-    done
-    printf 'WINDOW SEND,keys,@CTRL(@ALT("%s"))\n' "$(printf "$many")" >held.vlt
+    # that the keycodes take turns and the text takes a few seconds. Each way types characters
+    # of its own (from U+4E00 and from U+5E00), so that the keys of one run still on their way
+    # to the client are not counted for the next.
     pressed() { xinput query-state "Virtual core XTEST keyboard" | grep "=down" || true; }
-    arrived() { [ "$(grep -o "<C-A-" k.log | wc -l)" -ge "$1" ]; }
+    arrived() { [ "$(grep -o "<C-A-U$1" k.log | wc -l)" -ge 5 ]; }
     released() { [ -z "$(pressed)" ]; }
-    count=0
+    first=0x4e00
     for way in signals kill; do
+        printf 'WINDOW SEND,keys,@CTRL(@ALT("%s"))\n' "$(utf8_run $first 120)" >held.vlt
         "$vlt" held.vlt >held.out 2>&1 &
         pid=$!
         # Past the first few characters the keycodes take turns, and vlt mostly waits for the
         # client to read a key before it lends the keycode anew: the signals come in that wait.
-        count=$((count + 5))
-        wait_for arrived $count || fail "$way: no keys arrived: $(keys_of k.log)"
-        count=$(grep -o "<C-A-" k.log | wc -l)
+        wait_for arrived "$(printf '%X' $((first >> 8)))" ||
+            fail "$way: no keys arrived: $(keys_of k.log)"
         [ -n "$(pressed)" ] || fail "$way: Ctrl and Alt are not held during the SEND"
         status=0
         if [ $way == signals ]; then
@@ -362,6 +363,7 @@ keys-held)
         wait_for released || fail "$way: keys still pressed:"$'\n'"$(pressed)"
         xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
         diff keymap-before.xkb keymap-after.xkb >&2 || fail "$way: the keyboard mapping changed"
+        first=0x5e00
     done
     # A record left by a run that could not take it off is taken off by the next one.
     echo 'INFO @WINEXISTS(keys)' | run_script

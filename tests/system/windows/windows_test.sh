@@ -185,7 +185,9 @@ shown 50 60 280 180"
 
 vanish)
     # Every wait of the window commands ends when the window goes: against a window replaced
-    # every 30 ms, ten rounds of commands take far less than the second each wait allows.
+    # every 30 ms, ten rounds of commands take far less than the second each wait allows. A
+    # wait that did not end with its window would cost about a minute for the sixty commands;
+    # the bound, 20 s, is far above what they take on a loaded machine.
     start_client v.log --churn "Churning"
     start=$(date +%s%N)
     run_script 0 <<'EOF'
@@ -205,7 +207,7 @@ INFO done
 EOF
     took=$((($(date +%s%N) - start) / 1000000))
     expect_text "the output" "$(cat out.txt)" "done"
-    [ "$took" -lt 3000 ] || fail "sixty commands took $took ms"
+    [ "$took" -lt 20000 ] || fail "sixty commands took $took ms"
     echo "sixty commands against vanishing windows: $took ms"
     ;;
 

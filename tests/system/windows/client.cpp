@@ -12,8 +12,9 @@
 // they arrive: the text a key types, or "<NAME>" for a key that types none (with C-, A-, S- in
 // front for Ctrl, Alt, Shift held), each window's keys after a line "window N:" when it takes
 // over from another. LOG.geometry holds "LEFT TOP WIDTH HEIGHT" of the first window's inside
-// (root coordinates), rewritten at every change. A close request ends the client after a line
-// "closed". The windows are 320 by 200 pixels at 100, 100.
+// (root coordinates), rewritten at every change, and LOG.pid the client's process id (written
+// before LOG, so that a test that has seen LOG can end the client, --no-pid or not). A close
+// request ends the client after a line "closed". The windows are 320 by 200 pixels at 100, 100.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -151,6 +152,10 @@ int main(int argc, char** argv) {
     }
     std::setlocale(LC_ALL, "C.UTF-8");
     XSetLocaleModifiers("@im=none");
+    if (std::FILE* f = std::fopen((std::string(argv[1]) + ".pid").c_str(), "w")) {
+        std::fprintf(f, "%ld\n", static_cast<long>(getpid()));
+        std::fclose(f);
+    }
     logFile = std::fopen(argv[1], "w");
     if (logFile == nullptr) {
         std::perror(argv[1]);

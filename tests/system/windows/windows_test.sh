@@ -89,6 +89,12 @@ utf8_run() {
     printf "$escapes"
 }
 
+# keymap FILE: the server's keyboard mapping, written to FILE.
+keymap() {
+    xkbcomp -xkb "$DISPLAY" "$1" 2>xkbcomp.err ||
+        fail "xkbcomp could not read the mapping: $(cat xkbcomp.err)"
+}
+
 state_of() { xprop -id "$1" _NET_WM_STATE WM_STATE; }
 
 # Whether the window manager names the window as the active one (never so for no window).
@@ -288,7 +294,7 @@ send-us | send-de)
     layout=${test#send-}
     setxkbmap "$layout"
     start_client e.log "Editor"
-    xkbcomp -xkb "$DISPLAY" keymap-before.xkb 2>/dev/null
+    keymap keymap-before.xkb
     # A Shift the user still holds and a locked Caps Lock change nothing, and stay as they were.
     xdotool keydown Shift_L
     xdotool key Caps_Lock
@@ -315,16 +321,32 @@ EOF
     printf 'WINDOW SEND,editor,"%s"\n' "$many" | run_script
     wait_for grep -q "$many\$" e.log || fail "the keys did not arrive: $(keys_of e.log)"
     expect_text "the keys received" "$(keys_of e.log)" "$before$many"
-    # The keycodes lent to characters without a key of their own are empty again, soon after
-    # the text, while the script runs on, and at its end.
-    run_script 0 "$DISPLAY" "$work/keymap-during.xkb" <<'EOF'
+    # The keycodes lent to characters without a key of their own are empty again soon after the
+    # text, while the script runs on (until the test lets it end by making the file go-on), and
+    # at its end.
+    cat >script.vlt <<'EOF'
 WINDOW SEND,editor,"€日ł"
-WAIT 1
-RUN xkbcomp -xkb %2 %3,WAIT
+:wait
+IF @NULL(@FILE(%2,))
+  WAIT 1
+  GOTO wait
+END
 EOF
+    rm -f go-on
+    timeout 30 "$vlt" script.vlt "$work/go-on" >out.txt 2>err.txt &
+    running=$!
     wait_for grep -q "€日ł$" e.log || fail "the keys did not arrive: $(keys_of e.log)"
-    xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
-    diff keymap-before.xkb keymap-during.xkb >&2 || fail "the keyboard mapping changed for long"
+    given_back() { keymap keymap-during.xkb && cmp -s keymap-before.xkb keymap-during.xkb; }
+    if ! wait_for given_back; then
+        diff keymap-before.xkb keymap-during.xkb >&2
+        fail "the keyboard mapping changed for long"
+    fi
+    kill -0 $running 2>/dev/null || fail "the script ended early: $(cat err.txt)"
+    touch go-on
+    status=0
+    wait $running || status=$?
+    [ $status -eq 0 ] || fail "vlt exited with $status: $(cat err.txt)"
+    keymap keymap-after.xkb
     diff keymap-before.xkb keymap-after.xkb >&2 || fail "the keyboard mapping changed"
     ;;
 
@@ -332,7 +354,7 @@ keys-held)
     # Nothing stays pressed and no keycode stays lent when vlt is ended in the middle of a SEND:
     # by two quick Ctrl+C (the second ends it at once), or by kill -9 and a later run.
     start_client k.log --spare 3 "Keys"
-    xkbcomp -xkb "$DISPLAY" keymap-before.xkb 2>/dev/null
+    keymap keymap-before.xkb
     # Ctrl and Alt held over more characters without a key than there are spare keycodes, so
     # that the keycodes take turns and the text takes a few seconds. Each way types characters
     # of its own (from U+4E00 and from U+5E00), so that the keys of one run still on their way
@@ -363,7 +385,7 @@ keys-held)
         fi
         # The server reads what an ended program wrote last in its own time.
         wait_for released || fail "$way: keys still pressed:"$'\n'"$(pressed)"
-        xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
+        keymap keymap-after.xkb
         diff keymap-before.xkb keymap-after.xkb >&2 || fail "$way: the keyboard mapping changed"
         first=0x5e00
     done
@@ -379,7 +401,7 @@ exit-settle)
     # on it, and the keyboard mapping is as before. How soon vlt ends after its last line is a
     # figure for bench/window-keys, not a condition of this test.
     start_client e.log "Editor"
-    xkbcomp -xkb "$DISPLAY" keymap-before.xkb 2>/dev/null
+    keymap keymap-before.xkb
     plain=$(printf 'a%.0s' $(seq 1 250))
     {
         echo "WINDOW SEND,editor,€$plain"
@@ -395,7 +417,7 @@ exit-settle)
     wait_for grep -q "€" e.log || fail "the keys did not arrive"
     took=$(((ended - $(cat last.time)) / 1000000))
     echo "vlt ended $took ms after its last line"
-    xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
+    keymap keymap-after.xkb
     diff keymap-before.xkb keymap-after.xkb >&2 || fail "the keyboard mapping changed"
     ;;
 
@@ -420,15 +442,13 @@ EOF
     running=$!
     for log in m.log z.log h.log n.log nm.log; do
         wait_for grep -qx ready "$log" 2>/dev/null || fail "$log: no client"
+        clients+=("$(cat "$log.pid")")
     done
     m=$(window_of Maximised)
     z=$(window_of Minimised)
     h=$(window_of Hidden)
     n=$(window_of NoPidMinimised)
     nm=$(window_of NoPidMaximised)
-    for w in "$m" "$z" "$h"; do
-        clients+=("$(xprop -id "$w" _NET_WM_PID | sed 's/.*= //')")
-    done
     maximised() {
         state_of "$1" | grep -q "MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ\|MAXIMIZED_HORZ, _NET_WM_STATE_MAXIMIZED_VERT"
     }

@@ -28,6 +28,7 @@
 #include "ide/prompts.h"
 #include "ide/recent_scripts.h"
 #include "ide/script_document.h"
+#include "ide/script_editor.h"
 #include "ide/script_window.h"
 #include "ide/window_settings.h"
 #include "platform/qt/qt_modal_gate.h"
@@ -43,10 +44,11 @@ constexpr double kLowResolution = 100;
 using Row = ActionRow<MainWindow>;
 
 constexpr std::array kFileRows{
-    Row{"NewItem", "&New", "", &MainWindow::newItemClick},
-    Row{"OpenItem", "&Open...", "", &MainWindow::openItemClick},
-    Row{"SaveItem", "&Save", "", &MainWindow::saveItemClick},
-    Row{"SaveAsItem", "Save &As...", "", &MainWindow::saveAsItemClick},
+    Row{"NewItem", "&New", "Ctrl+N", &MainWindow::newItemClick},
+    Row{"OpenItem", "&Open...", "Ctrl+O", &MainWindow::openItemClick},
+    Row{"SaveItem", "&Save", "Ctrl+S", &MainWindow::saveItemClick},
+    Row{"SaveAsItem", "Save &As...", "Ctrl+Shift+S", &MainWindow::saveAsItemClick},
+    Row{"CloseItem", "&Close", "Ctrl+W", &MainWindow::closeItemClick},
     Row{nullptr, "", "", nullptr},
 };
 
@@ -165,14 +167,13 @@ void MainWindow::fillRecentMenu() {
 }
 
 void MainWindow::openRecent(const QString& path) {
-    if (refuseWhileRunning()) return;
     if (!QFileInfo(path).isFile()) {
         prompts_.warn(path + QStringLiteral(" no longer exists; it is taken off the recent "
                                             "scripts."));
         recent_->remove(path);
         return;
     }
-    script_.checkModified();
+    if (!script_.mayReplace()) return;
     openScript(path);
 }
 
@@ -267,18 +268,14 @@ void MainWindow::showScriptWin() {
     if (refreshWatch_) refreshWatch_();
 }
 
-bool MainWindow::refuseWhileRunning() {
-    // The run reads the editor's lines; they may not be replaced under it.
-    if (!script_.editor()->isReadOnly()) return false;
-    prompts_.warn(QStringLiteral("A script is running. Stop it before you open another."));
-    return true;
-}
-
 void MainWindow::newItemClick() {
-    if (refuseWhileRunning()) return;
-    script_.checkModified();
+    if (!script_.mayReplace()) return;
     script_.newScript();
     showScriptWin();
+}
+
+void MainWindow::closeItemClick() {
+    script_.closeScript();
 }
 
 bool MainWindow::openScript(const QString& path) {
@@ -289,8 +286,7 @@ bool MainWindow::openScript(const QString& path) {
 }
 
 void MainWindow::openItemClick() {
-    if (refuseWhileRunning()) return;
-    script_.checkModified();
+    if (!script_.mayReplace()) return;
     QString name = script_.fileName();
     if (!prompts_.openFileName(name)) return;
     openScript(name);
@@ -319,8 +315,11 @@ void MainWindow::exitItemClick() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Closing the bar by any way offers to save a modified script first.
-    script_.checkModified();
+    // Closing the bar by any way offers to save a modified script first; Cancel keeps it open.
+    if (!script_.checkModified()) {
+        event->ignore();
+        return;
+    }
     // A run that is running or suspended stops, without the report of the stop: the program
     // ends.
     if (script_.editor()->isReadOnly()) {
@@ -382,7 +381,7 @@ void MainWindow::fontItemClick() {
 }
 
 void MainWindow::scriptWinFontClick() {
-    QFont font = script_.editor()->font();
+    QFont font = script_.editor()->baseFont();
     if (prompts_.chooseFont(font)) script_.editor()->setFont(font);
 }
 

@@ -75,6 +75,7 @@ class MainWindow final : public QMainWindow {
     void openItemClick();
     void saveItemClick();
     void saveAsItemClick();
+    void closeItemClick();
     void exitItemClick();
     void cutBtnClick();
     void copyBtnClick();
@@ -107,7 +108,6 @@ class MainWindow final : public QMainWindow {
     void fitBar();
     void afterSave(bool saveAs);
     void fillRecentMenu();
-    bool refuseWhileRunning();
 
     engine::Engine& e_;
     ScriptWindow& script_;

@@ -30,6 +30,7 @@
 #include "ide/make_exe_dialog.h"
 #include "ide/prompts.h"
 #include "ide/script_document.h"
+#include "ide/script_editor.h"
 #include "ide/script_file.h"
 #include "ide/status_texts.h"
 #include "ide/window_settings.h"
@@ -51,16 +52,23 @@ using Row = ActionRow<ScriptWindow>;
 // The Edit menu.
 constexpr std::array kEditRows{
     Row{"UndoItem", "&Undo", "Ctrl+Z", &ScriptWindow::undoItemClick},
+    Row{"RedoItem", "&Redo", "Ctrl+Y|Ctrl+Shift+Z", &ScriptWindow::redoItemClick},
     Row{nullptr, "", "", nullptr},
     Row{"CutItem", "Cu&t", "Ctrl+X", &ScriptWindow::cutToClipboard},
     Row{"CopyItem", "&Copy", "Ctrl+C", &ScriptWindow::copyToClipboard},
     Row{"PasteItem", "&Paste", "Ctrl+V", &ScriptWindow::pasteFromClipboard},
     Row{"DeleteItem", "&Delete", "Ctrl+Del", &ScriptWindow::deleteSelection},
-    Row{"SelectAllItem", "Se&lect All", "", &ScriptWindow::selectAllClick},
+    Row{"SelectAllItem", "Se&lect All", "Ctrl+A", &ScriptWindow::selectAllClick},
     Row{nullptr, "", "", nullptr},
-    Row{"FindItem", "&Find...", "", &ScriptWindow::findItemClick},
+    Row{"FindItem", "&Find...", "Ctrl+F", &ScriptWindow::findItemClick},
     Row{"FindNextItem", "Find &Next", "F3", &ScriptWindow::findNextItemClick, kDisabled},
-    Row{"ReplaceItem", "R&eplace...", "", &ScriptWindow::replaceItemClick},
+    Row{"ReplaceItem", "R&eplace...", "Ctrl+H", &ScriptWindow::replaceItemClick},
+    Row{"GoToLineItem", "&Go to Line...", "Ctrl+G", &ScriptWindow::goToLineItemClick},
+    Row{nullptr, "", "", nullptr},
+    Row{"CommentItem", "Co&mment/Uncomment", "Ctrl+/", &ScriptWindow::commentItemClick},
+    Row{"ZoomInItem", "Zoom &In", "Ctrl++|Ctrl+=", &ScriptWindow::zoomInItemClick},
+    Row{"ZoomOutItem", "Zoom &Out", "Ctrl+-", &ScriptWindow::zoomOutItemClick},
+    Row{"ZoomResetItem", "Normal &Size", "Ctrl+0", &ScriptWindow::zoomResetItemClick},
 };
 
 // The Run menu. Single Step and Watch Variables are enabled by the debugging views.
@@ -116,7 +124,7 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
     setObjectName(QStringLiteral("ScriptWin"));
     setWindowTitle(QStringLiteral("Script Window"));
 
-    mmScript_ = new QPlainTextEdit(this);
+    mmScript_ = new ScriptEditor(this);
     mmScript_->setObjectName(QStringLiteral("mmScript"));
     mmScript_->setDocument(doc_.textDocument());
     mmScript_->setFrameShape(QFrame::NoFrame);
@@ -260,12 +268,43 @@ bool ScriptWindow::saveScript(bool saveAs) {
     return true;
 }
 
-void ScriptWindow::checkModified() {
-    if (doc_.isModified() &&
-        prompts_.askYesNo(windowTitle() + QStringLiteral(" has changed.\rSave changes?"))) {
-        saveScript(false);
+bool ScriptWindow::checkModified() {
+    bool goOn = true;
+    if (doc_.isModified()) {
+        switch (prompts_.askYesNoCancel(windowTitle() +
+                                        QStringLiteral(" has changed.\rSave changes?"))) {
+            case Prompts::Answer::kYes:
+                goOn = saveScript(false);
+                break;
+            case Prompts::Answer::kNo:
+                break;
+            case Prompts::Answer::kCancel:
+                goOn = false;
+                break;
+        }
     }
     updateCursorPosn();
+    return goOn;
+}
+
+bool ScriptWindow::mayReplace() {
+    if (control_ != nullptr && control_->running()) {
+        if (!prompts_.askYesNo(QStringLiteral("A script is running.\rStop it?"))) return false;
+    }
+    if (!checkModified()) return false;
+    if (control_ != nullptr && !control_->endRun()) {
+        prompts_.warn(
+            QStringLiteral("The script stops after the line it runs now; try again "
+                           "then."));
+        return false;
+    }
+    return true;
+}
+
+void ScriptWindow::closeScript() {
+    if (!mayReplace()) return;
+    newScript();
+    hide();
 }
 
 void ScriptWindow::updateCursorPosn() {
@@ -293,7 +332,7 @@ void ScriptWindow::writeSettings(platform::FileSystem& fs) {
     WriteWindowPlacement(fs, "Sourcewin", *this);
     engine::WriteIniFont(
         fs, "Sourcewin",
-        IniFromFont(mmScript_->font(), mmScript_->palette().color(QPalette::Text)));
+        IniFromFont(mmScript_->baseFont(), mmScript_->palette().color(QPalette::Text)));
 }
 
 // --- edit commands -------------------------------------------------------------------------
@@ -310,6 +349,40 @@ void ScriptWindow::undoItemClick() {
     if (!mmScript_->isReadOnly()) mmScript_->undo();
 }
 
+void ScriptWindow::redoItemClick() {
+    if (!mmScript_->isReadOnly()) mmScript_->redo();
+}
+
+void ScriptWindow::goToLineItemClick() {
+    updateCursorPosn();
+    int line = caretLine_ + 1;
+    const int last = std::max(1, doc_.textDocument()->blockCount());
+    if (!prompts_.askNumber(QStringLiteral("Go to Line"),
+                            QStringLiteral("Line number (1 to %1):").arg(last), 1, last, line)) {
+        return;
+    }
+    mmScript_->goToLine(line);
+    mmScript_->setFocus();
+    updateCursorPosn();
+}
+
+void ScriptWindow::commentItemClick() {
+    mmScript_->toggleComment();
+    updateCursorPosn();
+}
+
+void ScriptWindow::zoomInItemClick() {
+    mmScript_->zoomBy(1);
+}
+
+void ScriptWindow::zoomOutItemClick() {
+    mmScript_->zoomBy(-1);
+}
+
+void ScriptWindow::zoomResetItemClick() {
+    mmScript_->resetZoom();
+}
+
 void ScriptWindow::cutToClipboard() {
     mmScript_->cut();
     afterClipboardCommand();
@@ -321,6 +394,7 @@ void ScriptWindow::copyToClipboard() {
 }
 
 void ScriptWindow::pasteFromClipboard() {
+    // The editor's own paste, which inserts nothing when the clipboard holds no data.
     mmScript_->paste();
     afterClipboardCommand();
 }

@@ -14,11 +14,11 @@
 #include <QWidget>
 
 #include "ide/find_in_script.h"
+#include "ide/script_editor.h"
 
 class QAction;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 
 namespace brenvik::engine {
 class Engine;
@@ -54,7 +54,7 @@ class ScriptWindow final : public QWidget {
 
     void setRunControl(engine::RunControl* control) { control_ = control; }
 
-    QPlainTextEdit* editor() const { return mmScript_; }
+    ScriptEditor* editor() const { return mmScript_; }
     ScriptDocument& document() const { return doc_; }
     QMenu* editMenu() const { return editMenu_; }
     QMenu* runMenu() const { return runMenu_; }
@@ -73,8 +73,15 @@ class ScriptWindow final : public QWidget {
     // Saves under the caption, asking for a name for an untitled script or for Save As; writes
     // only a modified text. False when the write failed (reported in a warning box).
     bool saveScript(bool saveAs);
-    // Offers to save a modified script.
-    void checkModified();
+    // Offers to save a modified script: Yes saves, No goes on, Cancel (Escape, the close box)
+    // keeps the script; false for Cancel and for a save that failed.
+    bool checkModified();
+    // Before the script is replaced (New, Open, a recent script, Close): a running run is
+    // ended when the user agrees, a paused one at once, and a modified text is offered for
+    // saving. False when the script must stay as it is.
+    bool mayReplace();
+    // File > Close: the script window goes away with its script, which becomes a new one.
+    void closeScript();
     // The caret's line and column and the three status panels.
     void updateCursorPosn();
     int caretLine() const { return caretLine_; }
@@ -82,12 +89,18 @@ class ScriptWindow final : public QWidget {
 
     // Edit commands (also called by the main window's toolbar).
     void undoItemClick();
+    void redoItemClick();
     void cutToClipboard();
     void copyToClipboard();
     void pasteFromClipboard();
     void deleteSelection();
     void selectAllClick();
     void editMenuClick();
+    void goToLineItemClick();
+    void commentItemClick();
+    void zoomInItemClick();
+    void zoomOutItemClick();
+    void zoomResetItemClick();
 
     // Find and Replace.
     void findItemClick();
@@ -151,7 +164,7 @@ class ScriptWindow final : public QWidget {
     Prompts& prompts_;
     engine::RunControl* control_ = nullptr;
 
-    QPlainTextEdit* mmScript_;
+    ScriptEditor* mmScript_;
     CheckPanel* checkPanel_ = nullptr;
     QLabel* sbPosn_ = nullptr;
     QLabel* sbModified_ = nullptr;

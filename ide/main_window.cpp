@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -147,6 +148,7 @@ MainWindow::MainWindow(engine::Engine& e, ScriptWindow& script, Help& help, Prom
     buildMenus();
     buildSpeedPanel();
     fitBar();
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -250,6 +252,30 @@ void MainWindow::fitBar() {
 void MainWindow::showEvent(QShowEvent* event) {
     fitBar();
     QMainWindow::showEvent(event);
+}
+
+bool MainWindow::openMenuForKey(int key) {
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key)));
+    for (QAction* a : menuBar()->actions()) {
+        if (a->menu() == nullptr || !a->isVisible()) continue;
+        if (QKeySequence::mnemonic(a->text()) != wanted) continue;
+        raise();
+        activateWindow();
+        menuBar()->setActiveAction(a);
+        return true;
+    }
+    return false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+    if (key->key() < Qt::Key_A || key->key() > Qt::Key_Z) return false;
+    // The script window and the watch window, which have no menu bar of their own.
+    const QWidget* top = static_cast<QWidget*>(watched)->window();
+    if (top != &script_ && top->objectName() != QLatin1String("WatchWin")) return false;
+    return openMenuForKey(key->key());
 }
 
 // --- file commands -------------------------------------------------------------------------

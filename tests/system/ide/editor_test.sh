@@ -29,6 +29,23 @@ whole() {
     copied "$1"
 }
 
+# state_is WINDOW STATE: the window manager's state of the window (Normal, Iconic, Withdrawn).
+state_is() {
+    local got
+    got=$(xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p')
+    [ "${got:-Withdrawn}" = "$2" ]
+}
+
+# not_normal WINDOW: the window is an icon or withdrawn.
+not_normal() {
+    ! state_is "$1" Normal
+}
+
+# viewable WINDOW: the window is mapped.
+viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
+}
+
 case "$case" in
 paste_empty_clipboard)
     # Ctrl+V with no owner of the clipboard (a fresh session), and again after a script cleared
@@ -55,6 +72,21 @@ paste_empty_clipboard)
     alive "Ctrl+V in the Find dialog"
     answer "$find" Escape
     quit n
+    ;;
+minimize_on_run)
+    # With Minimize on Run the bar and the script window go away while the script runs and both
+    # come back, mapped and normal, when it ends.
+    printf 'REPEAT\n  WAIT 0\nUNTIL @FILE(go,)\nMKD done\n' >m.vlt
+    edit m.vlt
+    menu o m
+    press "$script" F9
+    wait_for not_normal "$script" || fail "the script window stayed while the script ran"
+    touch go
+    wait_for test -d done || fail "the run did not end"
+    wait_for state_is "$script" Normal || fail "the script window: $(xprop -id "$script" WM_STATE)"
+    wait_for state_is "$main" Normal || fail "the bar: $(xprop -id "$main" WM_STATE)"
+    viewable "$script" || fail "the script window is not shown"
+    quit
     ;;
 *)
     fail "unknown case"

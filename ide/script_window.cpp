@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,6 +159,12 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
     layout->addWidget(checkPanel_);
     buildStatusBar();
     resize(kDesignedWidth, kDesignedHeight);
+
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ScriptWindow::fileChangedOnDisk);
+    // A file replaced by a rename leaves the watch on the old one: the directory tells.
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this,
+            &ScriptWindow::fileChangedOnDisk);
 }
 
 ScriptWindow::~ScriptWindow() = default;
@@ -227,32 +235,104 @@ void ScriptWindow::newScript() {
     setWindowTitle(QString::fromLatin1(kUntitledCaption));
     doc_.setText(QString());
     crlf_ = false;
+    watchFile();
 }
 
 bool ScriptWindow::loadScript(const QString& path) {
     setWindowTitle(path);
-    std::string bytes;
-    QString reason;
-    if (!ReadScriptFile(path, bytes, reason)) {
-        prompts_.warn(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") + reason);
-        return false;
-    }
-    bool crlf = false;
-    doc_.setText(DecodeScriptBytes(bytes, crlf));
-    crlf_ = crlf;
+    if (!readFile(path)) return false;
     QTextCursor top(doc_.textDocument());
     mmScript_->setTextCursor(top);
     return true;
 }
 
+bool ScriptWindow::readFile(const QString& path) {
+    std::string bytes;
+    QString reason;
+    const DiskStamp before = StampOf(path);
+    if (!ReadScriptFile(path, bytes, reason)) {
+        prompts_.warn(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") + reason);
+        watchFile();
+        return false;
+    }
+    bool crlf = false;
+    doc_.setText(DecodeScriptBytes(bytes, crlf));
+    crlf_ = crlf;
+    watchFile();
+    known_ = before;
+    return true;
+}
+
+ScriptWindow::DiskStamp ScriptWindow::StampOf(const QString& path) {
+    const QFileInfo info(path);
+    DiskStamp stamp;
+    if (!info.isFile()) return stamp;
+    stamp.exists = true;
+    stamp.size = info.size();
+    stamp.modifiedMs = info.lastModified().toMSecsSinceEpoch();
+    return stamp;
+}
+
+void ScriptWindow::watchFile() {
+    if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+    if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
+    const QString path = windowTitle();
+    known_ = StampOf(path);
+    told_.reset();
+    if (path == QLatin1String(kUntitledCaption) || !QFileInfo(path).isAbsolute()) return;
+    if (known_.exists) watcher_->addPath(path);
+    const QString dir = QFileInfo(path).absolutePath();
+    if (QFileInfo(dir).isDir()) watcher_->addPath(dir);
+}
+
+void ScriptWindow::fileChangedOnDisk() {
+    const QString path = windowTitle();
+    const DiskStamp now = StampOf(path);
+    if (askingAboutDisk_ || now == known_ || (told_ && now == *told_)) return;
+    told_ = now;
+    askingAboutDisk_ = true;
+    if (!now.exists) {
+        known_ = now;
+        prompts_.warn(path + QStringLiteral(" is no longer on disk.\rThe text is kept in the "
+                                            "editor; Save writes it again."));
+    } else if (prompts_.askYesNo(path + QStringLiteral(" was changed by another program.\r"
+                                                       "Read it again (and lose the editor's "
+                                                       "text)?"))) {
+        const int line = caretLine_;
+        if (readFile(path)) mmScript_->goToLine(line + 1);
+        updateCursorPosn();
+    }
+    // Otherwise the editor's text stays, and Save asks before it writes over the newer file.
+    askingAboutDisk_ = false;
+    // The file may have been replaced by a new one: watch that.
+    if (now.exists && !watcher_->files().contains(path)) watcher_->addPath(path);
+}
+
 bool ScriptWindow::saveScript(bool saveAs) {
     if (windowTitle() == QLatin1String(kUntitledCaption) || saveAs) {
         QString name = windowTitle();
-        if (prompts_.saveFileName(name)) setWindowTitle(name);
+        if (prompts_.saveFileName(name) && name != windowTitle()) {
+            // The save dialog has asked about a file of that name already.
+            setWindowTitle(name);
+            watchFile();
+        }
     }
     if (doc_.isModified()) {
+        const DiskStamp onDisk = StampOf(windowTitle());
+        if (onDisk.exists && onDisk != known_ &&
+            !prompts_.askYesNo(windowTitle() +
+                               QStringLiteral(" was changed by another program since it was "
+                                              "read.\rSave over it?"))) {
+            updateCursorPosn();
+            return false;
+        }
         QString reason;
-        if (!SaveWithBackup(windowTitle(), EncodeScriptText(doc_, crlf_), reason)) {
+        askingAboutDisk_ = true;
+        const bool written =
+            SaveWithBackup(windowTitle(), EncodeScriptText(doc_, crlf_), reason);
+        askingAboutDisk_ = false;
+        watchFile();
+        if (!written) {
             prompts_.warn(QStringLiteral("Cannot save ") + windowTitle() + QStringLiteral(": ") +
                           reason);
             updateCursorPosn();

@@ -12,11 +12,13 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "ide/find_in_script.h"
 #include "ide/script_editor.h"
 
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 
@@ -146,6 +148,18 @@ class ScriptWindow final : public QWidget {
     // Whether the editor's text was loaded with CR LF line ends (kept when saved).
     bool crlfLineEnds() const { return crlf_; }
 
+    // The file as it was when it was read or written last: when another program changes it,
+    // the user is asked whether to read it again, and Save asks before writing over it.
+    struct DiskStamp {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 modifiedMs = 0;
+        friend bool operator==(const DiskStamp&, const DiskStamp&) = default;
+    };
+    static DiskStamp StampOf(const QString& path);
+    // What the watch does when the file changes on disk (also called by the watcher).
+    void fileChangedOnDisk();
+
   signals:
     // Run > Check Script found findings on these lines (0-based), for the editor's marks.
     void checkedLines(const QList<int>& lines);
@@ -156,6 +170,8 @@ class ScriptWindow final : public QWidget {
   private:
     void buildMenus();
     void buildStatusBar();
+    void watchFile();
+    bool readFile(const QString& path);
     void afterClipboardCommand();
 
     engine::Engine& e_;
@@ -174,6 +190,11 @@ class ScriptWindow final : public QWidget {
     QMenu* popupMenu_ = nullptr;
     FindDialog* findDialog_ = nullptr;
     FindDialog* replaceDialog_ = nullptr;
+
+    QFileSystemWatcher* watcher_ = nullptr;
+    DiskStamp known_;
+    std::optional<DiskStamp> told_;  // the change on disk the user was asked about last
+    bool askingAboutDisk_ = false;
 
     int caretLine_ = 0;
     int caretColumn_ = 0;

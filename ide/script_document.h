@@ -82,10 +82,26 @@ class ScriptDocument final : public QObject, public engine::ScriptSource {
     mutable bool stale_ = true;
 };
 
-// The characters of a script file's bytes: UTF-8 (without a byte-order mark), or Windows-1252
-// when they are not valid UTF-8. crlf tells whether its first line break is CR LF.
-QString DecodeScriptBytes(std::string_view bytes, bool& crlf);
-// The bytes of a script file: UTF-8, every line followed by the line break (CR LF or LF).
-std::string EncodeScriptText(const ScriptDocument& doc, bool crlf);
+// How a script file was written, kept when it is saved again.
+struct FileFormat {
+    enum class Encoding { kUtf8, kWindows1252 };
+    enum class LineEnd { kLf, kCrLf, kCr };
+    Encoding encoding = Encoding::kUtf8;
+    bool byteOrderMark = false;  // UTF-8 with the mark EF BB BF in front
+    LineEnd lineEnd = LineEnd::kLf;
+    // The file held NUL bytes, which a script never holds: a binary file, most likely.
+    bool heldNul = false;
+    friend bool operator==(const FileFormat&, const FileFormat&) = default;
+};
+
+// The characters of a script file's bytes: UTF-8 (a byte-order mark is noted and left out), or
+// Windows-1252 when they are not valid UTF-8. The line end is that of the first line break.
+QString DecodeScriptBytes(std::string_view bytes, FileFormat& format);
+// The bytes of a script file in its format, every line followed by the line break. Characters
+// that Windows-1252 has no byte for are written as "?" and counted in unwritable.
+std::string EncodeScriptText(const ScriptDocument& doc, const FileFormat& format,
+                             int* unwritable = nullptr);
+// "UTF-8  LF", "Windows-1252  CR LF" ...: the status bar's text of the format.
+QString FormatText(const FileFormat& format);
 
 }  // namespace brenvik::ide

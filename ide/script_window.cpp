@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -198,12 +198,15 @@ void ScriptWindow::buildStatusBar() {
     sbModified_ = Panel("sbModified", bar);
     sbModified_->setFixedWidth(kModifiedWidth);
     sbBreakpoint_ = Panel("sbBreakpoint", bar);
+    // The file's encoding and line end, at the right.
+    sbFormat_ = Panel("sbFormat", bar);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(1);
     row->addWidget(sbPosn_);
     row->addWidget(sbModified_);
     row->addWidget(sbBreakpoint_, 1);
+    row->addWidget(sbFormat_);
     layout()->addWidget(bar);
 }
 
@@ -234,7 +237,7 @@ void ScriptWindow::setSelection(int start, int length) {
 void ScriptWindow::newScript() {
     setWindowTitle(QString::fromLatin1(kUntitledCaption));
     doc_.setText(QString());
-    crlf_ = false;
+    format_ = FileFormat();
     watchFile();
 }
 
@@ -255,9 +258,7 @@ bool ScriptWindow::readFile(const QString& path) {
         watchFile();
         return false;
     }
-    bool crlf = false;
-    doc_.setText(DecodeScriptBytes(bytes, crlf));
-    crlf_ = crlf;
+    doc_.setText(DecodeScriptBytes(bytes, format_));
     watchFile();
     known_ = before;
     return true;
@@ -326,10 +327,28 @@ bool ScriptWindow::saveScript(bool saveAs) {
             updateCursorPosn();
             return false;
         }
+        int unwritable = 0;
+        const std::string bytes = EncodeScriptText(doc_, format_, &unwritable);
+        if (format_.heldNul &&
+            !prompts_.askYesNo(windowTitle() +
+                               QStringLiteral(" held NUL bytes, as binary files do; the editor "
+                                              "shows them as they were read.\rSave it all the "
+                                              "same?"))) {
+            updateCursorPosn();
+            return false;
+        }
+        if (unwritable > 0 &&
+            !prompts_.askYesNo(QStringLiteral("%1 characters of the text have no byte in "
+                                              "Windows-1252, the encoding of %2; they would be "
+                                              "written as \"?\".\rSave it all the same?")
+                                   .arg(unwritable)
+                                   .arg(windowTitle()))) {
+            updateCursorPosn();
+            return false;
+        }
         QString reason;
         askingAboutDisk_ = true;
-        const bool written =
-            SaveWithBackup(windowTitle(), EncodeScriptText(doc_, crlf_), reason);
+        const bool written = SaveWithBackup(windowTitle(), bytes, reason);
         askingAboutDisk_ = false;
         watchFile();
         if (!written) {
@@ -395,6 +414,7 @@ void ScriptWindow::updateCursorPosn() {
     sbPosn_->setText(PositionText(caretLine_, caretColumn_));
     sbModified_->setText(ModifiedText(doc_.isModified()));
     sbBreakpoint_->setText(BreakpointText(e_.state.breakLine));
+    sbFormat_->setText(QStringLiteral("  ") + FormatText(format_) + QStringLiteral("  "));
 }
 
 void ScriptWindow::readSettings(platform::FileSystem& fs) {

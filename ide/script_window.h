@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "ide/find_in_script.h"
+#include "ide/script_document.h"
 #include "ide/script_editor.h"
 
 class QAction;
@@ -145,8 +146,9 @@ class ScriptWindow final : public QWidget {
     void readSettings(platform::FileSystem& fs);
     void writeSettings(platform::FileSystem& fs);
 
-    // Whether the editor's text was loaded with CR LF line ends (kept when saved).
-    bool crlfLineEnds() const { return crlf_; }
+    // The encoding and line end of the file as read (kept when saved; shown in the status bar).
+    const FileFormat& fileFormat() const { return format_; }
+    bool crlfLineEnds() const { return format_.lineEnd == FileFormat::LineEnd::kCrLf; }
 
     // The file as it was when it was read or written last: when another program changes it,
     // the user is asked whether to read it again, and Save asks before writing over it.
@@ -198,7 +200,8 @@ class ScriptWindow final : public QWidget {
 
     int caretLine_ = 0;
     int caretColumn_ = 0;
-    bool crlf_ = false;
+    FileFormat format_;
+    QLabel* sbFormat_ = nullptr;
 };
 
 }  // namespace brenvik::ide

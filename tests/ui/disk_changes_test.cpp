@@ -1,6 +1,7 @@
 // The open script and its file on disk: a change by another program is offered for reading
 // again, Save asks before it writes over a newer file, and a deleted file is said to be gone.
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QtTest>
@@ -35,8 +36,8 @@ struct Fixture : EnvironmentFixture {
     }
 };
 
-const QString kChanged = QStringLiteral(
-    " was changed by another program.\rRead it again (and lose the editor's text)?");
+const QString kChanged =
+    QStringLiteral(" was changed by another program.\rRead it again (and lose the editor's text)?");
 
 }  // namespace
 
@@ -102,6 +103,25 @@ class DiskChangesTest : public QObject {
                  f.path + QStringLiteral(" is no longer on disk.\rThe text is kept in the "
                                          "editor; Save writes it again."));
         QCOMPARE(f.doc.text(), QStringLiteral("INFO old\n"));
+    }
+
+    void theFormatIsShownAndANulFileAsksBeforeItIsSaved() {
+        Fixture f;
+        Write(f.path, QByteArray("INFO \xe9\r\nX\0Y\r\n", 13));
+        QVERIFY(f.main.openScript(f.path));
+        QCOMPARE(f.script.findChild<QLabel*>(QStringLiteral("sbFormat"))->text().trimmed(),
+                 QStringLiteral("Windows-1252  CR LF"));
+        f.script.editor()->moveCursor(QTextCursor::End);
+        f.script.editor()->insertPlainText(QStringLiteral("INFO \u00e8"));
+        f.prompts.questions.clear();
+        f.prompts.yesNo = {false};
+        QVERIFY(!f.script.saveScript(false));
+        QCOMPARE(f.prompts.questions.size(), 1);
+        QVERIFY(f.prompts.questions[0].contains(QStringLiteral("NUL")));
+        QCOMPARE(Contents(f.path), QByteArray("INFO \xe9\r\nX\0Y\r\n", 13));
+        f.prompts.yesNo = {true};
+        QVERIFY(f.script.saveScript(false));
+        QCOMPARE(Contents(f.path), QByteArray("INFO \xe9\r\nX\0Y\r\nINFO \xe8\r\n", 21));
     }
 };
 

@@ -149,6 +149,9 @@ MainWindow::MainWindow(engine::Engine& e, ScriptWindow& script, Help& help, Prom
     buildSpeedPanel();
     fitBar();
     qApp->installEventFilter(this);
+    // A large script comes in parts; Run is there once it is all in.
+    connect(&script_, &ScriptWindow::loaded, this,
+            [this] { button("RunBtn")->setEnabled(script_.action("StartItem")->isEnabled()); });
 }
 
 MainWindow::~MainWindow() = default;

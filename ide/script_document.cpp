@@ -2,6 +2,7 @@
 
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <string>
@@ -39,6 +40,43 @@ ScriptDocument::ScriptDocument(QObject* parent) : QObject(parent), doc_(new QTex
 
 void ScriptDocument::setText(const QString& text) {
     doc_->setPlainText(WithLfBreaks(text));
+    doc_->clearUndoRedoStacks();
+    doc_->setModified(false);
+    stale_ = true;
+}
+
+void ScriptDocument::beginLoad() {
+    doc_->setUndoRedoEnabled(false);
+    doc_->setPlainText(QString());
+    loading_ = true;
+    pendingCr_ = false;
+    stale_ = true;
+}
+
+void ScriptDocument::appendLoaded(QStringView part) {
+    QString lf;
+    lf.reserve(part.size());
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const QChar c = part[i];
+        if (pendingCr_) {
+            pendingCr_ = false;
+            if (c == u'\n') continue;
+        }
+        if (c == u'\r') {
+            lf.append(u'\n');
+            pendingCr_ = true;
+        } else {
+            lf.append(c);
+        }
+    }
+    QTextCursor end(doc_);
+    end.movePosition(QTextCursor::End);
+    end.insertText(lf);
+}
+
+void ScriptDocument::endLoad() {
+    loading_ = false;
+    doc_->setUndoRedoEnabled(true);
     doc_->clearUndoRedoStacks();
     doc_->setModified(false);
     stale_ = true;
@@ -146,23 +184,33 @@ std::uint64_t ScriptDocument::revision() const {
     return snapshot_.revision();
 }
 
-QString DecodeScriptBytes(std::string_view bytes, FileFormat& format) {
-    format = FileFormat();
+FileFormat ScanFileFormat(std::string_view bytes) {
+    FileFormat format;
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     format.byteOrderMark = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
     format.heldNul = bytes.find('\0') != std::string_view::npos;
-    const std::u32string chars = engine::DecodeFile(bytes);
     if (!engine::IsValidUtf8(bytes)) format.encoding = FileFormat::Encoding::kWindows1252;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (chars[i] == U'\n') break;
-        if (chars[i] == U'\r') {
-            format.lineEnd = i + 1 < chars.size() && chars[i + 1] == U'\n'
-                                 ? FileFormat::LineEnd::kCrLf
-                                 : FileFormat::LineEnd::kCr;
-            break;
-        }
+    const std::size_t brk = bytes.find_first_of("\r\n");
+    if (brk != std::string_view::npos && bytes[brk] == '\r') {
+        format.lineEnd = brk + 1 < bytes.size() && bytes[brk + 1] == '\n'
+                             ? FileFormat::LineEnd::kCrLf
+                             : FileFormat::LineEnd::kCr;
     }
-    return QString::fromStdU32String(chars);
+    return format;
+}
+
+QString DecodePart(std::string_view part, const FileFormat& format) {
+    if (format.encoding == FileFormat::Encoding::kWindows1252)
+        return QString::fromStdU32String(engine::DecodeWindows1252(part));
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (part.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        part.remove_prefix(kByteOrderMark.size());
+    return QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
+}
+
+QString DecodeScriptBytes(std::string_view bytes, FileFormat& format) {
+    format = ScanFileFormat(bytes);
+    return DecodePart(bytes, format);
 }
 
 namespace {

@@ -44,6 +44,15 @@ class ScriptDocument final : public QObject, public engine::ScriptSource {
     // The lines joined by LF, with a final LF when the text ends in a line break.
     QString text() const;
 
+    // A large text comes in parts, so that the window stays responsive: beginLoad empties the
+    // document (and stops the undo record), appendLoaded adds the next part (line breaks as in
+    // setText; a CR LF may be split between two parts), endLoad leaves the modified flag clear
+    // and nothing to undo.
+    void beginLoad();
+    void appendLoaded(QStringView part);
+    void endLoad();
+    bool loading() const { return loading_; }
+
     bool isModified() const;
     void setModified(bool modified);
 
@@ -80,6 +89,8 @@ class ScriptDocument final : public QObject, public engine::ScriptSource {
     QTextDocument* doc_;
     mutable engine::TextScript snapshot_;
     mutable bool stale_ = true;
+    bool loading_ = false;
+    bool pendingCr_ = false;
 };
 
 // How a script file was written, kept when it is saved again.
@@ -97,6 +108,11 @@ struct FileFormat {
 // The characters of a script file's bytes: UTF-8 (a byte-order mark is noted and left out), or
 // Windows-1252 when they are not valid UTF-8. The line end is that of the first line break.
 QString DecodeScriptBytes(std::string_view bytes, FileFormat& format);
+// The same in two steps, for a file that is decoded in parts: the format of the whole file,
+// then the characters of each part (parts split after a line feed, which no character of
+// either encoding holds; the byte-order mark belongs to the first part).
+FileFormat ScanFileFormat(std::string_view bytes);
+QString DecodePart(std::string_view part, const FileFormat& format);
 // The bytes of a script file in its format, every line followed by the line break. Characters
 // that Windows-1252 has no byte for are written as "?" and counted in unwritable.
 std::string EncodeScriptText(const ScriptDocument& doc, const FileFormat& format,

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -14,9 +16,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <array>
 
@@ -160,6 +164,10 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
     buildStatusBar();
     resize(kDesignedWidth, kDesignedHeight);
 
+    loadTimer_ = new QTimer(this);
+    loadTimer_->setInterval(0);
+    connect(loadTimer_, &QTimer::timeout, this, &ScriptWindow::loadPart);
+
     watcher_ = new QFileSystemWatcher(this);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ScriptWindow::fileChangedOnDisk);
     // A file replaced by a rename leaves the watch on the old one: the directory tells.
@@ -207,6 +215,12 @@ void ScriptWindow::buildStatusBar() {
     row->addWidget(sbModified_);
     row->addWidget(sbBreakpoint_, 1);
     row->addWidget(sbFormat_);
+    loadProgress_ = new QProgressBar(bar);
+    loadProgress_->setObjectName(QStringLiteral("LoadProgress"));
+    loadProgress_->setRange(0, 100);
+    loadProgress_->setMaximumWidth(kPosnWidth);
+    loadProgress_->hide();
+    row->addWidget(loadProgress_);
     layout()->addWidget(bar);
 }
 
@@ -235,6 +249,7 @@ void ScriptWindow::setSelection(int start, int length) {
 // --- file commands -------------------------------------------------------------------------
 
 void ScriptWindow::newScript() {
+    stopLoading();
     setWindowTitle(QString::fromLatin1(kUntitledCaption));
     doc_.setText(QString());
     format_ = FileFormat();
@@ -250,18 +265,80 @@ bool ScriptWindow::loadScript(const QString& path) {
 }
 
 bool ScriptWindow::readFile(const QString& path) {
+    stopLoading();
     std::string bytes;
     QString reason;
     const DiskStamp before = StampOf(path);
+    if (before.size > kMaxScriptBytes) {
+        prompts_.warn(QStringLiteral("Cannot open %1: it holds %2 MB; scripts of up to %3 MB "
+                                     "are opened.")
+                          .arg(path)
+                          .arg((before.size + 1024 * 1024 - 1) / (1024 * 1024))
+                          .arg(kMaxScriptBytes / (1024 * 1024)));
+        watchFile();
+        return false;
+    }
     if (!ReadScriptFile(path, bytes, reason)) {
         prompts_.warn(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") + reason);
         watchFile();
         return false;
     }
-    doc_.setText(DecodeScriptBytes(bytes, format_));
+    if (bytes.size() < kLoadInPartsFrom) {
+        doc_.setText(DecodeScriptBytes(bytes, format_));
+    } else {
+        format_ = ScanFileFormat(bytes);
+        doc_.beginLoad();
+        pending_ = std::move(bytes);
+        pendingAt_ = 0;
+        loading_ = true;
+        mmScript_->setReadOnly(true);
+        action("StartItem")->setEnabled(false);
+        loadStartedMs_ = QDateTime::currentMSecsSinceEpoch();
+        loadTimer_->start();
+    }
     watchFile();
     known_ = before;
     return true;
+}
+
+void ScriptWindow::loadPart() {
+    // About 50 ms of work per turn of the event loop, in whole lines.
+    constexpr qint64 kPartMs = 50;
+    constexpr std::size_t kStep = 64 * 1024;
+    QElapsedTimer spent;
+    spent.start();
+    while (pendingAt_ < pending_.size() && spent.elapsed() < kPartMs) {
+        std::size_t end = std::min(pending_.size(), pendingAt_ + kStep);
+        const std::size_t lineEnd = pending_.find('\n', end);
+        end = lineEnd == std::string::npos ? pending_.size() : lineEnd + 1;
+        const std::string_view part(pending_.data() + pendingAt_, end - pendingAt_);
+        doc_.appendLoaded(DecodePart(part, format_));
+        pendingAt_ = end;
+    }
+    const int percent =
+        static_cast<int>(pendingAt_ * 100 / std::max<std::size_t>(1, pending_.size()));
+    if (QDateTime::currentMSecsSinceEpoch() - loadStartedMs_ > 1000) {
+        loadProgress_->setValue(percent);
+        loadProgress_->show();
+    }
+    if (pendingAt_ < pending_.size()) return;
+    stopLoading();
+    QTextCursor top(doc_.textDocument());
+    mmScript_->setTextCursor(top);
+    updateCursorPosn();
+    emit loaded();
+}
+
+void ScriptWindow::stopLoading() {
+    if (!loading_) return;
+    loading_ = false;
+    loadTimer_->stop();
+    std::string().swap(pending_);
+    pendingAt_ = 0;
+    doc_.endLoad();
+    loadProgress_->hide();
+    mmScript_->setReadOnly(false);
+    action("StartItem")->setEnabled(true);
 }
 
 ScriptWindow::DiskStamp ScriptWindow::StampOf(const QString& path) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <string>
 
 #include "ide/find_in_script.h"
 #include "ide/script_document.h"
@@ -22,6 +23,8 @@ class QAction;
 class QFileSystemWatcher;
 class QLabel;
 class QMenu;
+class QProgressBar;
+class QTimer;
 
 namespace brenvik::engine {
 class Engine;
@@ -43,6 +46,12 @@ class ScriptDocument;
 // The editor's designed font: "Courier New", 9 points, or the system's monospaced font when
 // there is no "Courier New".
 QFont DesignedEditorFont();
+
+// The largest script file the environment opens, in bytes.
+inline constexpr qint64 kMaxScriptBytes = 64LL * 1024 * 1024;
+// Files of more bytes than this come into the editor in parts, between which the window
+// goes on serving the user; a progress bar shows after a second.
+inline constexpr std::size_t kLoadInPartsFrom = 1024 * 1024;
 
 // The caption of a new script.
 inline constexpr char kUntitledCaption[] = "Untitled.VLT";
@@ -150,6 +159,11 @@ class ScriptWindow final : public QWidget {
     const FileFormat& fileFormat() const { return format_; }
     bool crlfLineEnds() const { return format_.lineEnd == FileFormat::LineEnd::kCrLf; }
 
+    // Whether a large script is still coming in (the editor is read-only and Start disabled
+    // until it is all there); the signal tells when it is.
+    bool loading() const { return loading_; }
+    QProgressBar* loadProgress() const { return loadProgress_; }
+
     // The file as it was when it was read or written last: when another program changes it,
     // the user is asked whether to read it again, and Save asks before writing over it.
     struct DiskStamp {
@@ -163,6 +177,7 @@ class ScriptWindow final : public QWidget {
     void fileChangedOnDisk();
 
   signals:
+    void loaded();
     // Run > Check Script found findings on these lines (0-based), for the editor's marks.
     void checkedLines(const QList<int>& lines);
 
@@ -173,6 +188,8 @@ class ScriptWindow final : public QWidget {
     void buildMenus();
     void buildStatusBar();
     void watchFile();
+    void loadPart();
+    void stopLoading();
     bool readFile(const QString& path);
     void afterClipboardCommand();
 
@@ -194,6 +211,12 @@ class ScriptWindow final : public QWidget {
     FindDialog* replaceDialog_ = nullptr;
 
     QFileSystemWatcher* watcher_ = nullptr;
+    std::string pending_;  // the file's bytes still to come into the editor
+    std::size_t pendingAt_ = 0;
+    bool loading_ = false;
+    QTimer* loadTimer_ = nullptr;
+    QProgressBar* loadProgress_ = nullptr;
+    qint64 loadStartedMs_ = 0;
     DiskStamp known_;
     std::optional<DiskStamp> told_;  // the change on disk the user was asked about last
     bool askingAboutDisk_ = false;

@@ -419,7 +419,10 @@ void MainWindow::defDirItemClick() {
 }
 
 void MainWindow::readSettings(platform::FileSystem& fs) {
-    ReadWindowPlacement(fs, "Main", *this);
+    // Without a stored place the bar stands at the top of the screen, at its left.
+    if (!ReadWindowPlacement(fs, "Main", *this)) {
+        if (const QScreen* s = screen()) move(s->availableGeometry().topLeft());
+    }
     action("MinimizeItem")
         ->setChecked((engine::ReadIniInt(fs, "Program", "MinOnRun", 0) & 0xFF) != 0);
 }

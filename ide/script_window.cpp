@@ -248,8 +248,16 @@ void ScriptWindow::setSelection(int start, int length) {
 
 // --- file commands -------------------------------------------------------------------------
 
+void ScriptWindow::clearFindings() {
+    // The findings were of the script that was there before.
+    checkPanel_->clear();
+    checkPanel_->hide();
+    emit checkedLines({});
+}
+
 void ScriptWindow::newScript() {
     stopLoading();
+    clearFindings();
     setWindowTitle(QString::fromLatin1(kUntitledCaption));
     doc_.setText(QString());
     format_ = FileFormat();
@@ -266,6 +274,7 @@ bool ScriptWindow::loadScript(const QString& path) {
 
 bool ScriptWindow::readFile(const QString& path) {
     stopLoading();
+    clearFindings();
     std::string bytes;
     QString reason;
     const DiskStamp before = StampOf(path);

@@ -188,6 +188,7 @@ class ScriptWindow final : public QWidget {
     void buildMenus();
     void buildStatusBar();
     void watchFile();
+    void clearFindings();
     void loadPart();
     void stopLoading();
     bool readFile(const QString& path);

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QToolButton>
@@ -127,6 +128,12 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.script.action("ContinueItem")->shortcut().toString(), QStringLiteral("F8"));
         QVERIFY(!f.script.action("SingleStepItem")->isEnabled());
         QVERIFY(!f.script.action("WatchVarItem")->isEnabled());
+    }
+
+    void withoutAStoredPlaceTheBarStandsAtTheTop() {
+        EnvironmentFixture f;
+        f.main.readSettings(f.files);
+        QCOMPARE(f.main.pos(), f.main.screen()->availableGeometry().topLeft());
     }
 
     void barHasAFixedHeightAndAMinimumWidth() {

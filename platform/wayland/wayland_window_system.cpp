@@ -74,49 +74,57 @@ void Apply(WaylandConnection& c, SwayIpc* sway, const Toplevel& t, ShowMode how)
     std::vector<SwayWindow> tree;
     if (sway != nullptr) tree = sway->windows();
     const SwayWindow* w = sway != nullptr ? Match(tree, t) : nullptr;
-    const bool fullscreenKnown = zwlr_foreign_toplevel_handle_v1_get_version(h) >= 2;
-    const auto fromScratchpad = [&] {
-        if (w != nullptr && w->scratchpad) sway->command(Criteria(*w) + "scratchpad show");
-    };
-    bool wanted = false;  // whether the state asked for is there already
+    const bool hidden = w != nullptr && w->scratchpad;
+    // A window that is as asked already gets no request: activating the active window again
+    // makes some clients take the focus for lost.
+    bool already = false;
     switch (how) {
         case ShowMode::kHide:
-            if (w != nullptr) {
-                if (!w->scratchpad) sway->command(Criteria(*w) + "move scratchpad");
-                c.roundtrip();
-                return;
-            }
-            zwlr_foreign_toplevel_handle_v1_set_minimized(h);
-            wanted = t.minimized;
+            already = hidden;
             break;
         case ShowMode::kShowMinimized:
-            zwlr_foreign_toplevel_handle_v1_set_minimized(h);
-            wanted = t.minimized;
+            already = t.minimized;
             break;
         case ShowMode::kShowMaximized:
-            fromScratchpad();
-            zwlr_foreign_toplevel_handle_v1_unset_minimized(h);
-            zwlr_foreign_toplevel_handle_v1_set_maximized(h);
-            zwlr_foreign_toplevel_handle_v1_activate(h, c.seat());
-            wanted = t.maximized && t.activated;
+            already = !hidden && t.maximized && t.activated;
             break;
         case ShowMode::kShowNormal:
-            fromScratchpad();
-            zwlr_foreign_toplevel_handle_v1_unset_minimized(h);
-            zwlr_foreign_toplevel_handle_v1_unset_maximized(h);
-            if (fullscreenKnown) zwlr_foreign_toplevel_handle_v1_unset_fullscreen(h);
-            zwlr_foreign_toplevel_handle_v1_activate(h, c.seat());
-            wanted = !t.minimized && !t.maximized && !t.fullscreen && t.activated;
+            already = !hidden && !t.minimized && !t.maximized && !t.fullscreen && t.activated;
             break;
         case ShowMode::kRestore:
-            fromScratchpad();
-            zwlr_foreign_toplevel_handle_v1_unset_minimized(h);
+            already = !hidden && !t.minimized && t.activated;
+            break;
+    }
+    if (already) return;
+    if (how == ShowMode::kHide && w != nullptr) {
+        sway->command(Criteria(*w) + "move scratchpad");
+        c.roundtrip();
+        return;
+    }
+    if (hidden && how != ShowMode::kShowMinimized && how != ShowMode::kHide)
+        sway->command(Criteria(*w) + "scratchpad show");
+    switch (how) {
+        case ShowMode::kHide:
+        case ShowMode::kShowMinimized:
+            zwlr_foreign_toplevel_handle_v1_set_minimized(h);
+            break;
+        case ShowMode::kShowMaximized:
+            if (t.minimized) zwlr_foreign_toplevel_handle_v1_unset_minimized(h);
+            zwlr_foreign_toplevel_handle_v1_set_maximized(h);
             zwlr_foreign_toplevel_handle_v1_activate(h, c.seat());
-            wanted = !t.minimized && t.activated;
+            break;
+        case ShowMode::kShowNormal:
+            if (t.minimized) zwlr_foreign_toplevel_handle_v1_unset_minimized(h);
+            if (t.maximized) zwlr_foreign_toplevel_handle_v1_unset_maximized(h);
+            if (t.fullscreen) zwlr_foreign_toplevel_handle_v1_unset_fullscreen(h);
+            if (!t.activated) zwlr_foreign_toplevel_handle_v1_activate(h, c.seat());
+            break;
+        case ShowMode::kRestore:
+            if (t.minimized) zwlr_foreign_toplevel_handle_v1_unset_minimized(h);
+            if (!t.activated) zwlr_foreign_toplevel_handle_v1_activate(h, c.seat());
             break;
     }
     c.roundtrip();
-    if (wanted) return;
     c.waitFor([&] { return t.closed || t.stateChanges != before; }, kStateWaitMs);
 }
 

@@ -167,6 +167,26 @@ EOF2
 hidden=1"
     ;;
 
+dialog)
+    # A script's dialog is a Wayland window of its own (Qt's Wayland platform), found by its
+    # title: another run types a name into its edit field and Enter, which clicks OK, the
+    # default button, and ends the first run's wait.
+    cat >dialog.vlt <<'EOF2'
+WINDOW CREATEDLG, Order, -1, -1, 260, 180, TEXT(T1;12;10;;;Name:), EDIT(NAME;10;60;150), OK, CANCEL
+WAIT EVENT
+LIST 1, CREATE
+LIST 1, ADD, @EVENT() @DLGTEXT(NAME)
+LIST 1, SAVEFILE, result
+DIALOG CLOSE
+EOF2
+    timeout 60 "$vlt" dialog.vlt >dialog-out.txt 2>dialog-err.txt &
+    running=$!
+    wait_for has_view Order || fail "the dialog did not come up: $(cat dialog-err.txt)"
+    echo 'WINDOW SEND,Order,Ann Lée 日本@CR()' | run_script
+    wait "$running" || fail "the dialog's run failed: $(cat dialog-err.txt)"
+    expect_text "what the dialog's script saw" "$(tr -d '\r' <result)" "OKBUTTON Ann Lée 日本"
+    ;;
+
 clipboard)
     text='Grüße € 日本語 😀'
     # Set by a run, kept after it: another program reads it.

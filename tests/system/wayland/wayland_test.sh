@@ -4,12 +4,12 @@
 # is read back through the terminal's program (cat writes the lines typed into a file) and
 # through sway's own IPC and wl-clipboard, which the tested code does not use.
 #
-#   wayland_test.sh TEST VLT
+#   wayland_test.sh TEST VLT [VELTRA]
 #
 # Every wait is bounded: vlt runs under timeout, and a poll gives up after ten seconds.
 set -euo pipefail
 
-test=$1 vlt=$2
+test=$1 vlt=$2 veltra=${3:-}
 work=${BRENVIK_DESKTOP_WORK:?runs under tests/system/wayland/with-sway}/wayland
 mkdir -p "$work"
 cd "$work"
@@ -167,10 +167,13 @@ EOF2
 hidden=1"
     ;;
 
-dialog)
+dialog-vlt | dialog-veltra)
     # A script's dialog is a Wayland window of its own (Qt's Wayland platform), found by its
     # title: another run types a name into its edit field and Enter, which clicks OK, the
-    # default button, and ends the first run's wait.
+    # default button, and ends the first run's wait. The dialog's run is vlt's or veltra's
+    # (unattended).
+    program=$vlt
+    [ "$test" == dialog-veltra ] && program=$veltra
     cat >dialog.vlt <<'EOF2'
 WINDOW CREATEDLG, Order, -1, -1, 260, 180, TEXT(T1;12;10;;;Name:), EDIT(NAME;10;60;150), OK, CANCEL
 WAIT EVENT
@@ -179,7 +182,7 @@ LIST 1, ADD, @EVENT() @DLGTEXT(NAME)
 LIST 1, SAVEFILE, result
 DIALOG CLOSE
 EOF2
-    timeout 60 "$vlt" dialog.vlt >dialog-out.txt 2>dialog-err.txt &
+    timeout 60 "$program" dialog.vlt >dialog-out.txt 2>dialog-err.txt &
     running=$!
     wait_for has_view Order || fail "the dialog did not come up: $(cat dialog-err.txt)"
     echo 'WINDOW SEND,Order,Ann Lée 日本@CR()' | run_script

@@ -9,6 +9,7 @@
 #include "ide/key_recording.h"
 #include "ide/prompts.h"
 #include "ide/script_window.h"
+#include "platform/linux/desktop_session.h"
 
 namespace brenvik::ide {
 
@@ -16,6 +17,13 @@ void ScriptWindow::recordKeysItemClick() {
     QAction* item = action("RecordKeysItem");
     auto* session = findChild<KeyRecording*>(QStringLiteral("KeyRecording"));
     if (session == nullptr) {
+        if (platform::CurrentDesktopSession() == platform::DesktopSession::kWayland) {
+            if (item != nullptr) item->setChecked(false);
+            prompts_.warn(
+                QStringLiteral("Keys cannot be recorded: a Wayland session gives no "
+                               "program the keys typed into other programs' windows."));
+            return;
+        }
         session = new KeyRecording(findChild<QFrame*>(QStringLiteral("Panel1")), nullptr, this);
         std::string why;
         if (!session->start(why)) {

@@ -93,7 +93,7 @@ class FakeRunView final : public engine::RunView {
     }
     // Stopped and continuable: Start and Continue enabled.
     bool stopped() const {
-        return !editorReadOnly && startEnabled && continueEnabled && !stopEnabled;
+        return !editorReadOnly && startEnabled && continueEnabled && stopEnabled;
     }
 
     void setEditorReadOnly(bool readOnly) override {

@@ -230,11 +230,11 @@ class QtWindow final : public platform::DialogWindow {
     void show() override {
         // The window manager's frame around this very window, asked for before it is mapped, so
         // that the outer size is the one placed.
+        FrameExtents ext;
+        bool known = false;
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            FrameExtents ext;
-            if (AskFrameExtents(static_cast<std::uint32_t>(form_->winId()), ext)) {
-                applyFrame(ext);
-            }
+            known = AskFrameExtents(static_cast<std::uint32_t>(form_->winId()), ext);
+            if (known) applyFrame(ext);
             id_ = static_cast<std::uint64_t>(form_->winId());
         }
         if (form_->centred) {
@@ -244,8 +244,14 @@ class QtWindow final : public platform::DialogWindow {
                 frame_.top = area.center().y() - frame_.height / 2;
             }
         }
-        // A top-level window's position is that of its frame.
-        form_->move(frame_.left, frame_.top);
+        if (known) {
+            // The inside where the frame puts it; the platform places the frame around it.
+            form_->setGeometry(frame_.left + ext.left, frame_.top + ext.top, form_->width(),
+                               form_->height());
+        } else {
+            // A top-level window's position is that of its frame.
+            form_->move(frame_.left, frame_.top);
+        }
         form_->show();
         form_->raise();
         form_->activateWindow();

@@ -282,6 +282,15 @@ TEST(AddedWords, LeaveEveryEarlierWordAsItWas) {
         }
     }
     EXPECT_GT(pieces, 1000);
+    // The new sub-commands' short forms, as the reference page gives them.
+    const auto at = [](std::u32string_view w) {
+        return engine::KeywordLookup(w, kWindowSubCommands);
+    };
+    EXPECT_EQ(at(U"W"), at(U"WAIT"));
+    EXPECT_EQ(at(U"WAITA"), at(U"WAITACTIVE"));
+    EXPECT_EQ(at(U"WAITC"), at(U"WAITCLOSE"));
+    EXPECT_EQ(at(U"WAITCO"), at(U"WAITCOLOR"));
+    EXPECT_NE(at(U"WAITCO"), at(U"WAITCLOSE"));
 
     // The function names of the group PIXEL joined: each piece that named a function names it
     // still.

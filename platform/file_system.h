@@ -32,7 +32,8 @@ class FileSystem {
     virtual bool setCurrentDirectory(const std::string& path) = 0;
     // Creates one directory; false when it exists already or its parent is missing.
     virtual bool makeDirectory(const std::string& path) = 0;
-    // Deletes one file (not a directory).
+    // Deletes one file (not a directory). A file its owner may not write (the R attribute) is
+    // refused and kept, whoever runs the program; a symbolic link is deleted itself.
     virtual bool removeFile(const std::string& path) = 0;
     // What path names, following symbolic links; false when nothing is there.
     virtual bool stat(const std::string& path, FileInfo& info) = 0;

@@ -141,6 +141,7 @@ bool PosixFileSystem::makeDirectory(const std::string& path) {
 bool PosixFileSystem::removeFile(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return false;  // read-only
     return ::unlink(path.c_str()) == 0;
 }
 

@@ -20,8 +20,8 @@ struct Line {
 
 constexpr Line kLines[] = {
 #define NAMES(text) {true, text, nullptr},
-#define FUNCTION(name, handler) {false, name, handler},
-#define INSTALLED(name) {false, name, nullptr},
+#define FUNCTION(name, handler, args) {false, name, handler},
+#define INSTALLED(name, args) {false, name, nullptr},
 #include "functions/catalogue.def"
 #undef INSTALLED
 #undef FUNCTION

@@ -330,6 +330,34 @@ TEST_F(VltRunTest, AScriptThatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
     std::remove(fifo.c_str());
 }
 
+// A Latin-1 "caf\xe9" beside a UTF-8 "café": FILELIST lists both, apart, and each name copies
+// its own file, also when the name went through other texts of the language first.
+TEST_F(VltRunTest, NamesThatAreNotUtf8NameTheirOwnFiles) {
+    const std::string dir = dir_.file("names");
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    {
+        std::ofstream(dir + "/caf\xe9", std::ios::binary) << "latin-1";
+        std::ofstream(dir + "/caf\xc3\xa9", std::ios::binary) << "utf-8";
+    }
+    const std::string path =
+        WriteScript("CHD " + dir +
+                    "\nLIST 1, CREATE, SORTED\nLIST 1, FILELIST, caf*\nINFO @COUNT(1)\n"
+                    "%A = @NEXT(1)\n%B = @NEXT(1)\nINFO [@EQUAL(%A,%B)]\n"
+                    "COPY %A, a.copy\nCOPY @SUBSTR(%B,0,@LEN(%B)), b.copy\nINFO [@OK()]\n"
+                    "INFO [@FILE(%A,)] [@LEN(%A)] [@LEN(%B)]\n");
+    VltProcess vlt(path);
+    ASSERT_TRUE(vlt.started());
+    const Outcome o = vlt.finish();
+    ASSERT_TRUE(o.finished);
+    EXPECT_EQ(o.status, 0) << o.err;
+    // The sorted list has the UTF-8 name (U+00E9) first; the Latin-1 one goes out as its byte.
+    EXPECT_EQ(o.out, "2\n[]\n[1]\n[caf\xc3\xa9] [4] [4]\n");
+    const std::string a = brenvik::testing::ReadFile(dir + "/a.copy");
+    const std::string b = brenvik::testing::ReadFile(dir + "/b.copy");
+    EXPECT_EQ(a, "utf-8");
+    EXPECT_EQ(b, "latin-1");
+}
+
 // One Ctrl+C ends a long COPY between two of its blocks: vlt stops at once, and neither the
 // destination nor a temporary file is left.
 TEST_F(VltRunTest, ASignalEndsALongCopy) {

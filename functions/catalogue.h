@@ -9,7 +9,7 @@ namespace brenvik::functions {
 // The names in full, in the order of the rows: a function's number is its place here.
 inline constexpr std::string_view kFunctionNames[] = {
 #define NAMES(text)
-#define FUNCTION(name, handler, args) name,
+#define FUNCTION(name, handler, kind, args) name,
 #define INSTALLED(name, args) name,
 #include "functions/catalogue.def"
 #undef INSTALLED
@@ -22,7 +22,7 @@ inline constexpr int kFunctionCount = static_cast<int>(std::size(kFunctionNames)
 // How many arguments each function reads, in the order of the rows.
 inline constexpr int kFunctionArguments[] = {
 #define NAMES(text)
-#define FUNCTION(name, handler, args) args,
+#define FUNCTION(name, handler, kind, args) args,
 #define INSTALLED(name, args) args,
 #include "functions/catalogue.def"
 #undef INSTALLED

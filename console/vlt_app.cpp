@@ -202,7 +202,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     // Ctrl+C is Stop, whether the script runs, waits, or waits for an answer on the terminal.
     // Under a supervisor (no terminal on standard input) SIGTERM is Stop as well. Should a stop
     // not take effect (a line blocked elsewhere), the next signal ends vlt at once.
-    const auto stop = [&control] { control.stopItemClick(); };
+    const auto stop = [&control] { control.stop(); };
     loop.watchSignal(SIGINT, stop);
     const int inFd = fileno(in);
     if (inFd < 0 || isatty(inFd) == 0) loop.watchSignal(SIGTERM, stop);

@@ -27,19 +27,19 @@ constexpr int kLastBreakLine = 32767;
 }  // namespace
 
 RunControl::RunControl(Engine& e, RunView& view) : e_(e), view_(view) {
-    e_.platform.timer->setTickHandler([this] { startItemClick(StartSender::kTimerTick); });
+    e_.platform.timer->setTickHandler([this] { timerTick(); });
 }
 
 RunControl::~RunControl() {
     e_.platform.timer->setTickHandler(nullptr);
 }
 
-void RunControl::startScript(bool fresh) {
+void RunControl::runPass(bool fresh, bool step) {
     RunState& st = e_.state;
     platform::Timer& timer = *e_.platform.timer;
     const bool interactive = st.interactive;
 
-    st.singleStep = view_.singleStepChecked();
+    st.singleStep = step || view_.singleStepChecked();
     if (!st.waiting) {
         view_.showPausedLine(-1);
         view_.setEditorReadOnly(true);
@@ -115,18 +115,16 @@ void RunControl::startScript(bool fresh) {
     if (!interactive && !st.waiting) view_.endProgram();
 }
 
-void RunControl::startItemClick(StartSender sender) {
-    switch (sender) {
-        case StartSender::kStart:
-            startScript(true);
-            break;
-        case StartSender::kContinue:
-            startScript(false);
-            break;
-        case StartSender::kTimerTick:
-            timerTick();
-            break;
-    }
+void RunControl::start() {
+    runPass(true);
+}
+
+void RunControl::continueRun() {
+    runPass(false);
+}
+
+void RunControl::step() {
+    runPass(false, true);
 }
 
 void RunControl::timerTick() {
@@ -146,16 +144,16 @@ void RunControl::timerTick() {
         st.eventWait = false;
     }
     st.waiting = true;  // marks the call as a resumption
-    startScript(!st.runStarted);
+    runPass(!st.runStarted);
 }
 
-void RunControl::stopItemClick() {
+void RunControl::stop() {
     RunState& st = e_.state;
     st.stopRequested = true;
     if (st.waiting) {
         // The resumed pass runs the line after the suspending command, then sees the request.
         e_.platform.timer->disable();
-        startScript(false);
+        runPass(false);
     }
     // Otherwise the run loop sees the request after the line that is about to run.
 }
@@ -172,7 +170,7 @@ void RunControl::resumeAfterEvent() {
     ResumeAfterEvent(e_);
 }
 
-void RunControl::cmdLineItemClick() {
+void RunControl::askCommandLine() {
     RunState& st = e_.state;
     std::string value = EncodeUtf8(st.commandLineText.view());
     if (!view_.inputBox(kCommandLineCaption, kCommandLinePrompt, value)) return;
@@ -181,19 +179,15 @@ void RunControl::cmdLineItemClick() {
     if (view_.watchVarsChecked()) view_.refreshWatch();
 }
 
-void RunControl::breakpointItemClick(int caretLine) {
-    setBreakLine(caretLine);
+void RunControl::setBreakpoint(int line) {
+    setBreakLine(line);
 }
 
-void RunControl::clearBreakpointClick() {
+void RunControl::clearBreakpoint() {
     setBreakLine(kNoBreakpoint);
 }
 
-void RunControl::breakpointBtnClick(bool down, int caretLine) {
-    setBreakLine(down ? caretLine : kNoBreakpoint);
-}
-
-void RunControl::gutterClick(int line) {
+void RunControl::toggleBreakpoint(int line) {
     setBreakLine(e_.state.breakLine == line ? kNoBreakpoint : line);
 }
 

@@ -451,19 +451,19 @@ void TScriptWin::funcRefItemClick() {
 void TScriptWin::startItemClick() {
     if (control_ == nullptr) return;
     e_.scriptFileName = engine::TextFromUtf8(windowTitle().toStdString());
-    control_->startItemClick(engine::StartSender::kStart);
+    control_->start();
 }
 
 void TScriptWin::continueItemClick() {
-    if (control_ != nullptr) control_->startItemClick(engine::StartSender::kContinue);
+    if (control_ != nullptr) control_->continueRun();
 }
 
 void TScriptWin::stopItemClick() {
-    if (control_ != nullptr) control_->stopItemClick();
+    if (control_ != nullptr) control_->stop();
 }
 
 void TScriptWin::cmdLineItemClick() {
-    if (control_ != nullptr) control_->cmdLineItemClick();
+    if (control_ != nullptr) control_->askCommandLine();
 }
 
 void TScriptWin::makeEXEItemClick() {

@@ -77,7 +77,7 @@ int RunUnattended(const std::vector<std::string>& args) {
             view.endProgram();
             return;
         }
-        control.stopItemClick();
+        control.stop();
     });
 
     control.startUnattended(engine::kUnattendedStartMs);

@@ -21,7 +21,6 @@ namespace {
 
 using brenvik::engine::Command;
 using brenvik::engine::Engine;
-using brenvik::engine::StartSender;
 using brenvik::engine::TextFromUtf8;
 using brenvik::engine::VarSlot;
 using brenvik::testing::FakeRunView;
@@ -69,8 +68,8 @@ class RunControlTest : public ::testing::Test, public brenvik::testing::EngineFi
         g_startedHandle = 4242;
     }
 
-    void Start() { control.startItemClick(StartSender::kStart); }
-    void Continue() { control.startItemClick(StartSender::kContinue); }
+    void Start() { control.start(); }
+    void Continue() { control.continueRun(); }
 
     // The texts of every message box shown so far (INFO prints its text there).
     std::vector<std::string> Shown() const {
@@ -94,7 +93,7 @@ TEST_F(RunControlTest, StopDuringWaitRunsTheNextLineAndReportsTheLineAfterIt) {
     timer.advance(10000);
     EXPECT_EQ(Shown(), Texts{"a"});
 
-    control.stopItemClick();
+    control.stop();
     EXPECT_EQ(Shown(), (Texts{"a", "b"}));
     ASSERT_EQ(view.errors.size(), 1u);
     EXPECT_EQ(view.errors[0], (ErrorShown{"4", "INFO c", "Stopped by user"}));
@@ -118,7 +117,7 @@ TEST_F(RunControlTest, StopWhileRunningLetsTheLineAboutToRunRunFirst) {
     Load("INFO a\nINFO b\nINFO c\nINFO d");
     // Stop chosen while the loop serves events before the second line.
     events.onPump = [this](long call) {
-        if (call == 2) control.stopItemClick();
+        if (call == 2) control.stop();
     };
     Start();
     EXPECT_EQ(Shown(), (Texts{"a", "b"}));
@@ -141,6 +140,32 @@ TEST_F(RunControlTest, SingleStepOverWaitDoesNotWait) {
     // The next step runs the line after the WAIT.
     Continue();
     EXPECT_EQ(Shown(), Texts{"x"});
+    EXPECT_TRUE(view.idle());
+}
+
+TEST_F(RunControlTest, StepRunsOneLineOfAStoppedRunWithSingleStepUnchecked) {
+    Load("INFO a\nWAIT 5\nINFO b\nINFO c");
+    control.setBreakpoint(1);
+    Start();
+    EXPECT_EQ(Shown(), Texts{"a"});
+    ASSERT_EQ(view.errors.size(), 1u);
+    EXPECT_EQ(view.errors[0].message, "Breakpoint reached");
+
+    // The step over the WAIT does not wait, and stops before the next line.
+    control.step();
+    EXPECT_FALSE(engine.state.waiting);
+    EXPECT_FALSE(timer.enabled());
+    EXPECT_EQ(view.selections.back(), 2);
+    EXPECT_TRUE(view.stopped());
+    control.step();
+    EXPECT_EQ(Shown(), (Texts{"a", "b"}));
+    EXPECT_EQ(view.selections.back(), 3);
+    EXPECT_EQ(view.errors.size(), 1u);
+    EXPECT_TRUE(view.stopped());
+
+    // Single Step stays unchecked: Continue runs to the end.
+    Continue();
+    EXPECT_EQ(Shown(), (Texts{"a", "b", "c"}));
     EXPECT_TRUE(view.idle());
 }
 
@@ -213,7 +238,7 @@ TEST_F(RunControlTest, WaitParametersChooseTheInterval) {
             // Without a dialog nothing but Stop ends the wait.
             EXPECT_TRUE(Shown().empty());
             EXPECT_TRUE(view.running());
-            control.stopItemClick();
+            control.stop();
             EXPECT_EQ(Shown(), Texts{"done"});
             EXPECT_EQ(view.errors.back().message, "Stopped by user");
         }
@@ -256,7 +281,7 @@ TEST_F(RunControlTest, BreakpointOnTheFirstLineNeverStops) {
     engine.state.breakLine = 0;
     // The loop jumps back to the first line again and again; a Stop ends it.
     events.onPump = [this](long call) {
-        if (call == 30) control.stopItemClick();
+        if (call == 30) control.stop();
     };
     Start();
     EXPECT_EQ(Shown().size(), 15u);  // INFO runs before every second pump
@@ -317,7 +342,7 @@ TEST_F(RunControlTest, StopDuringRunWaitStopsPolling) {
     Load("RUN prog, WAIT\nINFO after\nINFO never");
     Start();
     timer.advance(1000);
-    control.stopItemClick();
+    control.stop();
     EXPECT_EQ(Shown(), Texts{"after"});
     EXPECT_EQ(view.errors.back(), (ErrorShown{"3", "INFO never", "Stopped by user"}));
     const std::size_t asked = processes.asked.size();
@@ -385,13 +410,13 @@ TEST_F(RunControlTest, CommandLineInTheMiddleOfAStoppedRunClearsVariablesAndCont
     // Cancel changes nothing.
     view.inputAnswers = {std::nullopt};
     int refreshes = view.watchRefreshes;
-    control.cmdLineItemClick();
+    control.askCommandLine();
     EXPECT_EQ(engine.state.commandLineText, U"first");
     EXPECT_EQ(Var(U'a'), "old");
     EXPECT_EQ(view.watchRefreshes, refreshes);
 
     view.inputAnswers = {std::string("new one")};
-    control.cmdLineItemClick();
+    control.askCommandLine();
     ASSERT_EQ(view.inputsAsked.size(), 2u);
     EXPECT_EQ(view.inputsAsked[1].caption, "Command Line");
     EXPECT_EQ(view.inputsAsked[1].prompt, "Enter command parameters");
@@ -443,7 +468,7 @@ TEST_F(RunControlTest, ErrorReportNamesTheLineAndSelectsIt) {
         engine.state.breakLine = c.breakLine;
         events.calls = 0;
         events.onPump = [this, &c](long call) {
-            if (call == c.stopAtPump) control.stopItemClick();
+            if (call == c.stopAtPump) control.stop();
         };
         Start();
         ASSERT_EQ(view.errors.size(), 1u);

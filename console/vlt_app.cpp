@@ -193,8 +193,8 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     // The run ends the program through the view, after the error report when it fails.
     TerminalRunView view(err, path, [&loop] { loop.quit(); });
     // The script's lines for the hint are decoded again only when a run fails, not at start-up.
-    view.explainWith([&e, &bytes](std::string_view lineNumber, std::string_view command) {
-        return ExplainFailedLine(check::SplitLines(engine::DecodeFile(bytes)), lineNumber, command,
+    view.explainWith([&e, &bytes](const engine::ErrorReport& report) {
+        return ExplainFailedLine(check::SplitLines(engine::DecodeFile(bytes)), report,
                                  e.state.errorCode);
     });
     engine::RunControl control(e, view);

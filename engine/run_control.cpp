@@ -216,9 +216,8 @@ void RunControl::showErrorDialog(int n) {
     const ScriptSource& src = e_.source();
     Text line;
     if (n >= 0 && n < src.lineCount()) src.readLine(n, line);
-    const std::string number = EncodeUtf8(IntToText(n + 1).view());
-    const std::string command = EncodeUtf8(TrimBlanks(line.view()).view());
-    view_.showError(number, command, ErrorMessage(e_.state.errorCode));
+    view_.showError({n + 1, EncodeUtf8(TrimBlanks(line.view()).view()),
+                     std::string(ErrorMessage(e_.state.errorCode))});
 }
 
 }  // namespace brenvik::engine

@@ -95,7 +95,7 @@ TEST_F(BreakpointCommandsTest, BreakpointIsALineIndexThatEditingDoesNotMove) {
     Load("INFO a\nINFO new\nINFO b\nINFO c\nINFO d");
     control.start();
     ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0].lineNumber, "3");
+    EXPECT_EQ(view.errors[0].lineNumber, 3);
     EXPECT_EQ(view.errors[0].command, "INFO b");
     EXPECT_EQ(view.errors[0].message, "Breakpoint reached");
     EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "new"}));
@@ -156,7 +156,7 @@ TEST_F(BreakpointCommandsTest, NoPausedLineWhileARunWaitsOrAfterAnError) {
     // The error ends the run: still no mark.
     timer.advance(5000);
     ASSERT_EQ(view.errors.size(), 2u);
-    EXPECT_EQ(view.errors[1].lineNumber, "4");
+    EXPECT_EQ(view.errors[1].lineNumber, 4);
     EXPECT_EQ(view.pausedLine, -1);
 }
 

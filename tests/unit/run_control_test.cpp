@@ -21,10 +21,10 @@ namespace {
 
 using brenvik::engine::Command;
 using brenvik::engine::Engine;
+using brenvik::engine::ErrorReport;
 using brenvik::engine::TextFromUtf8;
 using brenvik::engine::VarSlot;
 using brenvik::testing::FakeRunView;
-using ErrorShown = FakeRunView::ErrorShown;
 
 class FakeProcessMonitor final : public brenvik::platform::ProcessMonitor {
   public:
@@ -96,7 +96,7 @@ TEST_F(RunControlTest, StopDuringWaitRunsTheNextLineAndReportsTheLineAfterIt) {
     control.stop();
     EXPECT_EQ(Shown(), (Texts{"a", "b"}));
     ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0], (ErrorShown{"4", "INFO c", "Stopped by user"}));
+    EXPECT_EQ(view.errors[0], (ErrorReport{4, "INFO c", "Stopped by user"}));
     EXPECT_EQ(view.selections.back(), 3);
     EXPECT_EQ(engine.state.errorCode, 254);
     EXPECT_FALSE(engine.state.stopRequested);
@@ -122,7 +122,7 @@ TEST_F(RunControlTest, StopWhileRunningLetsTheLineAboutToRunRunFirst) {
     Start();
     EXPECT_EQ(Shown(), (Texts{"a", "b"}));
     ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0], (ErrorShown{"3", "INFO c", "Stopped by user"}));
+    EXPECT_EQ(view.errors[0], (ErrorReport{3, "INFO c", "Stopped by user"}));
     EXPECT_TRUE(view.stopped());
 }
 
@@ -249,7 +249,7 @@ TEST_F(RunControlTest, WaitWithoutParameterFailsAndNothingResumes) {
     Load("WAIT\nINFO x");
     Start();
     ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0], (ErrorShown{"1", "WAIT", "Missing parameter(s)"}));
+    EXPECT_EQ(view.errors[0], (ErrorReport{1, "WAIT", "Missing parameter(s)"}));
     EXPECT_FALSE(engine.state.waiting);
     EXPECT_FALSE(timer.enabled());
     EXPECT_TRUE(view.idle());
@@ -262,7 +262,7 @@ TEST_F(RunControlTest, BreakpointRightAfterAWaitStopsAtOnce) {
     engine.state.breakLine = 2;
     Start();
     ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0], (ErrorShown{"3", "INFO b", "Breakpoint reached"}));
+    EXPECT_EQ(view.errors[0], (ErrorReport{3, "INFO b", "Breakpoint reached"}));
     EXPECT_EQ(view.selections.back(), 2);
     EXPECT_FALSE(timer.enabled());
     EXPECT_FALSE(engine.state.stopRequested);
@@ -344,7 +344,7 @@ TEST_F(RunControlTest, StopDuringRunWaitStopsPolling) {
     timer.advance(1000);
     control.stop();
     EXPECT_EQ(Shown(), Texts{"after"});
-    EXPECT_EQ(view.errors.back(), (ErrorShown{"3", "INFO never", "Stopped by user"}));
+    EXPECT_EQ(view.errors.back(), (ErrorReport{3, "INFO never", "Stopped by user"}));
     const std::size_t asked = processes.asked.size();
     timer.advance(5000);
     EXPECT_EQ(processes.asked.size(), asked);
@@ -437,27 +437,27 @@ TEST_F(RunControlTest, ErrorReportNamesTheLineAndSelectsIt) {
         std::string script;
         int breakLine;
         long stopAtPump;  // 0: no Stop
-        ErrorShown error;
+        ErrorReport error;
         int selection;  // the line selected
         bool continuable;
     };
     // clang-format off
     const Case cases[] = {
         {"error in the first line", "BOGUS\nINFO x", -1, 0,
-         {"1", "BOGUS", "Invalid Command"}, 0, false},
+         {1, "BOGUS", "Invalid Command"}, 0, false},
         {"error in an indented line", "INFO a\nINFO b\n   BOGUS x  \nINFO c", -1, 0,
-         {"3", "BOGUS x", "Invalid Command"}, 2, false},
+         {3, "BOGUS x", "Invalid Command"}, 2, false},
         {"the line as written, not as substituted", "%a = zz\nGOTO %a\nINFO x", -1, 0,
-         {"2", "GOTO %a", "Label not found"}, 1, false},
+         {2, "GOTO %a", "Label not found"}, 1, false},
         {"error in the last line", "INFO a\nWAIT", -1, 0,
-         {"2", "WAIT", "Missing parameter(s)"}, 1, false},
+         {2, "WAIT", "Missing parameter(s)"}, 1, false},
         {"breakpoint", "INFO a\nINFO b\nINFO c", 2, 0,
-         {"3", "INFO c", "Breakpoint reached"}, 2, true},
+         {3, "INFO c", "Breakpoint reached"}, 2, true},
         {"stop before the first line", "INFO a\nINFO b\nINFO c", -1, 1,
-         {"2", "INFO b", "Stopped by user"}, 1, true},
+         {2, "INFO b", "Stopped by user"}, 1, true},
         // The stop still counts when the line it let run was the last one; the run has ended.
         {"stop in the last line", "INFO a\nINFO b", -1, 2,
-         {"3", "", "Stopped by user"}, 2, false},
+         {3, "", "Stopped by user"}, 2, false},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -550,7 +550,7 @@ TEST_F(RunControlTest, UnattendedRunThatFailsEndsTheProgramAfterTheErrorDialog) 
     EXPECT_EQ(timer.interval(), 0);
     timer.tickNow();
     ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0], (ErrorShown{"2", "BOGUS", "Invalid Command"}));
+    EXPECT_EQ(view.errors[0], (ErrorReport{2, "BOGUS", "Invalid Command"}));
     EXPECT_EQ(view.quitPosted, 1);
     EXPECT_LT(view.logIndex("error 2"), view.logIndex("quit"));
 }

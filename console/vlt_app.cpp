@@ -18,6 +18,7 @@
 #include "console/terminal_message_box.h"
 #include "console/terminal_run_view.h"
 #include "desktop/install.h"
+#include "engine/command_line.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/run_control.h"
@@ -81,20 +82,6 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string& why) {
 }
 
 }  // namespace
-
-std::string JoinCommandLine(const std::vector<std::string>& args) {
-    std::string line;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i > 0) line.push_back(' ');
-        const std::string& a = args[i];
-        if (a.empty() || a.find(' ') != std::string::npos) {
-            line += '"' + a + '"';
-        } else {
-            line += a;
-        }
-    }
-    return line;
-}
 
 int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err) {
     if (args.empty()) {
@@ -188,7 +175,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
         std::fprintf(err, "%s:%d: %.*s\n", path.c_str(), e.state.currentLine + 1,
                      static_cast<int>(text.size()), text.data());
     };
-    e.programCommandLine = engine::TextFromUtf8(JoinCommandLine(words));
+    e.programCommandLine = engine::TextFromUtf8(engine::JoinCommandLine(words));
 
     // The run ends the program through the view, after the error report when it fails.
     TerminalRunView view(err, path, [&loop] { loop.quit(); });

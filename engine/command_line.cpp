@@ -48,4 +48,18 @@ void ParseCommandLine(Engine& e, bool typed) {
     }
 }
 
+std::string JoinCommandLine(const std::vector<std::string>& args) {
+    std::string line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i > 0) line.push_back(' ');
+        const std::string& a = args[i];
+        if (a.empty() || a.find(' ') != std::string::npos) {
+            line += '"' + a + '"';
+        } else {
+            line += a;
+        }
+    }
+    return line;
+}
+
 }  // namespace brenvik::engine

@@ -24,6 +24,7 @@
 #include <QVariant>
 
 #include "platform/dbus/dde_bus_name.h"
+#include "platform/linux/fd_io.h"
 
 namespace brenvik::platform {
 namespace {
@@ -47,19 +48,6 @@ constexpr auto kStartPoll = std::chrono::milliseconds(20);
 
 QString FromUtf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// Reads exactly size bytes; false at the end of input or on an error.
-bool ReadAll(int fd, void* to, std::size_t size) {
-    auto* p = static_cast<char*>(to);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // A started program that may have to be ended: a pidfd names exactly that process, also after
@@ -115,16 +103,15 @@ bool StartDetached(const std::string& program, const std::string& argument,
         if (::fork() == 0) {
             ::close(go[1]);  // so that the parent's close is the end of the pipe
             const pid_t self = ::getpid();
-            [[maybe_unused]] ssize_t n = ::write(status[1], &self, sizeof self);
+            WriteAll(status[1], &self, sizeof self);
             char byte;
-            while (::read(go[0], &byte, 1) < 0 && errno == EINTR) {
-            }
+            ReadSome(go[0], &byte, 1);
             ::dup2(null, 0);
             ::dup2(null, 1);
             ::dup2(null, 2);
             ::execvp(argv[0], argv.data());
             const int err = errno;
-            n = ::write(status[1], &err, sizeof err);
+            WriteAll(status[1], &err, sizeof err);
             ::_exit(127);
         }
         ::_exit(0);
@@ -138,14 +125,14 @@ bool StartDetached(const std::string& program, const std::string& argument,
         while (::waitpid(child, &ignored, 0) < 0 && errno == EINTR) {
         }
         pid_t pid = 0;
-        if (ReadAll(status[0], &pid, sizeof pid)) {
+        if (ReadExactly(status[0], &pid, sizeof pid)) {
             // The program waits for the go, so the pid is still its own.
             started = StartedProgram(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
             ::close(go[1]);
             go[1] = -1;
             // The pipe closes without a word when the program's image has replaced the process.
             int err = 0;
-            ok = !ReadAll(status[0], &err, sizeof err);
+            ok = !ReadExactly(status[0], &err, sizeof err);
         }
     }
     if (go[1] >= 0) ::close(go[1]);

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/linux/directories.h"
+#include "platform/linux/fd_io.h"
 
 namespace brenvik::platform {
 namespace {
@@ -56,37 +57,59 @@ bool CannotMakeFilesThere(int error) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& path, bool unnamedTemporary)
-    : target_(WriteTarget(path)) {
-    if (target_.empty()) return;
+FileReplacement::FileReplacement(const std::string& path, Options options)
+    : target_(WriteTarget(path)), backup_(std::move(options.backupPath)) {
+    if (target_.empty()) {
+        error_ = ENOENT;
+        return;
+    }
     struct stat old {};
     mode_t mode;
     if (::stat(target_.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) {
+            error_ = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+            return;
+        }
         // The R attribute: its owner may not write it. Root may, but is refused as well.
-        if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return;
-        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return;
+        if (options.refuseReadOnly &&
+            ((old.st_mode & S_IWUSR) == 0 ||
+             ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)) {
+            error_ = EACCES;
+            return;
+        }
         existed_ = true;
         device_ = old.st_dev;
         inode_ = old.st_ino;
         mode = old.st_mode & 07777;
-        inPlace_ = old.st_nlink > 1;
+        // A backup keeps the old file itself, so the new version is always a new file.
+        inPlace_ = old.st_nlink > 1 && backup_.empty();
     } else if (errno == ENOENT) {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     } else {
+        fail();
         return;
     }
+    if (options.mode) mode = *options.mode;
 
-    if (!inPlace_ && !openTemporary(DirectoryOf(target_), unnamedTemporary)) {
-        if (!existed_ || !CannotMakeFilesThere(errno)) return;
+    if (!inPlace_ && !openTemporary(DirectoryOf(target_), options.unnamedTemporary)) {
+        if (!existed_ || !backup_.empty() || !CannotMakeFilesThere(errno)) {
+            fail();
+            return;
+        }
         inPlace_ = true;
     }
     if (inPlace_) {
         fd_ = ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) {
+            fail();
+            return;
+        }
         struct stat now {};
-        if (fd_ >= 0 && (::fstat(fd_, &now) != 0 || !S_ISREG(now.st_mode) || now.st_ino != inode_ ||
-                         now.st_dev != device_)) {
+        if (::fstat(fd_, &now) != 0 || !S_ISREG(now.st_mode) || now.st_ino != inode_ ||
+            now.st_dev != device_ || (options.mode && ::fchmod(fd_, mode) != 0)) {
+            fail();
             ::close(fd_);
             fd_ = -1;
         }
@@ -99,11 +122,17 @@ FileReplacement::FileReplacement(const std::string& path, bool unnamedTemporary)
         (void)ignored;
     }
     if (::fchmod(fd_, mode) != 0) {
+        fail();
         ::close(fd_);
         fd_ = -1;
         if (!named_.empty()) ::unlink(named_.c_str());
         named_.clear();
     }
+}
+
+bool FileReplacement::fail() {
+    error_ = errno != 0 ? errno : EIO;
+    return false;
 }
 
 FileReplacement::~FileReplacement() {
@@ -135,16 +164,8 @@ bool FileReplacement::openTemporary(const std::string& dir, bool unnamed) {
 
 bool FileReplacement::write(const char* data, std::size_t size) {
     if (fd_ < 0) return false;
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        written_ += static_cast<std::uint64_t>(n);
-    }
+    if (!WriteAll(fd_, data, size)) return fail();
+    written_ += size;
     return true;
 }
 
@@ -152,14 +173,23 @@ bool FileReplacement::commit() {
     if (fd_ < 0) return false;
     if (inPlace_) {
         const bool ok = ::ftruncate(fd_, static_cast<off_t>(written_)) == 0 && ::fsync(fd_) == 0;
+        if (!ok) fail();
         ::close(fd_);
         fd_ = -1;
         return ok;
     }
-    if (::fsync(fd_) != 0) return false;
-    if (unnamed_ && !linkIntoPlace()) return false;
+    if (::fsync(fd_) != 0) return fail();
+    if (unnamed_ && !linkIntoPlace()) return fail();
+    // The old file moves to the backup name; a failure there leaves it where it is, and the new
+    // version replaces it below.
+    const bool backedUp =
+        existed_ && !backup_.empty() && ::rename(target_.c_str(), backup_.c_str()) == 0;
     if (!named_.empty()) {
-        if (::rename(named_.c_str(), target_.c_str()) != 0) return false;
+        if (::rename(named_.c_str(), target_.c_str()) != 0) {
+            fail();
+            if (backedUp) ::rename(backup_.c_str(), target_.c_str());
+            return false;
+        }
         named_.clear();
     }
     ::close(fd_);

@@ -10,27 +10,49 @@
 //
 // A file whose owner may not write it is refused, also when the process runs as root; so is
 // one the process may not write, and anything that is not a regular file.
+//
+// With a backup name, commit() first moves the old file to that name (replacing an earlier
+// backup; a failure there is ignored), so the old file is never written in place and a
+// read-only one is replaced as well: the old text stays whole under the backup name.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace brenvik::platform {
 
 class FileReplacement {
   public:
+    struct Options {
+        // False leaves O_TMPFILE aside (tests of the named temporary).
+        bool unnamedTemporary = true;
+        // Where the old file goes when the new version takes its place; empty for nowhere.
+        std::string backupPath;
+        // The new version's mode, instead of the old file's (or, for a new file, 0666 less the
+        // umask).
+        std::optional<mode_t> mode;
+        // Whether a file whose owner may not write it is refused (the language's files); the
+        // programs' own files replace it.
+        bool refuseReadOnly = true;
+    };
+
     // Prepares the new version of path (a symbolic link stands for its target, and stays a
-    // link). unnamedTemporary false leaves O_TMPFILE aside (tests of the named temporary).
-    explicit FileReplacement(const std::string& path, bool unnamedTemporary = true);
+    // link; the backup path is taken as given).
+    FileReplacement(const std::string& path, Options options);
+    explicit FileReplacement(const std::string& path, bool unnamedTemporary = true)
+        : FileReplacement(path, WithTemporary(unnamedTemporary)) {}
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     // Whether the new version can be written; false for a refused destination.
     bool ok() const { return fd_ >= 0; }
+    // Why the last step failed (an errno value), 0 while none has.
+    int error() const { return error_; }
     // Whether the file is written in place rather than replaced.
     bool inPlace() const { return inPlace_; }
     // Whether the destination is the file of this device and inode number.
@@ -44,11 +66,19 @@ class FileReplacement {
     bool commit();
 
   private:
+    static Options WithTemporary(bool unnamed) {
+        Options options;
+        options.unnamedTemporary = unnamed;
+        return options;
+    }
     bool openTemporary(const std::string& dir, bool unnamed);
     bool linkIntoPlace();
 
+    bool fail();  // keeps errno as the failure's reason; false
+
     std::string target_;  // the file itself: a symbolic link resolved
-    std::string named_;   // the temporary's name while it has one
+    std::string backup_;
+    std::string named_;  // the temporary's name while it has one
     int fd_ = -1;
     bool inPlace_ = false;
     bool unnamed_ = false;
@@ -56,6 +86,7 @@ class FileReplacement {
     dev_t device_ = 0;
     ino_t inode_ = 0;
     std::uint64_t written_ = 0;
+    int error_ = 0;
 };
 
 }  // namespace brenvik::platform

@@ -1,6 +1,7 @@
 #include "console/error_explanation.h"
 
 #include "check/error_hint.h"
+#include "engine/text.h"
 #include "engine/text_codec.h"
 
 namespace brenvik::console {
@@ -12,9 +13,7 @@ std::string ExplainFailedLine(const std::vector<std::u32string>& lines,
     const check::ErrorHint h = check::ExplainError(lines, number - 1, code);
     std::string text;
     const std::u32string& line = lines[static_cast<std::size_t>(number - 1)];
-    std::size_t lead = 0;
-    while (lead < line.size() && line[lead] == U' ')
-        ++lead;
+    const std::size_t lead = line.size() - engine::SkipBlanks(line).size();
     const std::u32string shownChars = engine::DecodeExternal(report.command);
     if (h.column > 0 && static_cast<std::size_t>(h.column) > lead &&
         static_cast<std::size_t>(h.column) - lead <= shownChars.size() + 1) {

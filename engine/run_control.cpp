@@ -216,7 +216,7 @@ void RunControl::showErrorDialog(int n) {
     const ScriptSource& src = e_.source();
     Text line;
     if (n >= 0 && n < src.lineCount()) src.readLine(n, line);
-    view_.showError({n + 1, EncodeUtf8(TrimBlanks(line.view()).view()),
+    view_.showError({n + 1, EncodeUtf8(TrimBlanks(line.view())),
                      std::string(ErrorMessage(e_.state.errorCode))});
 }
 

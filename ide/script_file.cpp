@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/dos_path.h"
 #include "platform/linux/fd_io.h"
 #include "platform/linux/file_replacement.h"
+#include "platform/qt/qt_text.h"
 
 namespace brenvik::ide {
 namespace {
@@ -27,10 +29,7 @@ std::string Native(const QString& path) {
 }  // namespace
 
 QString BackupName(const QString& name) {
-    qsizetype fileStart = 0;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (name[i] == u'/' || name[i] == u'\\' || name[i] == u':') fileStart = i + 1;
-    }
+    const auto fileStart = static_cast<qsizetype>(engine::FileNameStart(platform::Utf16View(name)));
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString stem = dot >= fileStart ? name.left(dot) : name;
     return stem + QString::fromUtf16(kBackupExtension);

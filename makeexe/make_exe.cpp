@@ -6,13 +6,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/dos_path.h"
 #include "platform/linux/file_replacement.h"
 
 namespace brenvik::makeexe {
 
 std::string ScriptFileName(std::string_view caption) {
-    const std::size_t cut = caption.find_last_of("/\\:");
-    return std::string(cut == std::string_view::npos ? caption : caption.substr(cut + 1));
+    return std::string(caption.substr(engine::FileNameStart(caption)));
 }
 
 std::string LauncherName(std::string_view caption) {

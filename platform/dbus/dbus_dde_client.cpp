@@ -25,6 +25,7 @@
 
 #include "platform/dbus/dde_bus_name.h"
 #include "platform/linux/fd_io.h"
+#include "platform/qt/qt_text.h"
 
 namespace brenvik::platform {
 namespace {
@@ -45,10 +46,6 @@ constexpr int kBusWaitMs = 1000;
 // How long a started server has to take its name on the bus, and how often that is looked at.
 constexpr auto kStartWait = std::chrono::milliseconds(5000);
 constexpr auto kStartPoll = std::chrono::milliseconds(20);
-
-QString FromUtf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // A started program that may have to be ended: a pidfd names exactly that process, also after
 // it has ended and another has been given its process id. (glibc 2.36 declares the pidfd calls
@@ -258,7 +255,7 @@ bool DbusDdeClient::connect(std::string_view service, std::string_view topic) {
     disconnect();
     if (!impl_->busReady()) return false;
     const QString name = QString::fromStdString(DdeBusName(service));
-    const QString t = FromUtf8(topic);
+    const QString t = ToQString(topic);
     bool unknown = false;
     QString server = impl_->tryConnect(name, t, unknown);
     if (server.isEmpty() && unknown) {
@@ -284,7 +281,7 @@ bool DbusDdeClient::connect(std::string_view service, std::string_view topic) {
 bool DbusDdeClient::request(std::string_view item, std::string& data) {
     data.clear();
     if (impl_->server.isEmpty()) return false;
-    const QDBusMessage r = impl_->call(impl_->server, "Request", {impl_->topic, FromUtf8(item)});
+    const QDBusMessage r = impl_->call(impl_->server, "Request", {impl_->topic, ToQString(item)});
     if (r.type() != QDBusMessage::ReplyMessage || r.signature() != "s") return false;
     data = r.arguments().at(0).toString().toStdString();
     return true;
@@ -293,13 +290,13 @@ bool DbusDdeClient::request(std::string_view item, std::string& data) {
 bool DbusDdeClient::poke(std::string_view item, std::string_view data) {
     if (impl_->server.isEmpty()) return false;
     const QDBusMessage r =
-        impl_->call(impl_->server, "Poke", {impl_->topic, FromUtf8(item), FromUtf8(data)});
+        impl_->call(impl_->server, "Poke", {impl_->topic, ToQString(item), ToQString(data)});
     return r.type() == QDBusMessage::ReplyMessage;
 }
 
 bool DbusDdeClient::execute(std::string_view command) {
     if (impl_->server.isEmpty()) return false;
-    return impl_->send("Execute", {impl_->topic, FromUtf8(command)});
+    return impl_->send("Execute", {impl_->topic, ToQString(command)});
 }
 
 void DbusDdeClient::disconnect() {

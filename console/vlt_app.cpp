@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <signal.h>
@@ -13,10 +14,8 @@
 #include "console/check_command.h"
 #include "console/clipboard_keeper.h"
 #include "console/error_explanation.h"
-#include "console/terminal_file_dialog.h"
-#include "console/terminal_input_box.h"
-#include "console/terminal_message_box.h"
 #include "console/terminal_run_view.h"
+#include "console/vlt_services.h"
 #include "desktop/install.h"
 #include "engine/command_line.h"
 #include "engine/engine.h"
@@ -25,22 +24,7 @@
 #include "engine/text_codec.h"
 #include "engine/text_script.h"
 #include "functions/install.h"
-#include "platform/linux/lazy_collation.h"
-#include "platform/linux/lazy_dde_client.h"
-#include "platform/linux/lazy_dialog_toolkit.h"
-#include "platform/linux/lazy_sound.h"
-#include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_event_loop.h"
-#include "platform/linux/posix_file_system.h"
-#include "platform/linux/posix_number_locale.h"
-#include "platform/linux/posix_program_launcher.h"
-#include "platform/linux/posix_system_info.h"
-#include "platform/linux/program_files.h"
-#include "platform/linux/sqlite_key_store.h"
-#include "platform/x11/x11_clipboard.h"
-#include "platform/x11/x11_display_loss.h"
-#include "platform/x11/x11_display_metrics.h"
-#include "platform/x11/x11_window_system.h"
 
 namespace brenvik::console {
 namespace {
@@ -56,9 +40,6 @@ constexpr const char* kUsage =
     "  --help     show this text\n"
     "  --version  show the version\n"
     "The language reference: Help > Contents in veltra, or the pages of docs/ (README.md).\n";
-
-// How often the window system of an open script dialog is served.
-constexpr int kDialogPollMs = 10;
 
 bool ReadFile(const std::string& path, std::string& bytes, std::string& why) {
     std::error_code ec;
@@ -81,9 +62,10 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string& why) {
     return true;
 }
 
-}  // namespace
-
-int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err) {
+// The options that do something other than run a script: the exit status, or nothing when args
+// name a script to run.
+std::optional<int> RunOption(const std::vector<std::string>& args, std::FILE* in, std::FILE* out,
+                             std::FILE* err) {
     if (args.empty()) {
         std::fputs(kUsage, err);
         return kExitUsage;
@@ -104,69 +86,30 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
         std::fprintf(err, "vlt: unknown option '%s'\n%s", args[0].c_str(), kUsage);
         return kExitUsage;
     }
-    std::vector<std::string> words(args[0] == "--" ? args.begin() + 1 : args.begin(), args.end());
-    if (words.empty()) {
-        std::fputs(kUsage, err);
-        return kExitUsage;
-    }
-    const std::string& path = words[0];
-    std::string bytes;
-    std::string why;
-    if (!ReadFile(path, bytes, why)) {
-        std::fprintf(err, "vlt: cannot read script '%s': %s\n", path.c_str(), why.c_str());
-        return kExitNoInput;
-    }
+    return std::nullopt;
+}
 
+// The run's error code, or kExitIoError when a run that ended well could not write its standard
+// output (a full disk, a closed standard output): a failure of vlt's own, told on err.
+int ExitStatus(int errorCode, int outputError, std::FILE* out, std::FILE* err) {
+    if (std::fflush(out) != 0 && outputError == 0) outputError = errno != 0 ? errno : EIO;
+    if (outputError == 0 && std::ferror(out) != 0) outputError = EIO;
+    if (outputError != 0) {
+        std::fprintf(err, "vlt: cannot write standard output: %s\n", std::strerror(outputError));
+        std::fflush(err);
+        if (errorCode == engine::kNoError) return kExitIoError;
+    }
+    return errorCode;
+}
+
+// Runs the script of words[0] (its file's bytes) with words as the program's command line, until
+// it ends; returns its error code.
+int RunScript(const std::vector<std::string>& words, const std::string& bytes, std::FILE* in,
+              std::FILE* out, std::FILE* err) {
+    const std::string& path = words[0];
     engine::TextScript script = engine::TextScript::FromBytes(bytes);
-    platform::PosixEventLoop loop;
-    TerminalMessageBox messageBox(in, out, err, loop.wakeFd());
-    platform::PosixClock clock;
-    platform::PosixProgramLauncher programs;
-    engine::Platform services;
-    services.messageBox = &messageBox;
-    services.events = &loop.events();
-    services.timer = &loop.timer();
-    services.clock = &clock;
-    services.processes = &programs;
-    platform::PosixNumberLocale numberLocale;
-    services.numberLocale = &numberLocale;
-    platform::PosixFileSystem files;
-    services.files = &files;
-    TerminalInputBox inputBox(in, err, loop.wakeFd());
-    services.inputBox = &inputBox;
-    TerminalFileDialog fileDialog(err);
-    services.fileDialog = &fileDialog;
-    platform::x11::X11DisplayMetrics displayMetrics;
-    platform::PosixSystemInfo systemInfo(&displayMetrics);
-    services.systemInfo = &systemInfo;
-    platform::SqliteKeyStore keyStore(files.settingsDirectory());
-    services.keyStore = &keyStore;
-    platform::LazyDdeClient dde(platform::ModulePath(BRENVIK_DDE_MODULE));
-    services.dde = &dde;
-    services.programs = &programs;
-    platform::LazySound sound(platform::ModulePath(BRENVIK_SOUND_MODULE));
-    services.sound = &sound;
-    platform::LazyCollation collation(platform::ModulePath(BRENVIK_COLLATION_MODULE));
-    services.collation = &collation;
-    platform::X11Clipboard clipboard(StartClipboardKeeper);
-    services.clipboard = &clipboard;
-    platform::x11::X11WindowSystem windows([err](const std::string& why) {
-        std::fprintf(err, "vlt: no display available (%s): no window can be found\n", why.c_str());
-    });
-    services.windows = &windows;
-    // Dialogs come with their window system, which the loop then serves every 10 ms.
-    platform::LazyDialogToolkit dialogs(platform::ModulePath(BRENVIK_DIALOG_MODULE), err,
-                                        [&loop](std::function<void()> pump) {
-                                            loop.addWindowPump(std::move(pump), kDialogPollMs);
-                                        });
-    services.dialogs = &dialogs;
-    services.cursor = &dialogs.cursor();
-    // From then on the window commands and keystrokes fail (@OK false) and the run goes on.
-    platform::x11::OnDisplayLost([err] {
-        std::fputs("vlt: the display went away: window commands and keystrokes fail from now on\n",
-                   err);
-    });
-    engine::Engine e(services, script);
+    VltServices services(in, out, err);
+    engine::Engine e(services.platform(), script);
     functions::Install(e);
     desktop::Install(e);
     e.scriptFileName = engine::TextFromUtf8(path);
@@ -178,6 +121,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     e.programCommandLine = engine::TextFromUtf8(engine::JoinCommandLine(words));
 
     // The run ends the program through the view, after the error report when it fails.
+    platform::PosixEventLoop& loop = services.loop;
     TerminalRunView view(err, path, [&loop] { loop.quit(); });
     // The script's lines for the hint are decoded again only when a run fails, not at start-up.
     view.explainWith([&e, &bytes](const engine::ErrorReport& report) {
@@ -198,17 +142,25 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     // Nothing has to come up before the first line: the first tick is due at once.
     control.startUnattended(0);
     loop.run();
-    // Output that could not be written (a full disk, a closed standard output) is a failure of
-    // vlt's own; a script error that ended the run keeps its code.
-    int outputError = messageBox.outputError();
-    if (std::fflush(out) != 0 && outputError == 0) outputError = errno != 0 ? errno : EIO;
-    if (outputError == 0 && std::ferror(out) != 0) outputError = EIO;
-    if (outputError != 0) {
-        std::fprintf(err, "vlt: cannot write standard output: %s\n", std::strerror(outputError));
-        std::fflush(err);
-        if (e.state.errorCode == engine::kNoError) return kExitIoError;
+    return ExitStatus(e.state.errorCode, services.messageBox.outputError(), out, err);
+}
+
+}  // namespace
+
+int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err) {
+    if (const std::optional<int> status = RunOption(args, in, out, err)) return *status;
+    std::vector<std::string> words(args[0] == "--" ? args.begin() + 1 : args.begin(), args.end());
+    if (words.empty()) {
+        std::fputs(kUsage, err);
+        return kExitUsage;
     }
-    return e.state.errorCode;
+    std::string bytes;
+    std::string why;
+    if (!ReadFile(words[0], bytes, why)) {
+        std::fprintf(err, "vlt: cannot read script '%s': %s\n", words[0].c_str(), why.c_str());
+        return kExitNoInput;
+    }
+    return RunScript(words, bytes, in, out, err);
 }
 
 }  // namespace brenvik::console

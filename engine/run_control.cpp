@@ -46,18 +46,7 @@ void RunControl::runPass(bool fresh, bool step) {
         view_.setStartEnabled(false);
         view_.setContinueEnabled(false);
         view_.setStopEnabled(true);
-        if (interactive && view_.minimizeOnRunChecked() && !st.singleStep) {
-            view_.rememberWindowState(Window::kMain);
-            view_.minimizeWindow(Window::kMain);
-            view_.rememberWindowState(Window::kScript);
-            view_.minimizeWindow(Window::kScript);
-            view_.hideWindow(Window::kScript);
-            if (view_.watchVarsChecked()) {
-                view_.rememberWindowState(Window::kWatch);
-                view_.minimizeWindow(Window::kWatch);
-                view_.hideWindow(Window::kWatch);
-            }
-        }
+        if (interactive && view_.minimizeOnRunChecked() && !st.singleStep) minimizeForRun();
     }
     if (!interactive) view_.hideWindow(Window::kMain);
 
@@ -96,15 +85,7 @@ void RunControl::runPass(bool fresh, bool step) {
     if (!st.waiting) {
         timer.disable();
         view_.setStopEnabled(false);
-        if (interactive && view_.minimizeOnRunChecked()) {
-            view_.restoreWindowState(Window::kMain);
-            view_.restoreWindowState(Window::kScript);
-            view_.showWindow(Window::kScript);
-            if (view_.watchVarsChecked()) {
-                view_.restoreWindowState(Window::kWatch);
-                view_.showWindow(Window::kWatch);
-            }
-        }
+        if (interactive && view_.minimizeOnRunChecked()) restoreAfterRun();
     }
 
     if (st.errorCode > 0) {
@@ -113,6 +94,29 @@ void RunControl::runPass(bool fresh, bool step) {
     }
 
     if (!interactive && !st.waiting) view_.endProgram();
+}
+
+void RunControl::minimizeForRun() {
+    view_.rememberWindowState(Window::kMain);
+    view_.minimizeWindow(Window::kMain);
+    view_.rememberWindowState(Window::kScript);
+    view_.minimizeWindow(Window::kScript);
+    view_.hideWindow(Window::kScript);
+    if (view_.watchVarsChecked()) {
+        view_.rememberWindowState(Window::kWatch);
+        view_.minimizeWindow(Window::kWatch);
+        view_.hideWindow(Window::kWatch);
+    }
+}
+
+void RunControl::restoreAfterRun() {
+    view_.restoreWindowState(Window::kMain);
+    view_.restoreWindowState(Window::kScript);
+    view_.showWindow(Window::kScript);
+    if (view_.watchVarsChecked()) {
+        view_.restoreWindowState(Window::kWatch);
+        view_.showWindow(Window::kWatch);
+    }
 }
 
 void RunControl::start() {

@@ -80,6 +80,10 @@ class RunControl {
     // Runs or continues the script (a fresh run when fresh), then reports and switches the
     // windows back unless the run is suspended. A step runs one line whatever Single Step says.
     void runPass(bool fresh, bool step = false);
+    // Minimize on Run: the windows minimised (the script and watch windows hidden) for the run,
+    // and given back their states after it.
+    void minimizeForRun();
+    void restoreAfterRun();
     void setBreakLine(int line);
     void showErrorDialog(int n);
 

@@ -13,6 +13,7 @@
 #include "check/script_check.h"
 #include "console/check_command.h"
 #include "console/clipboard_keeper.h"
+#include "console/desktop_drivers.h"
 #include "console/error_explanation.h"
 #include "console/terminal_run_view.h"
 #include "console/vlt_services.h"
@@ -79,7 +80,7 @@ std::optional<int> RunOption(const std::vector<std::string>& args, std::FILE* in
     }
     if (args[0] == kServeClipboardOption) return ServeClipboard(in, out);
     if (args[0] == "--version") {
-        std::fprintf(out, "vlt (Brenvik) %s\n", BRENVIK_VERSION);
+        std::fprintf(out, "vlt (Brenvik) %s\n%s", BRENVIK_VERSION, DriverLines().c_str());
         return 0;
     }
     if (args[0].size() > 1 && args[0][0] == '-' && args[0] != "--") {

@@ -1,11 +1,13 @@
 // Every platform service vlt gives a script, made once for a run: the terminal's message box,
 // input box and file dialog; the POSIX event loop, clock, files, programs, number conventions and
-// system figures; the key store; DDE, sound, the collation and dialogs as modules loaded on first
-// use; the X11 clipboard, windows and display figures.
+// system figures; the session's desktop drivers (windows and keys, the clipboard, the screen's
+// figures: X11's or Wayland's); the key store; DDE, sound, the collation and dialogs as modules
+// loaded on first use.
 #pragma once
 
 #include <cstdio>
 
+#include "console/desktop_drivers.h"
 #include "console/terminal_file_dialog.h"
 #include "console/terminal_input_box.h"
 #include "console/terminal_message_box.h"
@@ -21,9 +23,6 @@
 #include "platform/linux/posix_program_launcher.h"
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/sqlite_key_store.h"
-#include "platform/x11/x11_clipboard.h"
-#include "platform/x11/x11_display_metrics.h"
-#include "platform/x11/x11_window_system.h"
 
 namespace brenvik::console {
 
@@ -44,14 +43,12 @@ struct VltServices {
     platform::PosixFileSystem files;
     TerminalInputBox inputBox;
     TerminalFileDialog fileDialog;
-    platform::x11::X11DisplayMetrics displayMetrics;
-    platform::PosixSystemInfo systemInfo{&displayMetrics};
+    DesktopDrivers desktop;
+    platform::PosixSystemInfo systemInfo{&desktop.metrics()};
     platform::SqliteKeyStore keyStore{files.settingsDirectory()};
     platform::LazyDdeClient dde;
     platform::LazySound sound;
     platform::LazyCollation collation;
-    platform::X11Clipboard clipboard;
-    platform::x11::X11WindowSystem windows;
     platform::LazyDialogToolkit dialogs;
 };
 

@@ -44,12 +44,21 @@ class RunControl {
     void step();
 
     // Stop: a suspended run runs its next line and stops; a running one stops after the line
-    // that is about to run.
+    // that is about to run; a paused one (at a breakpoint, a step or after a stop) ends.
     void stop();
 
     // The timer's tick: resumes a suspended run once what it waits for is over, or begins an
     // unattended one.
     void timerTick();
+
+    // A run that has stopped and can be continued.
+    bool paused() const { return paused_; }
+    // A run that runs a line now (the host is called from inside it) or is suspended.
+    bool running() const;
+    // Ends a paused or suspended run without running another line and without a report: the
+    // run cannot be continued, the windows and menus are idle again. A run that is running a
+    // line cannot end here; false then (it has been asked to stop after that line).
+    bool endRun();
 
     // ResumeAfterEvent of the engine this control runs.
     void resumeAfterEvent();
@@ -81,14 +90,16 @@ class RunControl {
     // windows back unless the run is suspended. A step runs one line whatever Single Step says.
     void runPass(bool fresh, bool step = false);
     // Minimize on Run: the windows minimised (the script and watch windows hidden) for the run,
-    // and given back their states after it.
+    // and back as they were after it.
     void minimizeForRun();
-    void restoreAfterRun();
+    void restoreWindows();
     void setBreakLine(int line);
     void showErrorDialog(int n);
 
     Engine& e_;
     RunView& view_;
+    bool paused_ = false;
+    bool inLoop_ = false;
 };
 
 }  // namespace brenvik::engine

@@ -7,13 +7,15 @@
 
 #include "platform/x11/x11_clipboard.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/unserved_display.h"
 
 namespace brenvik::platform {
 namespace {
 
 TEST(X11Clipboard, WithoutADisplayEveryCallFails) {
     // No display named, and one named that no server serves.
-    for (const char* display : {static_cast<const char*>(nullptr), ":987"}) {
+    const brenvik::testing::UnservedDisplay unserved;
+    for (const char* display : {static_cast<const char*>(nullptr), unserved.name().c_str()}) {
         testing::ScopedEnv saved("DISPLAY", display);
         X11Clipboard clipboard;
         std::string text = "stale";

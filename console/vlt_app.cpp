@@ -24,6 +24,7 @@
 #include "engine/text_codec.h"
 #include "engine/text_script.h"
 #include "functions/install.h"
+#include "platform/linux/lazy_accessibility.h"
 #include "platform/linux/lazy_collation.h"
 #include "platform/linux/lazy_dde_client.h"
 #include "platform/linux/lazy_dialog_toolkit.h"
@@ -161,6 +162,8 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.sound = &sound;
     platform::LazyCollation collation(platform::ModulePath(BRENVIK_COLLATION_MODULE));
     services.collation = &collation;
+    platform::LazyAccessibility accessibility(platform::ModulePath(BRENVIK_ACCESSIBILITY_MODULE));
+    services.accessibility = &accessibility;
     platform::X11Clipboard clipboard(StartClipboardKeeper);
     services.clipboard = &clipboard;
     platform::x11::X11WindowSystem windows([err](const std::string& why) {

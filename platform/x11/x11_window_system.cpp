@@ -118,6 +118,10 @@ void X11WindowSystem::moveResize(WindowId w, const WindowRect& r) {
     if (connect()) x_->moveResize(w, r);
 }
 
+std::uint32_t X11WindowSystem::processOf(WindowId w) {
+    return connect() ? x_->pid(w) : 0;
+}
+
 void X11WindowSystem::showFirstWindowOf(std::uint32_t pid, ShowMode how) {
     if (!connect()) return;
     std::vector<Window> clients = x_->clients();

@@ -34,8 +34,7 @@ namespace {
 using engine::Engine;
 using engine::Text;
 
-constexpr engine::Keywords kSubCommandText{
-    "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEARCONTROLS"};
+constexpr engine::Keywords kSubCommandText{kListSubCommandText};
 
 // The sub-commands by their places in the keyword text.
 enum SubCommand : int {

@@ -17,8 +17,7 @@ using platform::ShowMode;
 using platform::WindowId;
 using platform::WindowRect;
 
-constexpr engine::Keywords kSubCommands{
-    "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDEPRESSETTEXT"};
+constexpr engine::Keywords kSubCommands{kWindowSubCommandText};
 enum SubCommand : int {
     kActivate = kSubCommands.at("ACTIVATE"),
     kMaximize = kSubCommands.at("MAXIMIZE"),

@@ -5,141 +5,22 @@
 
 #include <atspi/atspi.h>
 
-#include <chrono>
 #include <cstdio>
 #include <utility>
 
 #include "platform/atspi/accessibility_switch.h"
+#include "platform/atspi/atspi_roles.h"
+#include "platform/atspi/deadline.h"
+#include "platform/atspi/tree_reader.h"
 
 namespace brenvik::platform {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The end of an operation's time; arms libatspi's per-call time-out with what is left.
-class Deadline {
-  public:
-    explicit Deadline(int timeoutMs) : end_(Clock::now() + std::chrono::milliseconds(timeoutMs)) {}
-
-    // False once the time is up; else every call libatspi makes from now waits at most the rest.
-    bool arm() const {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end_ - Clock::now()).count();
-        if (left <= 0) return false;
-        const int ms = static_cast<int>(left);
-        atspi_set_timeout(ms, ms);
-        return true;
-    }
-
-  private:
-    Clock::time_point end_;
-};
 
 // Takes a GError, telling whether there was one.
 bool Failed(GError*& error) {
     if (error == nullptr) return false;
     g_clear_error(&error);
     return true;
-}
-
-ControlRole RoleOf(AtspiRole role) {
-    switch (role) {
-        case ATSPI_ROLE_PUSH_BUTTON:
-        case ATSPI_ROLE_PUSH_BUTTON_MENU:
-            return ControlRole::kButton;
-        case ATSPI_ROLE_TOGGLE_BUTTON:
-            return ControlRole::kToggleButton;
-        case ATSPI_ROLE_CHECK_BOX:
-            return ControlRole::kCheckBox;
-        case ATSPI_ROLE_RADIO_BUTTON:
-            return ControlRole::kRadioButton;
-        case ATSPI_ROLE_MENU_BAR:
-            return ControlRole::kMenuBar;
-        case ATSPI_ROLE_MENU:
-        case ATSPI_ROLE_POPUP_MENU:
-            return ControlRole::kMenu;
-        case ATSPI_ROLE_MENU_ITEM:
-        case ATSPI_ROLE_TEAROFF_MENU_ITEM:
-            return ControlRole::kMenuItem;
-        case ATSPI_ROLE_CHECK_MENU_ITEM:
-            return ControlRole::kCheckMenuItem;
-        case ATSPI_ROLE_RADIO_MENU_ITEM:
-            return ControlRole::kRadioMenuItem;
-        case ATSPI_ROLE_PAGE_TAB_LIST:
-            return ControlRole::kTabList;
-        case ATSPI_ROLE_PAGE_TAB:
-            return ControlRole::kTab;
-        case ATSPI_ROLE_TEXT:
-        case ATSPI_ROLE_ENTRY:
-        case ATSPI_ROLE_PASSWORD_TEXT:
-        case ATSPI_ROLE_EDITBAR:
-        case ATSPI_ROLE_TERMINAL:
-            return ControlRole::kEdit;
-        case ATSPI_ROLE_LABEL:
-        case ATSPI_ROLE_STATIC:
-        case ATSPI_ROLE_CAPTION:
-        case ATSPI_ROLE_ACCELERATOR_LABEL:
-            return ControlRole::kLabel;
-        case ATSPI_ROLE_STATUS_BAR:
-            return ControlRole::kStatusBar;
-        case ATSPI_ROLE_LIST:
-        case ATSPI_ROLE_LIST_BOX:
-            return ControlRole::kList;
-        case ATSPI_ROLE_LIST_ITEM:
-            return ControlRole::kListItem;
-        case ATSPI_ROLE_COMBO_BOX:
-            return ControlRole::kComboBox;
-        case ATSPI_ROLE_TREE:
-        case ATSPI_ROLE_TREE_TABLE:
-            return ControlRole::kTree;
-        case ATSPI_ROLE_TREE_ITEM:
-            return ControlRole::kTreeItem;
-        case ATSPI_ROLE_TABLE:
-            return ControlRole::kTable;
-        case ATSPI_ROLE_TABLE_CELL:
-            return ControlRole::kCell;
-        case ATSPI_ROLE_TOOL_BAR:
-            return ControlRole::kToolBar;
-        case ATSPI_ROLE_SCROLL_BAR:
-            return ControlRole::kScrollBar;
-        case ATSPI_ROLE_SLIDER:
-            return ControlRole::kSlider;
-        case ATSPI_ROLE_SPIN_BUTTON:
-            return ControlRole::kSpinButton;
-        case ATSPI_ROLE_PROGRESS_BAR:
-        case ATSPI_ROLE_LEVEL_BAR:
-            return ControlRole::kProgressBar;
-        case ATSPI_ROLE_PANEL:
-        case ATSPI_ROLE_FILLER:
-        case ATSPI_ROLE_SCROLL_PANE:
-        case ATSPI_ROLE_VIEWPORT:
-        case ATSPI_ROLE_SPLIT_PANE:
-        case ATSPI_ROLE_ROOT_PANE:
-        case ATSPI_ROLE_LAYERED_PANE:
-        case ATSPI_ROLE_GLASS_PANE:
-        case ATSPI_ROLE_OPTION_PANE:
-        case ATSPI_ROLE_GROUPING:
-        case ATSPI_ROLE_SECTION:
-        case ATSPI_ROLE_FORM:
-            return ControlRole::kPanel;
-        case ATSPI_ROLE_IMAGE:
-        case ATSPI_ROLE_ICON:
-            return ControlRole::kImage;
-        case ATSPI_ROLE_LINK:
-            return ControlRole::kLink;
-        case ATSPI_ROLE_DIALOG:
-        case ATSPI_ROLE_ALERT:
-        case ATSPI_ROLE_FILE_CHOOSER:
-        case ATSPI_ROLE_COLOR_CHOOSER:
-        case ATSPI_ROLE_FONT_CHOOSER:
-            return ControlRole::kDialog;
-        case ATSPI_ROLE_FRAME:
-        case ATSPI_ROLE_WINDOW:
-        case ATSPI_ROLE_INTERNAL_FRAME:
-            return ControlRole::kFrame;
-        default:
-            return ControlRole::kOther;
-    }
 }
 
 // A reference to an object of the tree, released with it.
@@ -177,41 +58,22 @@ bool NameOf(AtspiAccessible* a, std::string& name) {
 
 class AtspiControlTree final : public ControlTree {
   public:
-    explicit AtspiControlTree(Deadline deadline) : deadline_(deadline) {}
+    AtspiControlTree(Deadline deadline, Ref frame)
+        : deadline_(deadline), frame_(std::move(frame)) {}
 
     // Reads the frame's controls in tree order; false when the program did not answer in time.
-    bool read(AtspiAccessible* frame) {
-        // Names and children are read afresh, not from what libatspi kept of an earlier call.
-        atspi_accessible_clear_cache(frame);
-        struct Pending {
-            Ref node;
-            int depth;
-        };
-        std::vector<Pending> stack;
-        if (!pushChildren(frame, 1, stack)) return false;
-        while (!stack.empty()) {
-            Pending p = std::move(stack.back());
-            stack.pop_back();
-            GError* error = nullptr;
-            if (!deadline_.arm()) return false;
-            const AtspiRole role = atspi_accessible_get_role(p.node.get(), &error);
-            if (Failed(error)) return false;
-            ControlNode node;
-            node.role = RoleOf(role);
-            node.depth = p.depth;
-            if (!deadline_.arm() || !NameOf(p.node.get(), node.name)) return false;
-            if (!pushChildren(p.node.get(), p.depth + 1, stack)) return false;
-            controls_.push_back(std::move(node));
-            objects_.push_back(std::move(p.node));
-        }
-        return true;
+    bool read() {
+        // Children are asked for afresh, not taken from what libatspi kept of an earlier call.
+        atspi_accessible_clear_cache(frame_.get());
+        return ReadTree(frame_.get(), deadline_, controls_, paths_);
     }
 
     const std::vector<ControlNode>& controls() const override { return controls_; }
 
     bool press(std::size_t i) override {
-        if (i >= objects_.size() || !deadline_.arm()) return false;
-        AtspiAccessible* a = objects_[i].get();
+        const Ref control = resolve(i);
+        AtspiAccessible* a = control.get();
+        if (a == nullptr) return false;
         if (AtspiAction* action = atspi_accessible_get_action_iface(a)) {
             const bool done = PressAction(action);
             g_object_unref(action);
@@ -221,8 +83,9 @@ class AtspiControlTree final : public ControlTree {
     }
 
     bool setText(std::size_t i, std::string_view utf8) override {
-        if (i >= objects_.size() || !deadline_.arm()) return false;
-        AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(objects_[i].get());
+        const Ref control = resolve(i);
+        if (!control || !deadline_.arm()) return false;
+        AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(control.get());
         if (editable == nullptr) return false;
         GError* error = nullptr;
         const std::string text(utf8);
@@ -233,8 +96,9 @@ class AtspiControlTree final : public ControlTree {
     }
 
     bool text(std::size_t i, std::string& utf8) override {
-        if (i >= objects_.size() || !deadline_.arm()) return false;
-        AtspiAccessible* a = objects_[i].get();
+        const Ref control = resolve(i);
+        AtspiAccessible* a = control.get();
+        if (a == nullptr || !deadline_.arm()) return false;
         AtspiText* text = atspi_accessible_get_text_iface(a);
         if (text == nullptr) return NameOf(a, utf8);
         GError* error = nullptr;
@@ -247,8 +111,9 @@ class AtspiControlTree final : public ControlTree {
     }
 
     bool checked(std::size_t i, bool& on) override {
-        if (i >= objects_.size() || !deadline_.arm()) return false;
-        AtspiAccessible* a = objects_[i].get();
+        const Ref control = resolve(i);
+        AtspiAccessible* a = control.get();
+        if (a == nullptr || !deadline_.arm()) return false;
         atspi_accessible_clear_cache(a);
         // libatspi answers an empty set when the program does not answer, so the program is
         // asked for something else it must answer first.
@@ -264,23 +129,18 @@ class AtspiControlTree final : public ControlTree {
     }
 
   private:
-    // Puts a's children on the stack so that the first comes off first.
-    template <class Stack>
-    bool pushChildren(AtspiAccessible* a, int depth, Stack& stack) {
-        GError* error = nullptr;
-        if (!deadline_.arm()) return false;
-        const gint n = atspi_accessible_get_child_count(a, &error);
-        if (Failed(error) || n < 0) return false;
-        for (gint c = n - 1; c >= 0; --c) {
-            if (!deadline_.arm()) return false;
-            AtspiAccessible* child = atspi_accessible_get_child_at_index(a, c, &error);
-            if (Failed(error)) {
-                if (child != nullptr) g_object_unref(child);
-                return false;
-            }
-            if (child != nullptr) stack.push_back({Ref(child), depth});
+    // Control i, found again from the frame by the indices that led to it.
+    Ref resolve(std::size_t i) {
+        if (i >= paths_.size()) return Ref();
+        Ref at(static_cast<AtspiAccessible*>(g_object_ref(frame_.get())));
+        for (const int index : paths_[i]) {
+            if (!deadline_.arm()) return Ref();
+            GError* error = nullptr;
+            Ref child(atspi_accessible_get_child_at_index(at.get(), index, &error));
+            if (Failed(error) || !child) return Ref();
+            at = std::move(child);
         }
-        return true;
+        return at;
     }
 
     // Does the action that presses: the first named press, click, activate, toggle or jump,
@@ -326,8 +186,9 @@ class AtspiControlTree final : public ControlTree {
     }
 
     Deadline deadline_;
+    Ref frame_;
     std::vector<ControlNode> controls_;
-    std::vector<Ref> objects_;
+    std::vector<std::vector<int>> paths_;
 };
 
 }  // namespace
@@ -399,8 +260,8 @@ std::unique_ptr<ControlTree> AtspiAccessibility::openWindow(
             if (!deadline.arm()) return nullptr;
             if (!NameOf(frame.get(), name)) break;
             if (!matches(name)) continue;
-            auto tree = std::make_unique<AtspiControlTree>(deadline);
-            if (!tree->read(frame.get())) return nullptr;
+            auto tree = std::make_unique<AtspiControlTree>(deadline, std::move(frame));
+            if (!tree->read()) return nullptr;
             return tree;
         }
     }

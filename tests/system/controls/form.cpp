@@ -1,12 +1,14 @@
 // A small Qt program for the control tests: a window with an edit field, a check box and a menu,
 // that writes every change to standard output ("name:TEXT", "wrap:1", "menu:Greet"), or with
-// --question a message box that writes the button it was answered with ("answer:Discard").
+// --question a message box that writes the button it was answered with ("answer:Discard"), or
+// with --many N a list of N items "Item 1" .. "Item N" (for the benchmark of large trees).
 //
-//   controls_test_form [--question] TITLE
+//   controls_test_form [--question | --many N] TITLE
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -35,8 +37,20 @@ int main(int argc, char** argv) {
                                              : QString()));
         return 0;
     }
+    if (args.size() == 3 && args[0] == QLatin1String("--many")) {
+        QMainWindow window;
+        window.setWindowTitle(args[2]);
+        auto* list = new QListWidget;
+        const int n = args[1].toInt();
+        for (int i = 1; i <= n; ++i)
+            list->addItem(QStringLiteral("Item %1").arg(i));
+        window.setCentralWidget(list);
+        window.show();
+        Say(QStringLiteral("ready"));
+        return app.exec();
+    }
     if (args.size() != 1) {
-        std::fputs("usage: controls_test_form [--question] TITLE\n", stderr);
+        std::fputs("usage: controls_test_form [--question | --many N] TITLE\n", stderr);
         return 2;
     }
     QMainWindow window;

@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
     ide::InstallLayers(e);
     ide::QtPrompts prompts;
     NoHelp help;
-    ide::TScriptWin script(e, doc, help, prompts);
-    ide::TScrWinMain main(e, script, help, prompts);
+    ide::ScriptWindow script(e, doc, help, prompts);
+    ide::MainWindow main(e, script, help, prompts);
     main.setWritesSettings(false);
     ide::EnvironmentRunView view(main, script, help, *services.inputBox);
     engine::RunControl control(e, view);

@@ -28,8 +28,8 @@ int RunEnvironment(const QString& editFile) {
     QApplication::setWindowIcon(ProgramIcon());
     QtPrompts prompts;
     HelpService help;
-    TScriptWin script(e, doc, help, prompts);
-    TScrWinMain main(e, script, help, prompts);
+    ScriptWindow script(e, doc, help, prompts);
+    MainWindow main(e, script, help, prompts);
     EnvironmentRunView view(main, script, help, *services.inputBox);
     engine::RunControl control(e, view);
     control.startInteractive();

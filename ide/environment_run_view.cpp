@@ -17,7 +17,7 @@
 
 namespace brenvik::ide {
 
-EnvironmentRunView::EnvironmentRunView(TScrWinMain& main, TScriptWin& script, Help& help,
+EnvironmentRunView::EnvironmentRunView(MainWindow& main, ScriptWindow& script, Help& help,
                                        platform::InputBox& inputBox)
     : main_(main), script_(script), help_(help), inputBox_(inputBox) {}
 

@@ -46,43 +46,43 @@ constexpr int kEditorPointSize = 9;
 // The findings of Check Script take at most this much of the window, below the editor.
 constexpr int kCheckPanelHeight = 96;
 
-using Row = ActionRow<TScriptWin>;
+using Row = ActionRow<ScriptWindow>;
 
 // The Edit menu.
 constexpr std::array kEditRows{
-    Row{"UndoItem", "&Undo", "Ctrl+Z", &TScriptWin::undoItemClick},
+    Row{"UndoItem", "&Undo", "Ctrl+Z", &ScriptWindow::undoItemClick},
     Row{nullptr, "", "", nullptr},
-    Row{"CutItem", "Cu&t", "Ctrl+X", &TScriptWin::cutToClipboard},
-    Row{"CopyItem", "&Copy", "Ctrl+C", &TScriptWin::copyToClipboard},
-    Row{"PasteItem", "&Paste", "Ctrl+V", &TScriptWin::pasteFromClipboard},
-    Row{"DeleteItem", "&Delete", "Ctrl+Del", &TScriptWin::deleteSelection},
-    Row{"SelectAllItem", "Se&lect All", "", &TScriptWin::selectAllClick},
+    Row{"CutItem", "Cu&t", "Ctrl+X", &ScriptWindow::cutToClipboard},
+    Row{"CopyItem", "&Copy", "Ctrl+C", &ScriptWindow::copyToClipboard},
+    Row{"PasteItem", "&Paste", "Ctrl+V", &ScriptWindow::pasteFromClipboard},
+    Row{"DeleteItem", "&Delete", "Ctrl+Del", &ScriptWindow::deleteSelection},
+    Row{"SelectAllItem", "Se&lect All", "", &ScriptWindow::selectAllClick},
     Row{nullptr, "", "", nullptr},
-    Row{"FindItem", "&Find...", "", &TScriptWin::findItemClick},
-    Row{"FindNextItem", "Find &Next", "F3", &TScriptWin::findNextItemClick, kDisabled},
-    Row{"ReplaceItem", "R&eplace...", "", &TScriptWin::replaceItemClick},
+    Row{"FindItem", "&Find...", "", &ScriptWindow::findItemClick},
+    Row{"FindNextItem", "Find &Next", "F3", &ScriptWindow::findNextItemClick, kDisabled},
+    Row{"ReplaceItem", "R&eplace...", "", &ScriptWindow::replaceItemClick},
 };
 
 // The Run menu. Single Step and Watch Variables are enabled by the debugging views.
 constexpr std::array kRunRows{
-    Row{"StartItem", "&Start", "F9", &TScriptWin::startItemClick},
-    Row{"StopItem", "S&top", "Ctrl+F2", &TScriptWin::stopItemClick, kDisabled},
-    Row{"ContinueItem", "&Continue", "F8", &TScriptWin::continueItemClick, kDisabled},
+    Row{"StartItem", "&Start", "F9", &ScriptWindow::startItemClick},
+    Row{"StopItem", "S&top", "Ctrl+F2", &ScriptWindow::stopItemClick, kDisabled},
+    Row{"ContinueItem", "&Continue", "F8", &ScriptWindow::continueItemClick, kDisabled},
     Row{nullptr, "", "", nullptr},
     Row{"SingleStepItem", "S&ingle Step", "", nullptr, kDisabled | kCheckable},
     Row{"WatchVarItem", "&Watch Variables", "", nullptr, kDisabled | kCheckable},
     Row{nullptr, "", "", nullptr},
-    Row{"CmdLineItem", "Command &Line", "", &TScriptWin::cmdLineItemClick},
-    Row{"CheckScriptItem", "Check Sc&ript", "Ctrl+F9", &TScriptWin::checkScriptItemClick},
+    Row{"CmdLineItem", "Command &Line", "", &ScriptWindow::cmdLineItemClick},
+    Row{"CheckScriptItem", "Check Sc&ript", "Ctrl+F9", &ScriptWindow::checkScriptItemClick},
     Row{nullptr, "", "", nullptr},
-    Row{"MakeEXEItem", "&Make EXE", "", &TScriptWin::makeEXEItemClick},
+    Row{"MakeEXEItem", "&Make EXE", "", &ScriptWindow::makeEXEItemClick},
 };
 
 // The editor's popup menu.
 constexpr std::array kPopupRows{
-    Row{"CursorHelpItem", "Help at Cursor", "", &TScriptWin::cursorHelpItemClick},
-    Row{"CmdHelpItem", "Command Reference", "", &TScriptWin::cmdHelpItemClick},
-    Row{"FuncRefItem", "Function Reference", "", &TScriptWin::funcRefItemClick},
+    Row{"CursorHelpItem", "Help at Cursor", "", &ScriptWindow::cursorHelpItemClick},
+    Row{"CmdHelpItem", "Command Reference", "", &ScriptWindow::cmdHelpItemClick},
+    Row{"FuncRefItem", "Function Reference", "", &ScriptWindow::funcRefItemClick},
     Row{nullptr, "", "", nullptr},
     Row{"BreakpointItem", "Breakpoint at Cursor", "", nullptr, kDisabled},
     Row{"ClearBreakpointItem", "Clear Breakpoint", "", nullptr, kDisabled},
@@ -110,8 +110,8 @@ QFont DesignedEditorFont() {
     return font;
 }
 
-TScriptWin::TScriptWin(engine::Engine& e, ScriptDocument& doc, Help& help, Prompts& prompts,
-                       QWidget* parent)
+ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, Prompts& prompts,
+                           QWidget* parent)
     : QWidget(parent, Qt::Window), e_(e), doc_(doc), help_(help), prompts_(prompts) {
     setObjectName(QStringLiteral("ScriptWin"));
     setWindowTitle(QStringLiteral("Script Window"));
@@ -151,24 +151,24 @@ TScriptWin::TScriptWin(engine::Engine& e, ScriptDocument& doc, Help& help, Promp
     resize(kDesignedWidth, kDesignedHeight);
 }
 
-TScriptWin::~TScriptWin() = default;
+ScriptWindow::~ScriptWindow() = default;
 
-void TScriptWin::buildMenus() {
+void ScriptWindow::buildMenus() {
     editMenu_ = new QMenu(QStringLiteral("&Edit"), this);
     editMenu_->setObjectName(QStringLiteral("EditMenu"));
-    AddActions<TScriptWin>(editMenu_, this, kEditRows);
-    connect(editMenu_, &QMenu::aboutToShow, this, &TScriptWin::editMenuClick);
+    AddActions<ScriptWindow>(editMenu_, this, kEditRows);
+    connect(editMenu_, &QMenu::aboutToShow, this, &ScriptWindow::editMenuClick);
 
     runMenu_ = new QMenu(QStringLiteral("&Run"), this);
     runMenu_->setObjectName(QStringLiteral("RunMenu"));
-    AddActions<TScriptWin>(runMenu_, this, kRunRows);
+    AddActions<ScriptWindow>(runMenu_, this, kRunRows);
 
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName(QStringLiteral("PopupMenu"));
-    AddActions<TScriptWin>(popupMenu_, this, kPopupRows);
+    AddActions<ScriptWindow>(popupMenu_, this, kPopupRows);
 }
 
-void TScriptWin::buildStatusBar() {
+void ScriptWindow::buildStatusBar() {
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("Panel1"));
     bar->setFrameShape(QFrame::Panel);
@@ -191,22 +191,22 @@ void TScriptWin::buildStatusBar() {
     layout()->addWidget(bar);
 }
 
-QAction* TScriptWin::action(const char* name) const {
+QAction* ScriptWindow::action(const char* name) const {
     return findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
 }
 
 // --- the selection in CR LF counting -------------------------------------------------------
 
-int TScriptWin::selStart() const {
+int ScriptWindow::selStart() const {
     return doc_.crlfFromQt(mmScript_->textCursor().selectionStart());
 }
 
-int TScriptWin::selLength() const {
+int ScriptWindow::selLength() const {
     const QTextCursor c = mmScript_->textCursor();
     return doc_.crlfFromQt(c.selectionEnd()) - doc_.crlfFromQt(c.selectionStart());
 }
 
-void TScriptWin::setSelection(int start, int length) {
+void ScriptWindow::setSelection(int start, int length) {
     QTextCursor c(doc_.textDocument());
     c.setPosition(doc_.qtFromCrlf(start));
     c.setPosition(doc_.qtFromCrlf(start + length), QTextCursor::KeepAnchor);
@@ -215,13 +215,13 @@ void TScriptWin::setSelection(int start, int length) {
 
 // --- file commands -------------------------------------------------------------------------
 
-void TScriptWin::newScript() {
+void ScriptWindow::newScript() {
     setWindowTitle(QString::fromLatin1(kUntitledCaption));
     doc_.setText(QString());
     crlf_ = false;
 }
 
-bool TScriptWin::loadScript(const QString& path) {
+bool ScriptWindow::loadScript(const QString& path) {
     setWindowTitle(path);
     std::string bytes;
     QString reason;
@@ -237,7 +237,7 @@ bool TScriptWin::loadScript(const QString& path) {
     return true;
 }
 
-bool TScriptWin::saveScript(bool saveAs) {
+bool ScriptWindow::saveScript(bool saveAs) {
     if (windowTitle() == QLatin1String(kUntitledCaption) || saveAs) {
         QString name = windowTitle();
         if (prompts_.saveFileName(name)) setWindowTitle(name);
@@ -260,7 +260,7 @@ bool TScriptWin::saveScript(bool saveAs) {
     return true;
 }
 
-void TScriptWin::checkModified() {
+void ScriptWindow::checkModified() {
     if (doc_.isModified() &&
         prompts_.askYesNo(windowTitle() + QStringLiteral(" has changed.\rSave changes?"))) {
         saveScript(false);
@@ -268,7 +268,7 @@ void TScriptWin::checkModified() {
     updateCursorPosn();
 }
 
-void TScriptWin::updateCursorPosn() {
+void ScriptWindow::updateCursorPosn() {
     const QTextCursor c = mmScript_->textCursor();
     const QTextBlock block = doc_.textDocument()->findBlock(c.selectionStart());
     caretLine_ = block.blockNumber();
@@ -278,7 +278,7 @@ void TScriptWin::updateCursorPosn() {
     sbBreakpoint_->setText(BreakpointText(e_.state.breakLine));
 }
 
-void TScriptWin::readSettings(platform::FileSystem& fs) {
+void ScriptWindow::readSettings(platform::FileSystem& fs) {
     ReadWindowPlacement(fs, "Sourcewin", *this);
     if (engine::HasIniFont(fs, "Sourcewin")) {
         QColor color;
@@ -289,7 +289,7 @@ void TScriptWin::readSettings(platform::FileSystem& fs) {
     }
 }
 
-void TScriptWin::writeSettings(platform::FileSystem& fs) {
+void ScriptWindow::writeSettings(platform::FileSystem& fs) {
     WriteWindowPlacement(fs, "Sourcewin", *this);
     engine::WriteIniFont(
         fs, "Sourcewin",
@@ -298,39 +298,39 @@ void TScriptWin::writeSettings(platform::FileSystem& fs) {
 
 // --- edit commands -------------------------------------------------------------------------
 
-void TScriptWin::afterClipboardCommand() {
+void ScriptWindow::afterClipboardCommand() {
     if (isVisible()) {
         activateWindow();
         mmScript_->setFocus();
     }
 }
 
-void TScriptWin::undoItemClick() {
+void ScriptWindow::undoItemClick() {
     // The document's undo would change a read-only editor too.
     if (!mmScript_->isReadOnly()) mmScript_->undo();
 }
 
-void TScriptWin::cutToClipboard() {
+void ScriptWindow::cutToClipboard() {
     mmScript_->cut();
     afterClipboardCommand();
 }
 
-void TScriptWin::copyToClipboard() {
+void ScriptWindow::copyToClipboard() {
     mmScript_->copy();
     afterClipboardCommand();
 }
 
-void TScriptWin::pasteFromClipboard() {
+void ScriptWindow::pasteFromClipboard() {
     mmScript_->paste();
     afterClipboardCommand();
 }
 
-void TScriptWin::deleteSelection() {
+void ScriptWindow::deleteSelection() {
     if (!mmScript_->isReadOnly()) mmScript_->textCursor().removeSelectedText();
     afterClipboardCommand();
 }
 
-void TScriptWin::selectAllClick() {
+void ScriptWindow::selectAllClick() {
     // The whole text, without scrolling to its end.
     QTextCursor c(doc_.textDocument());
     c.select(QTextCursor::Document);
@@ -342,7 +342,7 @@ void TScriptWin::selectAllClick() {
     afterClipboardCommand();
 }
 
-void TScriptWin::editMenuClick() {
+void ScriptWindow::editMenuClick() {
     EditState s;
     s.editable = !mmScript_->isReadOnly();
     s.hasSelection = mmScript_->textCursor().hasSelection();
@@ -360,7 +360,7 @@ void TScriptWin::editMenuClick() {
 
 // --- find and replace ----------------------------------------------------------------------
 
-void TScriptWin::findItemClick() {
+void ScriptWindow::findItemClick() {
     if (findDialog_ == nullptr) {
         findDialog_ = new FindDialog(FindDialog::Kind::kFind, this);
         connect(findDialog_, &FindDialog::findRequested, this,
@@ -372,12 +372,12 @@ void TScriptWin::findItemClick() {
     action("FindNextItem")->setEnabled(true);
 }
 
-void TScriptWin::findNextItemClick() {
+void ScriptWindow::findNextItemClick() {
     if (findDialog_ == nullptr) return;
     find(findDialog_->findText(), findDialog_->options());
 }
 
-void TScriptWin::replaceItemClick() {
+void ScriptWindow::replaceItemClick() {
     if (replaceDialog_ == nullptr) {
         replaceDialog_ = new FindDialog(FindDialog::Kind::kReplace, this);
         connect(replaceDialog_, &FindDialog::findRequested, this,
@@ -392,21 +392,21 @@ void TScriptWin::replaceItemClick() {
     replaceDialog_->activateWindow();
 }
 
-bool TScriptWin::findInScript(const QString& what, const FindOptions& options) {
+bool ScriptWindow::findInScript(const QString& what, const FindOptions& options) {
     int found = 0;
     if (!FindInScript(doc_.crlfText(), selStart(), selLength(), what, options, found)) return false;
     setSelection(found, static_cast<int>(what.size()));
     return true;
 }
 
-void TScriptWin::find(const QString& what, const FindOptions& options) {
+void ScriptWindow::find(const QString& what, const FindOptions& options) {
     if (!findInScript(what, options)) {
         prompts_.warn(QStringLiteral("Cannot find \"") + what + u'"');
     }
 }
 
-void TScriptWin::replace(const QString& what, const QString& with, const FindOptions& options,
-                         bool all) {
+void ScriptWindow::replace(const QString& what, const QString& with, const FindOptions& options,
+                           bool all) {
     // After a replacement the selection covers the inserted text, so the next search starts
     // behind it (down) or in front of it (up) and never finds what it has just inserted.
     auto replaceSelection = [&] {
@@ -433,44 +433,44 @@ void TScriptWin::replace(const QString& what, const QString& with, const FindOpt
 
 // --- help ----------------------------------------------------------------------------------
 
-void TScriptWin::cursorHelpItemClick() {
+void ScriptWindow::cursorHelpItemClick() {
     updateCursorPosn();
     help_.jump(HelpTopicAt(doc_.lineText(caretLine_), caretColumn_));
 }
 
-void TScriptWin::cmdHelpItemClick() {
+void ScriptWindow::cmdHelpItemClick() {
     help_.jump(QString::fromLatin1(kCommandReferenceTopic));
 }
 
-void TScriptWin::funcRefItemClick() {
+void ScriptWindow::funcRefItemClick() {
     help_.jump(QString::fromLatin1(kFunctionReferenceTopic));
 }
 
 // --- run commands --------------------------------------------------------------------------
 
-void TScriptWin::startItemClick() {
+void ScriptWindow::startItemClick() {
     if (control_ == nullptr) return;
     e_.scriptFileName = engine::TextFromUtf8(windowTitle().toStdString());
     control_->startItemClick(engine::StartSender::kStart);
 }
 
-void TScriptWin::continueItemClick() {
+void ScriptWindow::continueItemClick() {
     if (control_ != nullptr) control_->startItemClick(engine::StartSender::kContinue);
 }
 
-void TScriptWin::stopItemClick() {
+void ScriptWindow::stopItemClick() {
     if (control_ != nullptr) control_->stopItemClick();
 }
 
-void TScriptWin::cmdLineItemClick() {
+void ScriptWindow::cmdLineItemClick() {
     if (control_ != nullptr) control_->cmdLineItemClick();
 }
 
-void TScriptWin::makeEXEItemClick() {
-    TMakeEXEDlg::Run(windowTitle(), prompts_, help_, this);
+void ScriptWindow::makeEXEItemClick() {
+    MakeExeDialog::Run(windowTitle(), prompts_, help_, this);
 }
 
-void TScriptWin::checkScriptItemClick() {
+void ScriptWindow::checkScriptItemClick() {
     const std::vector<check::Diagnostic> findings = check::CheckScript(CheckedLines(doc_));
     checkPanel_->showFindings(findings);
     checkPanel_->show();
@@ -483,12 +483,12 @@ void TScriptWin::checkScriptItemClick() {
 
 // --- events --------------------------------------------------------------------------------
 
-bool TScriptWin::eventFilter(QObject* watched, QEvent* event) {
+bool ScriptWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mmScript_ && event->type() == QEvent::KeyRelease) {
         updateCursorPosn();
     } else if (watched == mmScript_->viewport() && event->type() == QEvent::MouseButtonPress) {
         // After the editor has moved the caret.
-        QMetaObject::invokeMethod(this, &TScriptWin::updateCursorPosn, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &ScriptWindow::updateCursorPosn, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

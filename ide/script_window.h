@@ -1,4 +1,4 @@
-// TScriptWin, the script window: the editor mmScript over the script document, the status bar,
+// ScriptWindow, the script window: the editor mmScript over the script document, the status bar,
 // the Edit and Run menus (shown in the main window's menu bar), the editor's popup menu, the
 // file commands, Find and Replace, the help at the cursor, and the run commands.
 //
@@ -44,13 +44,13 @@ QFont DesignedEditorFont();
 // The caption of a new script.
 inline constexpr char kUntitledCaption[] = "Untitled.VLT";
 
-class TScriptWin final : public QWidget {
+class ScriptWindow final : public QWidget {
     Q_OBJECT
 
   public:
-    TScriptWin(engine::Engine& e, ScriptDocument& doc, Help& help, Prompts& prompts,
-               QWidget* parent = nullptr);
-    ~TScriptWin() override;
+    ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, Prompts& prompts,
+                 QWidget* parent = nullptr);
+    ~ScriptWindow() override;
 
     void setRunControl(engine::RunControl* control) { control_ = control; }
 

@@ -50,7 +50,7 @@ class CheckScriptTest : public QObject {
         f.doc.setText(QStringLiteral("INFO fine\nINFOO x\n%A = 5\nIF %A = 5\nEND\n"));
         f.doc.setModified(true);
         const QString before = f.doc.text();
-        QSignalSpy marks(&f.script, &brenvik::ide::TScriptWin::checkedLines);
+        QSignalSpy marks(&f.script, &brenvik::ide::ScriptWindow::checkedLines);
         QAction* item = f.script.action("CheckScriptItem");
         QVERIFY(item != nullptr);
         QVERIFY(item->isEnabled());

@@ -19,13 +19,13 @@
 #include "ide/debug_views.h"
 #include "ide/error_dialog.h"
 #include "ide/script_gutter.h"
-#include "ide/watch_win.h"
+#include "ide/watch_window.h"
 #include "modal.h"
 
 using brenvik::ide::DebugViews;
 using brenvik::ide::ErrorDialog;
 using brenvik::ide::ScriptGutter;
-using brenvik::ide::TWatchWin;
+using brenvik::ide::WatchWindow;
 using brenvik::uitest::CloseNextErrorDialog;
 using brenvik::uitest::EnvironmentFixture;
 using brenvik::uitest::OnModal;
@@ -215,7 +215,7 @@ class DebugViewsTest : public QObject {
         QToolButton* btn = f.button("WatchBtn");
         QAction* font = f.main.action("WatchWinFontItem");
         QTest::mouseClick(btn, Qt::LeftButton);
-        QPointer<TWatchWin> w = f.debug.watchWindow();
+        QPointer<WatchWindow> w = f.debug.watchWindow();
         QVERIFY(!w.isNull());
         QVERIFY(w->isVisible());
         QVERIFY(item->isChecked());

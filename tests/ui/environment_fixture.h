@@ -73,8 +73,8 @@ struct ScriptDocumentHolder {
 struct EnvironmentFixture : ScriptDocumentHolder, testing::EngineFixture {
     FakePrompts prompts;
     FakeHelp help;
-    ide::TScriptWin script{engine, doc, help, prompts};
-    ide::TScrWinMain main{engine, script, help, prompts};
+    ide::ScriptWindow script{engine, doc, help, prompts};
+    ide::MainWindow main{engine, script, help, prompts};
     ide::EnvironmentRunView view{main, script, help, inputBox};
     engine::RunControl control{engine, view};
 

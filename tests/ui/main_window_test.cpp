@@ -17,8 +17,8 @@
 #include "ide/recent_scripts.h"
 #include "modal.h"
 
+using brenvik::ide::AboutBox;
 using brenvik::ide::ErrorDialog;
-using brenvik::ide::TAboutBox;
 using brenvik::uitest::CloseNextErrorDialog;
 using brenvik::uitest::EnvironmentFixture;
 using brenvik::uitest::OnModal;
@@ -137,7 +137,7 @@ class MainWindowTest : public QObject {
     }
 
     void aboutBoxShowsTheProduct() {
-        TAboutBox box;
+        AboutBox box;
         QCOMPARE(box.windowTitle(), QStringLiteral("About Brenvik"));
         QCOMPARE(box.findChild<QLabel*>(QStringLiteral("ProductName"))->text(),
                  QStringLiteral("Brenvik"));

@@ -2,12 +2,12 @@
 # System tests of window control and keystrokes, run by vlt on the private desktop of
 # with-desktop against the windows of the test client.
 #
-#   windows_test.sh TEST VLT CLIENT
+#   windows_test.sh TEST VLT CLIENT UNSERVED_DISPLAY
 #
 # Every wait is bounded: vlt runs under timeout, and a poll gives up after ten seconds.
 set -euo pipefail
 
-test=$1 vlt=$2 client=$3
+test=$1 vlt=$2 client=$3 unserved_display=${4:-}
 work=${BRENVIK_DESKTOP_WORK:?runs under tests/system/with-desktop}/windows
 mkdir -p "$work"
 cd "$work"
@@ -424,8 +424,12 @@ EOF
     ;;
 
 no-display)
-    # Without a display nothing is found, and vlt says so once.
-    for display in unset :65000; do
+    # Without a display nothing is found, and vlt says so once: with no display named, and with
+    # one that no server serves (held by unserved_display while the test runs).
+    "$unserved_display" >unserved.txt &
+    clients+=($!)
+    wait_for test -s unserved.txt || fail "no display number held"
+    for display in unset "$(cat unserved.txt)"; do
         if [ "$display" == unset ]; then unset DISPLAY; else export DISPLAY=$display; fi
         run_script 0 <<'EOF'
 INFO [@WINEXISTS(anything)]

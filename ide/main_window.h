@@ -94,6 +94,7 @@ class MainWindow final : public QMainWindow {
     void funcRefItemClick();
     void searchforHelpOnClick();
     void howtoUseHelpClick();
+    void controlsItemClick();
     void aboutItemClick();
     ~MainWindow() override;
 

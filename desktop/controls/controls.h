@@ -8,6 +8,7 @@
 
 #include "engine/text.h"
 #include "platform/accessibility.h"
+#include "platform/window_system.h"
 
 namespace brenvik::engine {
 class Engine;
@@ -27,6 +28,10 @@ inline constexpr int kControlTimeoutMs = 2000;
 // window system finds (within the program that owns it, where it tells), else the first frame
 // whose name begins with title. Null when there is none, no accessibility, or no answer in time.
 std::unique_ptr<platform::ControlTree> OpenWindowControls(Engine& e, const Text& title);
+// The same with the services given (null ones: not there), for the environment's Controls list.
+std::unique_ptr<platform::ControlTree> OpenWindowControls(platform::Accessibility* accessibility,
+                                                          platform::WindowSystem* windows,
+                                                          std::u32string_view title);
 
 // WINDOW PRESS, title, control and WINDOW SETTEXT, title, control, text; title is read already.
 void PressControl(Engine& e, const Text& title);

@@ -11,14 +11,19 @@
 namespace brenvik::desktop {
 
 std::unique_ptr<platform::ControlTree> OpenWindowControls(Engine& e, const Text& title) {
-    platform::Accessibility* a11y = e.platform.accessibility;
+    return OpenWindowControls(e.platform.accessibility, e.platform.windows, title.view());
+}
+
+std::unique_ptr<platform::ControlTree> OpenWindowControls(platform::Accessibility* a11y,
+                                                          platform::WindowSystem* ws,
+                                                          std::u32string_view title) {
     if (a11y == nullptr || title.empty()) return nullptr;
-    std::u32string_view search = title.view();
+    std::u32string_view search = title;
     if (search.size() > kMaxSearchTitle) search = search.substr(0, kMaxSearchTitle);
     // The window the window system finds, with its whole title and its owner.
     std::string whole;
     std::uint32_t pid = 0;
-    if (platform::WindowSystem* ws = e.platform.windows) {
+    if (ws != nullptr) {
         const platform::WindowId w = ws->findWindow([&](std::string_view utf8) {
             if (!TitleMatches(engine::DecodeExternal(utf8), search)) return false;
             whole = std::string(utf8);

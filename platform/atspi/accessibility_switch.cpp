@@ -51,4 +51,26 @@ SwitchOutcome TurnAccessibilityOn(int timeoutMs) {
     return outcome;
 }
 
+bool AccessibilityBusAddress(int timeoutMs, std::string& address) {
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (bus == nullptr) {
+        g_clear_error(&error);
+        return false;
+    }
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, kBusName, kBusPath, kBusName, "GetAddress", nullptr, G_VARIANT_TYPE("(s)"),
+        G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, &error);
+    g_object_unref(bus);
+    if (reply == nullptr) {
+        g_clear_error(&error);
+        return false;
+    }
+    const gchar* text = nullptr;
+    g_variant_get(reply, "(&s)", &text);
+    address = text != nullptr ? text : "";
+    g_variant_unref(reply);
+    return !address.empty();
+}
+
 }  // namespace brenvik::platform

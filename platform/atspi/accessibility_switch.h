@@ -3,6 +3,8 @@
 // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1); GTK programs always do.
 #pragma once
 
+#include <string>
+
 namespace brenvik::platform {
 
 enum class SwitchOutcome {
@@ -13,5 +15,9 @@ enum class SwitchOutcome {
 
 // Reads the switch and turns it on when it is off, each call bounded by timeoutMs.
 SwitchOutcome TurnAccessibilityOn(int timeoutMs);
+
+// The address of the session's accessibility bus (org.a11y.Bus GetAddress); false when none
+// answers within timeoutMs.
+bool AccessibilityBusAddress(int timeoutMs, std::string& address);
 
 }  // namespace brenvik::platform

@@ -58,14 +58,14 @@ bool NameOf(AtspiAccessible* a, std::string& name) {
 
 class AtspiControlTree final : public ControlTree {
   public:
-    AtspiControlTree(Deadline deadline, Ref frame)
-        : deadline_(deadline), frame_(std::move(frame)) {}
+    AtspiControlTree(Deadline deadline, Ref frame, DBusConnection* readerBus)
+        : deadline_(deadline), frame_(std::move(frame)), readerBus_(readerBus) {}
 
     // Reads the frame's controls in tree order; false when the program did not answer in time.
     bool read() {
         // Children are asked for afresh, not taken from what libatspi kept of an earlier call.
         atspi_accessible_clear_cache(frame_.get());
-        return ReadTree(frame_.get(), deadline_, controls_, paths_);
+        return ReadTree(readerBus_, frame_.get(), deadline_, controls_, paths_);
     }
 
     const std::vector<ControlNode>& controls() const override { return controls_; }
@@ -187,6 +187,7 @@ class AtspiControlTree final : public ControlTree {
 
     Deadline deadline_;
     Ref frame_;
+    DBusConnection* readerBus_;
     std::vector<ControlNode> controls_;
     std::vector<std::vector<int>> paths_;
 };
@@ -194,6 +195,10 @@ class AtspiControlTree final : public ControlTree {
 }  // namespace
 
 AtspiAccessibility::~AtspiAccessibility() {
+    if (readerBus_ != nullptr) {
+        dbus_connection_close(readerBus_);
+        dbus_connection_unref(readerBus_);
+    }
     if (ready_) atspi_exit();
 }
 
@@ -217,6 +222,8 @@ bool AtspiAccessibility::ready(int timeoutMs) {
             return false;
     }
     ready_ = atspi_init() == 0;
+    std::string address;
+    if (ready_ && AccessibilityBusAddress(timeoutMs, address)) readerBus_ = OpenReaderBus(address);
     return ready_;
 }
 
@@ -260,7 +267,7 @@ std::unique_ptr<ControlTree> AtspiAccessibility::openWindow(
             if (!deadline.arm()) return nullptr;
             if (!NameOf(frame.get(), name)) break;
             if (!matches(name)) continue;
-            auto tree = std::make_unique<AtspiControlTree>(deadline, std::move(frame));
+            auto tree = std::make_unique<AtspiControlTree>(deadline, std::move(frame), readerBus_);
             if (!tree->read()) return nullptr;
             return tree;
         }

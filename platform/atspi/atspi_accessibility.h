@@ -4,6 +4,8 @@
 
 #include "platform/accessibility.h"
 
+struct DBusConnection;
+
 namespace brenvik::platform {
 
 class AtspiAccessibility final : public Accessibility {
@@ -23,6 +25,7 @@ class AtspiAccessibility final : public Accessibility {
 
     bool tried_ = false;
     bool ready_ = false;
+    DBusConnection* readerBus_ = nullptr;  // see OpenReaderBus
 };
 
 }  // namespace brenvik::platform

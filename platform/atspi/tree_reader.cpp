@@ -209,13 +209,32 @@ class Reader {
 
 }  // namespace
 
-bool ReadTree(AtspiAccessible* frame, const Deadline& deadline, std::vector<ControlNode>& nodes,
-              std::vector<std::vector<int>>& paths) {
+DBusConnection* OpenReaderBus(const std::string& address) {
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection* bus = dbus_connection_open_private(address.c_str(), &error);
+    if (bus == nullptr) {
+        dbus_error_free(&error);
+        return nullptr;
+    }
+    if (!dbus_bus_register(bus, &error)) {
+        dbus_error_free(&error);
+        dbus_connection_close(bus);
+        dbus_connection_unref(bus);
+        return nullptr;
+    }
+    // The program goes on when the bus goes away; the reads then fail.
+    dbus_connection_set_exit_on_disconnect(bus, FALSE);
+    return bus;
+}
+
+bool ReadTree(DBusConnection* bus, AtspiAccessible* frame, const Deadline& deadline,
+              std::vector<ControlNode>& nodes, std::vector<std::vector<int>>& paths) {
     AtspiObject* object = ATSPI_OBJECT(frame);
     if (object->app == nullptr || object->app->bus == nullptr || object->path == nullptr) {
         return false;
     }
-    Reader reader(object->app->bus, deadline);
+    Reader reader(bus != nullptr ? bus : object->app->bus, deadline);
     if (!reader.read(object->app->bus_name, object->path)) return false;
     reader.result(nodes, paths);
     return true;

@@ -5,6 +5,9 @@
 
 #include <atspi/atspi.h>
 
+#include <dbus/dbus.h>
+
+#include <string>
 #include <vector>
 
 #include "platform/accessibility.h"
@@ -12,10 +15,17 @@
 
 namespace brenvik::platform {
 
+// A connection of its own to the accessibility bus at address, for ReadTree: the signals the
+// programs send to libatspi's connection while a tree is read (thousands, for a program that has
+// just made its controls) would otherwise queue up unread in front of every answer. Null when it
+// cannot be opened.
+DBusConnection* OpenReaderBus(const std::string& address);
+
 // The controls below frame in tree order, and for each the indices that lead to it from the
-// frame (its index among the frame's children, then among its parent's, ...). False when the
-// program did not answer before the deadline, or answered with an error.
-bool ReadTree(AtspiAccessible* frame, const Deadline& deadline, std::vector<ControlNode>& nodes,
-              std::vector<std::vector<int>>& paths);
+// frame (its index among the frame's children, then among its parent's, ...), asked for on bus
+// (libatspi's own connection to the frame's program when bus is null). False when the program
+// did not answer before the deadline, or answered with an error.
+bool ReadTree(DBusConnection* bus, AtspiAccessible* frame, const Deadline& deadline,
+              std::vector<ControlNode>& nodes, std::vector<std::vector<int>>& paths);
 
 }  // namespace brenvik::platform

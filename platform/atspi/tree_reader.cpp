@@ -234,6 +234,13 @@ bool ReadTree(DBusConnection* bus, AtspiAccessible* frame, const Deadline& deadl
     if (object->app == nullptr || object->app->bus == nullptr || object->path == nullptr) {
         return false;
     }
+    if (bus != nullptr) {
+        // Answers that came too late for an earlier read are dropped, so that no answer waits
+        // behind them.
+        dbus_connection_read_write(bus, 0);
+        while (dbus_connection_dispatch(bus) == DBUS_DISPATCH_DATA_REMAINS) {
+        }
+    }
     Reader reader(bus != nullptr ? bus : object->app->bus, deadline);
     if (!reader.read(object->app->bus_name, object->path)) return false;
     reader.result(nodes, paths);

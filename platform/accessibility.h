@@ -80,18 +80,29 @@ class ControlTree {
     virtual bool checked(std::size_t i, bool& on) = 0;
 };
 
+// Which window's tree to read, and how much of it.
+struct WindowQuery {
+    // The program that owns the window, 0 when not known.
+    std::uint32_t pid = 0;
+    // Whether a top-level window's UTF-8 name is the window's.
+    std::function<bool(std::string_view name)> frame;
+    // When set, only the controls whose UTF-8 names it accepts have their role read; the others
+    // are listed with ControlRole::kOther. A search by name needs no more, and is quicker.
+    std::function<bool(std::string_view name)> rolesOf;
+    // How long the reading and every later operation on the tree may take in all.
+    int timeoutMs = 0;
+};
+
 class Accessibility {
   public:
     virtual ~Accessibility() = default;
 
-    // The tree of the first top-level window (frame, dialog) whose UTF-8 name matches, among the
-    // windows of the program with process id pid when one of the programs is that process, else
-    // among all programs' windows. Null when there is none, when accessibility is not available,
-    // or when the programs did not answer within timeoutMs; the tree's operations then have the
-    // rest of that time.
-    virtual std::unique_ptr<ControlTree> openWindow(
-        std::uint32_t pid, const std::function<bool(std::string_view name)>& matches,
-        int timeoutMs) = 0;
+    // The tree of the first top-level window (frame, dialog) that query.frame accepts, among the
+    // windows of the program with process id query.pid when one of the programs is that
+    // process, else among all programs' windows. Null when there is none, when accessibility is
+    // not available, or when the programs did not answer within query.timeoutMs; the tree's
+    // operations then have the rest of that time.
+    virtual std::unique_ptr<ControlTree> openWindow(const WindowQuery& query) = 0;
 };
 
 }  // namespace brenvik::platform

@@ -32,7 +32,7 @@ void PressControl(Engine& e, const Text& title) {
     ControlName name;
     if (!ReadControlParam(e, name)) return;
     e.state.okFlag = false;
-    const std::unique_ptr<platform::ControlTree> tree = OpenWindowControls(e, title);
+    const std::unique_ptr<platform::ControlTree> tree = OpenWindowControls(e, title, &name);
     if (!tree) return;
     const int i = FindControl(tree->controls(), name);
     e.state.okFlag = i >= 0 && tree->press(static_cast<std::size_t>(i));
@@ -43,7 +43,7 @@ void SetControlText(Engine& e, const Text& title) {
     if (!ReadControlParam(e, name)) return;
     const Text text = engine::GetParam(e);
     e.state.okFlag = false;
-    const std::unique_ptr<platform::ControlTree> tree = OpenWindowControls(e, title);
+    const std::unique_ptr<platform::ControlTree> tree = OpenWindowControls(e, title, &name);
     if (!tree) return;
     const int i = FindControl(tree->controls(), name);
     e.state.okFlag =

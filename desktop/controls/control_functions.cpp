@@ -54,7 +54,7 @@ Text FnCtlText(Engine& e) {
     ControlName name;
     if (!ReadControlArgs(e, title, name)) return Text();
     e.state.okFlag = false;
-    const std::unique_ptr<platform::ControlTree> tree = OpenWindowControls(e, title);
+    const std::unique_ptr<platform::ControlTree> tree = OpenWindowControls(e, title, &name);
     if (!tree) return Text();
     const int i = FindControl(tree->controls(), name);
     if (i < 0) return Text();
@@ -75,7 +75,7 @@ Text FnCtlExists(Engine& e) {
     Text title;
     ControlName name;
     if (!ReadControlArgs(e, title, name)) return Text();
-    const std::unique_ptr<platform::ControlTree> tree = OpenWindowControls(e, title);
+    const std::unique_ptr<platform::ControlTree> tree = OpenWindowControls(e, title, &name);
     e.state.okFlag = tree != nullptr;
     return functions::Truth(tree != nullptr && FindControl(tree->controls(), name) >= 0);
 }

@@ -19,6 +19,8 @@ namespace brenvik::desktop {
 using engine::Engine;
 using engine::Text;
 
+struct ControlName;
+
 // How long one command or function may wait for the program that owns the window, from the
 // lookup of the window to the last call on its control: a program that does not answer on the
 // bus fails the call after this long instead of hanging the script.
@@ -27,11 +29,14 @@ inline constexpr int kControlTimeoutMs = 2000;
 // The tree of the window whose title begins with title: the frame named as the window the
 // window system finds (within the program that owns it, where it tells), else the first frame
 // whose name begins with title. Null when there is none, no accessibility, or no answer in time.
-std::unique_ptr<platform::ControlTree> OpenWindowControls(Engine& e, const Text& title);
+// With wanted, only what finding it needs is read: the roles of the controls of its name.
+std::unique_ptr<platform::ControlTree> OpenWindowControls(Engine& e, const Text& title,
+                                                          const ControlName* wanted = nullptr);
 // The same with the services given (null ones: not there), for the environment's Controls list.
 std::unique_ptr<platform::ControlTree> OpenWindowControls(platform::Accessibility* accessibility,
                                                           platform::WindowSystem* windows,
-                                                          std::u32string_view title);
+                                                          std::u32string_view title,
+                                                          const ControlName* wanted = nullptr);
 
 // WINDOW PRESS, title, control and WINDOW SETTEXT, title, control, text; title is read already.
 void PressControl(Engine& e, const Text& title);

@@ -2,6 +2,7 @@
 // it, then its frame in the accessibility tree.
 #include <string>
 
+#include "desktop/controls/control_name.h"
 #include "desktop/controls/controls.h"
 #include "desktop/windows/window_control.h"
 #include "engine/engine.h"
@@ -10,13 +11,15 @@
 
 namespace brenvik::desktop {
 
-std::unique_ptr<platform::ControlTree> OpenWindowControls(Engine& e, const Text& title) {
-    return OpenWindowControls(e.platform.accessibility, e.platform.windows, title.view());
+std::unique_ptr<platform::ControlTree> OpenWindowControls(Engine& e, const Text& title,
+                                                          const ControlName* wanted) {
+    return OpenWindowControls(e.platform.accessibility, e.platform.windows, title.view(), wanted);
 }
 
 std::unique_ptr<platform::ControlTree> OpenWindowControls(platform::Accessibility* a11y,
                                                           platform::WindowSystem* ws,
-                                                          std::u32string_view title) {
+                                                          std::u32string_view title,
+                                                          const ControlName* wanted) {
     if (a11y == nullptr || title.empty()) return nullptr;
     std::u32string_view search = title;
     if (search.size() > kMaxSearchTitle) search = search.substr(0, kMaxSearchTitle);
@@ -35,13 +38,20 @@ std::unique_ptr<platform::ControlTree> OpenWindowControls(platform::Accessibilit
             whole.clear();
         }
     }
-    return a11y->openWindow(
-        pid,
-        [&](std::string_view name) {
-            return (!whole.empty() && name == whole) ||
-                   TitleMatches(engine::DecodeExternal(name), search);
-        },
-        kControlTimeoutMs);
+    platform::WindowQuery query;
+    query.pid = pid;
+    query.frame = [&](std::string_view name) {
+        return (!whole.empty() && name == whole) ||
+               TitleMatches(engine::DecodeExternal(name), search);
+    };
+    // A control asked for by its name: the roles of the others do not matter.
+    if (wanted != nullptr && !wanted->name.empty()) {
+        query.rolesOf = [wanted](std::string_view name) {
+            return NamesMatch(engine::DecodeExternal(name), wanted->name);
+        };
+    }
+    query.timeoutMs = kControlTimeoutMs;
+    return a11y->openWindow(query);
 }
 
 }  // namespace brenvik::desktop

@@ -61,11 +61,12 @@ class AtspiControlTree final : public ControlTree {
     AtspiControlTree(Deadline deadline, Ref frame, DBusConnection* readerBus)
         : deadline_(deadline), frame_(std::move(frame)), readerBus_(readerBus) {}
 
-    // Reads the frame's controls in tree order; false when the program did not answer in time.
-    bool read() {
+    // Reads the frame's controls in tree order, the roles of those whose names rolesOf accepts
+    // (all when it is empty); false when the program did not answer in time.
+    bool read(const std::function<bool(std::string_view)>& rolesOf) {
         // Children are asked for afresh, not taken from what libatspi kept of an earlier call.
         atspi_accessible_clear_cache(frame_.get());
-        return ReadTree(readerBus_, frame_.get(), deadline_, controls_, paths_);
+        return ReadTree(readerBus_, frame_.get(), deadline_, rolesOf, controls_, paths_);
     }
 
     const std::vector<ControlNode>& controls() const override { return controls_; }
@@ -227,10 +228,10 @@ bool AtspiAccessibility::ready(int timeoutMs) {
     return ready_;
 }
 
-std::unique_ptr<ControlTree> AtspiAccessibility::openWindow(
-    std::uint32_t pid, const std::function<bool(std::string_view name)>& matches, int timeoutMs) {
-    const Deadline deadline(timeoutMs);
-    if (!ready(timeoutMs) || !deadline.arm()) return nullptr;
+std::unique_ptr<ControlTree> AtspiAccessibility::openWindow(const WindowQuery& query) {
+    const Deadline deadline(query.timeoutMs);
+    const std::uint32_t pid = query.pid;
+    if (!ready(query.timeoutMs) || !deadline.arm()) return nullptr;
     Ref desktop(atspi_get_desktop(0));
     if (!desktop) return nullptr;
     GError* error = nullptr;
@@ -266,9 +267,9 @@ std::unique_ptr<ControlTree> AtspiAccessibility::openWindow(
             std::string name;
             if (!deadline.arm()) return nullptr;
             if (!NameOf(frame.get(), name)) break;
-            if (!matches(name)) continue;
+            if (!query.frame || !query.frame(name)) continue;
             auto tree = std::make_unique<AtspiControlTree>(deadline, std::move(frame), readerBus_);
-            if (!tree->read()) return nullptr;
+            if (!tree->read(query.rolesOf)) return nullptr;
             return tree;
         }
     }

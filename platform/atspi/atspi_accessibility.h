@@ -13,9 +13,7 @@ class AtspiAccessibility final : public Accessibility {
     AtspiAccessibility() = default;
     ~AtspiAccessibility() override;
 
-    std::unique_ptr<ControlTree> openWindow(
-        std::uint32_t pid, const std::function<bool(std::string_view name)>& matches,
-        int timeoutMs) override;
+    std::unique_ptr<ControlTree> openWindow(const WindowQuery& query) override;
 
   private:
     // Connects on the first call: turns the session's accessibility switch on when it is off

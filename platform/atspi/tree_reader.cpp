@@ -1,7 +1,8 @@
-// Each control needs three answers: its children (GetChildren), its role (GetRole) and its name
-// (the Name property). The questions go out as soon as a control is known, up to kInFlight at a
-// time, and the answers are taken in the order the questions went; the tree order is put
-// together at the end from each control's list of children.
+// Each control needs up to three answers: its name (the Name property), its children
+// (GetChildren) and its role (GetRole), the role only when the name asks for it. The questions go
+// out as soon as a control is known, up to kInFlight at a time, and the answers are taken in the
+// order the questions went; the tree order is put together at the end from each control's list of
+// children.
 #include "platform/atspi/tree_reader.h"
 
 #include <dbus/dbus.h>
@@ -53,7 +54,9 @@ using Message = std::unique_ptr<DBusMessage, MessageUnref>;
 
 class Reader {
   public:
-    Reader(DBusConnection* bus, const Deadline& deadline) : bus_(bus), deadline_(deadline) {}
+    Reader(DBusConnection* bus, const Deadline& deadline,
+           const std::function<bool(std::string_view)>& rolesOf)
+        : bus_(bus), deadline_(deadline), rolesOf_(rolesOf) {}
     ~Reader() {
         for (Question& q : flying_) {
             dbus_pending_call_cancel(q.call);
@@ -158,6 +161,8 @@ class Reader {
                 const char* name = nullptr;
                 dbus_message_iter_get_basic(&v, &name);
                 n.name = name != nullptr ? name : "";
+                if (!rolesOf_ || rolesOf_(n.name))
+                    waiting_.push_back({q.node, Ask::kRole, nullptr});
                 return true;
             }
             case Ask::kChildren:
@@ -193,7 +198,6 @@ class Reader {
             nodes_.push_back(
                 {std::move(busName), path, parent, at, p.depth + 1, ControlRole::kOther, "", {}});
             nodes_[static_cast<std::size_t>(parent)].children.push_back(child);
-            waiting_.push_back({child, Ask::kRole, nullptr});
             waiting_.push_back({child, Ask::kName, nullptr});
             waiting_.push_back({child, Ask::kChildren, nullptr});
         }
@@ -202,6 +206,7 @@ class Reader {
 
     DBusConnection* bus_;
     const Deadline& deadline_;
+    const std::function<bool(std::string_view)>& rolesOf_;
     std::vector<Node> nodes_;
     std::deque<Question> waiting_;
     std::deque<Question> flying_;
@@ -229,7 +234,8 @@ DBusConnection* OpenReaderBus(const std::string& address) {
 }
 
 bool ReadTree(DBusConnection* bus, AtspiAccessible* frame, const Deadline& deadline,
-              std::vector<ControlNode>& nodes, std::vector<std::vector<int>>& paths) {
+              const std::function<bool(std::string_view)>& rolesOf, std::vector<ControlNode>& nodes,
+              std::vector<std::vector<int>>& paths) {
     AtspiObject* object = ATSPI_OBJECT(frame);
     if (object->app == nullptr || object->app->bus == nullptr || object->path == nullptr) {
         return false;
@@ -241,7 +247,7 @@ bool ReadTree(DBusConnection* bus, AtspiAccessible* frame, const Deadline& deadl
         while (dbus_connection_dispatch(bus) == DBUS_DISPATCH_DATA_REMAINS) {
         }
     }
-    Reader reader(bus != nullptr ? bus : object->app->bus, deadline);
+    Reader reader(bus != nullptr ? bus : object->app->bus, deadline, rolesOf);
     if (!reader.read(object->app->bus_name, object->path)) return false;
     reader.result(nodes, paths);
     return true;

@@ -7,7 +7,9 @@
 
 #include <dbus/dbus.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/accessibility.h"
@@ -25,7 +27,9 @@ DBusConnection* OpenReaderBus(const std::string& address);
 // frame (its index among the frame's children, then among its parent's, ...), asked for on bus
 // (libatspi's own connection to the frame's program when bus is null). False when the program
 // did not answer before the deadline, or answered with an error.
+// Only the controls whose names rolesOf accepts have their role asked for, when it is set.
 bool ReadTree(DBusConnection* bus, AtspiAccessible* frame, const Deadline& deadline,
-              std::vector<ControlNode>& nodes, std::vector<std::vector<int>>& paths);
+              const std::function<bool(std::string_view)>& rolesOf, std::vector<ControlNode>& nodes,
+              std::vector<std::vector<int>>& paths);
 
 }  // namespace brenvik::platform

@@ -30,6 +30,7 @@ class FakeAccessibility final : public Accessibility {
     // What was done, one entry per call: "open 1234", "press 3 Save", "settext 2 Dear Ann".
     std::vector<std::string> ops;
     int lastTimeoutMs = 0;
+    bool rolesAskedFor = false;  // the last openWindow read only some controls' roles
 
     Frame& add(std::uint32_t pid, std::string name) {
         frames.push_back({pid, std::move(name), {}});
@@ -44,18 +45,18 @@ class FakeAccessibility final : public Accessibility {
         return c;
     }
 
-    std::unique_ptr<ControlTree> openWindow(std::uint32_t pid,
-                                            const std::function<bool(std::string_view)>& matches,
-                                            int timeoutMs) override {
+    std::unique_ptr<ControlTree> openWindow(const WindowQuery& query) override {
+        const std::uint32_t pid = query.pid;
         ops.push_back("open " + std::to_string(pid));
-        lastTimeoutMs = timeoutMs;
+        lastTimeoutMs = query.timeoutMs;
+        rolesAskedFor = static_cast<bool>(query.rolesOf);
         if (frozen) return nullptr;
         bool owned = false;
         for (const Frame& f : frames)
             owned = owned || (pid != 0 && f.pid == pid);
         for (Frame& f : frames) {
             if (owned && f.pid != pid) continue;
-            if (matches(f.name)) return std::make_unique<Tree>(*this, f);
+            if (query.frame(f.name)) return std::make_unique<Tree>(*this, f, query.rolesOf);
         }
         return nullptr;
     }
@@ -63,9 +64,14 @@ class FakeAccessibility final : public Accessibility {
   private:
     class Tree final : public ControlTree {
       public:
-        Tree(FakeAccessibility& owner, Frame& frame) : owner_(owner), frame_(frame) {
-            for (const Control& c : frame.controls)
+        // As the real tree does, the roles of controls whose names rolesOf refuses are not read.
+        Tree(FakeAccessibility& owner, Frame& frame,
+             const std::function<bool(std::string_view)>& rolesOf)
+            : owner_(owner), frame_(frame) {
+            for (const Control& c : frame.controls) {
                 nodes_.push_back(c.node);
+                if (rolesOf && !rolesOf(c.node.name)) nodes_.back().role = ControlRole::kOther;
+            }
         }
         const std::vector<ControlNode>& controls() const override { return nodes_; }
         bool press(std::size_t i) override {

@@ -8,10 +8,9 @@ LazyAccessibility::LazyAccessibility(std::string modulePath)
     : accessibility_(std::move(modulePath), BRENVIK_ACCESSIBILITY_MODULE_ENTRY_NAME,
                      "accessibility") {}
 
-std::unique_ptr<ControlTree> LazyAccessibility::openWindow(
-    std::uint32_t pid, const std::function<bool(std::string_view name)>& matches, int timeoutMs) {
+std::unique_ptr<ControlTree> LazyAccessibility::openWindow(const WindowQuery& query) {
     Accessibility* a = accessibility_.get();
-    return a != nullptr ? a->openWindow(pid, matches, timeoutMs) : nullptr;
+    return a != nullptr ? a->openWindow(query) : nullptr;
 }
 
 }  // namespace brenvik::platform

@@ -16,9 +16,7 @@ class LazyAccessibility final : public Accessibility {
     // (and it says so once on standard error).
     explicit LazyAccessibility(std::string modulePath);
 
-    std::unique_ptr<ControlTree> openWindow(
-        std::uint32_t pid, const std::function<bool(std::string_view name)>& matches,
-        int timeoutMs) override;
+    std::unique_ptr<ControlTree> openWindow(const WindowQuery& query) override;
 
   private:
     ModuleService<Accessibility> accessibility_;

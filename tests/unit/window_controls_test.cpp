@@ -2,6 +2,7 @@
 // named and found, the references LIST CONTROLS writes, WINDOW PRESS and SETTEXT, @CTLTEXT and
 // @CTLEXISTS, and which window's tree is asked for.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -233,6 +234,30 @@ TEST(ControlLists, ControlsAreAddedAsTheirReferences) {
         "LIST 2, CONTROLS,\n",
         engine::kMissingParameter, 5,
         {{U'A', "1"}, {U'B', "edit:|button:Save|checkbox:Wrap lines|statusbar:|label:Words|5"}});
+}
+
+}  // namespace
+}  // namespace brenvik::desktop
+
+namespace brenvik::desktop {
+namespace {
+
+TEST(ControlCommands, ASearchByNameReadsTheRolesOfThatNameOnly) {
+    // line, whether only some roles were read, OKFlag
+    const std::vector<std::tuple<std::string, bool, bool>> cases = {
+        {"WINDOW PRESS, notes, button:Save", true, true},
+        {"WINDOW PRESS, notes, checkbox:Save", true, false},
+        {"WINDOW SETTEXT, notes, edit:, x", false, true},
+        {"%A = @CTLEXISTS(notes, Wrap lines)", true, true},
+        {"LIST 1, CREATE\nLIST 1, CONTROLS, notes", false, true},
+    };
+    for (const auto& [line, some, ok] : cases) {
+        EditorFixture f;
+        f.Run(line);
+        EXPECT_EQ(f.engine.state.errorCode, 0) << line;
+        EXPECT_EQ(f.accessibility.rolesAskedFor, some) << line;
+        EXPECT_EQ(f.engine.state.okFlag, ok) << line;
+    }
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ DebugViews::DebugViews(engine::Engine& e, engine::RunControl& control, MainWindo
     view_.setGutter(gutter_);
     view_.setWatchRefresh([this] { refreshWatch(); });
     main_.setWatchRefresh([this] { refreshWatch(); });
+    main_.setWatchWindowOpen([this] { return !watch_.isNull(); });
 
     for (QAction* item : {stepItem_, watchItem_, script.action("BreakpointItem"),
                           script.action("ClearBreakpointItem")}) {
@@ -67,6 +68,7 @@ DebugViews::~DebugViews() {
     view_.setGutter(nullptr);
     view_.setWatchRefresh(nullptr);
     main_.setWatchRefresh(nullptr);
+    main_.setWatchWindowOpen(nullptr);
     view_.setWatchWindow(nullptr);
     // The program ends with the window open: it closes (writing its settings) and goes.
     if (WatchWindow* w = watch_.data()) {

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -29,6 +30,7 @@
 #include "ide/prompts.h"
 #include "ide/recent_scripts.h"
 #include "ide/script_document.h"
+#include "ide/script_editor.h"
 #include "ide/script_window.h"
 #include "ide/window_settings.h"
 #include "platform/qt/qt_modal_gate.h"
@@ -44,10 +46,11 @@ constexpr double kLowResolution = 100;
 using Row = ActionRow<MainWindow>;
 
 constexpr std::array kFileRows{
-    Row{"NewItem", "&New", "", &MainWindow::newItemClick},
-    Row{"OpenItem", "&Open...", "", &MainWindow::openItemClick},
-    Row{"SaveItem", "&Save", "", &MainWindow::saveItemClick},
-    Row{"SaveAsItem", "Save &As...", "", &MainWindow::saveAsItemClick},
+    Row{"NewItem", "&New", "Ctrl+N", &MainWindow::newItemClick},
+    Row{"OpenItem", "&Open...", "Ctrl+O", &MainWindow::openItemClick},
+    Row{"SaveItem", "&Save", "Ctrl+S", &MainWindow::saveItemClick},
+    Row{"SaveAsItem", "Save &As...", "Ctrl+Shift+S", &MainWindow::saveAsItemClick},
+    Row{"CloseItem", "&Close", "Ctrl+W", &MainWindow::closeItemClick},
     Row{nullptr, "", "", nullptr},
 };
 
@@ -147,6 +150,10 @@ MainWindow::MainWindow(engine::Engine& e, ScriptWindow& script, Help& help, Prom
     buildMenus();
     buildSpeedPanel();
     fitBar();
+    qApp->installEventFilter(this);
+    // A large script comes in parts; Run is there once it is all in.
+    connect(&script_, &ScriptWindow::loaded, this,
+            [this] { button("RunBtn")->setEnabled(script_.action("StartItem")->isEnabled()); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -167,14 +174,13 @@ void MainWindow::fillRecentMenu() {
 }
 
 void MainWindow::openRecent(const QString& path) {
-    if (refuseWhileRunning()) return;
     if (!QFileInfo(path).isFile()) {
         prompts_.warn(path + QStringLiteral(" no longer exists; it is taken off the recent "
                                             "scripts."));
         recent_->remove(path);
         return;
     }
-    script_.checkModified();
+    if (!script_.mayReplace()) return;
     openScript(path);
 }
 
@@ -253,6 +259,30 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
 }
 
+bool MainWindow::openMenuForKey(int key) {
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key)));
+    for (QAction* a : menuBar()->actions()) {
+        if (a->menu() == nullptr || !a->isVisible()) continue;
+        if (QKeySequence::mnemonic(a->text()) != wanted) continue;
+        raise();
+        activateWindow();
+        menuBar()->setActiveAction(a);
+        return true;
+    }
+    return false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+    if (key->key() < Qt::Key_A || key->key() > Qt::Key_Z) return false;
+    // The script window and the watch window, which have no menu bar of their own.
+    const QWidget* top = static_cast<QWidget*>(watched)->window();
+    if (top != &script_ && top->objectName() != QLatin1String("WatchWin")) return false;
+    return openMenuForKey(key->key());
+}
+
 // --- file commands -------------------------------------------------------------------------
 
 void MainWindow::showScriptWin() {
@@ -269,18 +299,14 @@ void MainWindow::showScriptWin() {
     if (refreshWatch_) refreshWatch_();
 }
 
-bool MainWindow::refuseWhileRunning() {
-    // The run reads the editor's lines; they may not be replaced under it.
-    if (!script_.editor()->isReadOnly()) return false;
-    prompts_.warn(QStringLiteral("A script is running. Stop it before you open another."));
-    return true;
-}
-
 void MainWindow::newItemClick() {
-    if (refuseWhileRunning()) return;
-    script_.checkModified();
+    if (!script_.mayReplace()) return;
     script_.newScript();
     showScriptWin();
+}
+
+void MainWindow::closeItemClick() {
+    script_.closeScript();
 }
 
 bool MainWindow::openScript(const QString& path) {
@@ -291,8 +317,7 @@ bool MainWindow::openScript(const QString& path) {
 }
 
 void MainWindow::openItemClick() {
-    if (refuseWhileRunning()) return;
-    script_.checkModified();
+    if (!script_.mayReplace()) return;
     QString name = script_.fileName();
     if (!prompts_.openFileName(name)) return;
     openScript(name);
@@ -321,8 +346,11 @@ void MainWindow::exitItemClick() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Closing the bar by any way offers to save a modified script first.
-    script_.checkModified();
+    // Closing the bar by any way offers to save a modified script first; Cancel keeps it open.
+    if (!script_.checkModified()) {
+        event->ignore();
+        return;
+    }
     // A run that is running or suspended stops, without the report of the stop: the program
     // ends.
     if (script_.editor()->isReadOnly()) {
@@ -384,7 +412,7 @@ void MainWindow::fontItemClick() {
 }
 
 void MainWindow::scriptWinFontClick() {
-    QFont font = script_.editor()->font();
+    QFont font = script_.editor()->baseFont();
     if (prompts_.chooseFont(font)) script_.editor()->setFont(font);
 }
 
@@ -393,7 +421,10 @@ void MainWindow::defDirItemClick() {
 }
 
 void MainWindow::readSettings(platform::FileSystem& fs) {
-    ReadWindowPlacement(fs, "Main", *this);
+    // Without a stored place the bar stands at the top of the screen, at its left.
+    if (!ReadWindowPlacement(fs, "Main", *this)) {
+        if (const QScreen* s = screen()) move(s->availableGeometry().topLeft());
+    }
     action("MinimizeItem")
         ->setChecked((engine::ReadIniInt(fs, "Program", "MinOnRun", 0) & 0xFF) != 0);
 }

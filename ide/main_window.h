@@ -75,6 +75,7 @@ class MainWindow final : public QMainWindow {
     void openItemClick();
     void saveItemClick();
     void saveAsItemClick();
+    void closeItemClick();
     void exitItemClick();
     void cutBtnClick();
     void copyBtnClick();
@@ -98,7 +99,12 @@ class MainWindow final : public QMainWindow {
     void aboutItemClick();
     ~MainWindow() override;
 
+    // Alt and a menu's letter opens that menu of the bar from the script window and the watch
+    // window too, whose own keys would otherwise take it.
+    bool openMenuForKey(int key);
+
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -108,7 +114,6 @@ class MainWindow final : public QMainWindow {
     void fitBar();
     void afterSave(bool saveAs);
     void fillRecentMenu();
-    bool refuseWhileRunning();
 
     engine::Engine& e_;
     ScriptWindow& script_;

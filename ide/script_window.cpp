@@ -3,7 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
@@ -12,9 +16,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <array>
 
@@ -30,6 +36,7 @@
 #include "ide/make_exe_dialog.h"
 #include "ide/prompts.h"
 #include "ide/script_document.h"
+#include "ide/script_editor.h"
 #include "ide/script_file.h"
 #include "ide/status_texts.h"
 #include "ide/window_settings.h"
@@ -51,16 +58,23 @@ using Row = ActionRow<ScriptWindow>;
 // The Edit menu.
 constexpr std::array kEditRows{
     Row{"UndoItem", "&Undo", "Ctrl+Z", &ScriptWindow::undoItemClick},
+    Row{"RedoItem", "&Redo", "Ctrl+Y|Ctrl+Shift+Z", &ScriptWindow::redoItemClick},
     Row{nullptr, "", "", nullptr},
     Row{"CutItem", "Cu&t", "Ctrl+X", &ScriptWindow::cutToClipboard},
     Row{"CopyItem", "&Copy", "Ctrl+C", &ScriptWindow::copyToClipboard},
     Row{"PasteItem", "&Paste", "Ctrl+V", &ScriptWindow::pasteFromClipboard},
     Row{"DeleteItem", "&Delete", "Ctrl+Del", &ScriptWindow::deleteSelection},
-    Row{"SelectAllItem", "Se&lect All", "", &ScriptWindow::selectAllClick},
+    Row{"SelectAllItem", "Se&lect All", "Ctrl+A", &ScriptWindow::selectAllClick},
     Row{nullptr, "", "", nullptr},
-    Row{"FindItem", "&Find...", "", &ScriptWindow::findItemClick},
+    Row{"FindItem", "&Find...", "Ctrl+F", &ScriptWindow::findItemClick},
     Row{"FindNextItem", "Find &Next", "F3", &ScriptWindow::findNextItemClick, kDisabled},
-    Row{"ReplaceItem", "R&eplace...", "", &ScriptWindow::replaceItemClick},
+    Row{"ReplaceItem", "R&eplace...", "Ctrl+H", &ScriptWindow::replaceItemClick},
+    Row{"GoToLineItem", "&Go to Line...", "Ctrl+G", &ScriptWindow::goToLineItemClick},
+    Row{nullptr, "", "", nullptr},
+    Row{"CommentItem", "Co&mment/Uncomment", "Ctrl+/", &ScriptWindow::commentItemClick},
+    Row{"ZoomInItem", "Zoom &In", "Ctrl++|Ctrl+=", &ScriptWindow::zoomInItemClick},
+    Row{"ZoomOutItem", "Zoom &Out", "Ctrl+-", &ScriptWindow::zoomOutItemClick},
+    Row{"ZoomResetItem", "Normal &Size", "Ctrl+0", &ScriptWindow::zoomResetItemClick},
 };
 
 // The Run menu. Single Step and Watch Variables are enabled by the debugging views.
@@ -116,7 +130,7 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
     setObjectName(QStringLiteral("ScriptWin"));
     setWindowTitle(QStringLiteral("Script Window"));
 
-    mmScript_ = new QPlainTextEdit(this);
+    mmScript_ = new ScriptEditor(this);
     mmScript_->setObjectName(QStringLiteral("mmScript"));
     mmScript_->setDocument(doc_.textDocument());
     mmScript_->setFrameShape(QFrame::NoFrame);
@@ -149,6 +163,16 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
     layout->addWidget(checkPanel_);
     buildStatusBar();
     resize(kDesignedWidth, kDesignedHeight);
+
+    loadTimer_ = new QTimer(this);
+    loadTimer_->setInterval(0);
+    connect(loadTimer_, &QTimer::timeout, this, &ScriptWindow::loadPart);
+
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ScriptWindow::fileChangedOnDisk);
+    // A file replaced by a rename leaves the watch on the old one: the directory tells.
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this,
+            &ScriptWindow::fileChangedOnDisk);
 }
 
 ScriptWindow::~ScriptWindow() = default;
@@ -182,12 +206,21 @@ void ScriptWindow::buildStatusBar() {
     sbModified_ = Panel("sbModified", bar);
     sbModified_->setFixedWidth(kModifiedWidth);
     sbBreakpoint_ = Panel("sbBreakpoint", bar);
+    // The file's encoding and line end, at the right.
+    sbFormat_ = Panel("sbFormat", bar);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(1);
     row->addWidget(sbPosn_);
     row->addWidget(sbModified_);
     row->addWidget(sbBreakpoint_, 1);
+    row->addWidget(sbFormat_);
+    loadProgress_ = new QProgressBar(bar);
+    loadProgress_->setObjectName(QStringLiteral("LoadProgress"));
+    loadProgress_->setRange(0, 100);
+    loadProgress_->setMaximumWidth(kPosnWidth);
+    loadProgress_->hide();
+    row->addWidget(loadProgress_);
     layout()->addWidget(bar);
 }
 
@@ -215,36 +248,196 @@ void ScriptWindow::setSelection(int start, int length) {
 
 // --- file commands -------------------------------------------------------------------------
 
+void ScriptWindow::clearFindings() {
+    // The findings were of the script that was there before.
+    checkPanel_->clear();
+    checkPanel_->hide();
+    emit checkedLines({});
+}
+
 void ScriptWindow::newScript() {
+    stopLoading();
+    clearFindings();
     setWindowTitle(QString::fromLatin1(kUntitledCaption));
     doc_.setText(QString());
-    crlf_ = false;
+    format_ = FileFormat();
+    watchFile();
 }
 
 bool ScriptWindow::loadScript(const QString& path) {
     setWindowTitle(path);
-    std::string bytes;
-    QString reason;
-    if (!ReadScriptFile(path, bytes, reason)) {
-        prompts_.warn(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") + reason);
-        return false;
-    }
-    bool crlf = false;
-    doc_.setText(DecodeScriptBytes(bytes, crlf));
-    crlf_ = crlf;
+    if (!readFile(path)) return false;
     QTextCursor top(doc_.textDocument());
     mmScript_->setTextCursor(top);
     return true;
 }
 
+bool ScriptWindow::readFile(const QString& path) {
+    stopLoading();
+    clearFindings();
+    std::string bytes;
+    QString reason;
+    const DiskStamp before = StampOf(path);
+    if (before.size > kMaxScriptBytes) {
+        prompts_.warn(QStringLiteral("Cannot open %1: it holds %2 MB; scripts of up to %3 MB "
+                                     "are opened.")
+                          .arg(path)
+                          .arg((before.size + 1024 * 1024 - 1) / (1024 * 1024))
+                          .arg(kMaxScriptBytes / (1024 * 1024)));
+        watchFile();
+        return false;
+    }
+    if (!ReadScriptFile(path, bytes, reason)) {
+        prompts_.warn(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") + reason);
+        watchFile();
+        return false;
+    }
+    if (bytes.size() < kLoadInPartsFrom) {
+        doc_.setText(DecodeScriptBytes(bytes, format_));
+    } else {
+        format_ = ScanFileFormat(bytes);
+        doc_.beginLoad();
+        pending_ = std::move(bytes);
+        pendingAt_ = 0;
+        loading_ = true;
+        mmScript_->setReadOnly(true);
+        action("StartItem")->setEnabled(false);
+        loadStartedMs_ = QDateTime::currentMSecsSinceEpoch();
+        loadTimer_->start();
+    }
+    watchFile();
+    known_ = before;
+    return true;
+}
+
+void ScriptWindow::loadPart() {
+    // About 50 ms of work per turn of the event loop, in whole lines.
+    constexpr qint64 kPartMs = 50;
+    constexpr std::size_t kStep = 64 * 1024;
+    QElapsedTimer spent;
+    spent.start();
+    while (pendingAt_ < pending_.size() && spent.elapsed() < kPartMs) {
+        std::size_t end = std::min(pending_.size(), pendingAt_ + kStep);
+        const std::size_t lineEnd = pending_.find('\n', end);
+        end = lineEnd == std::string::npos ? pending_.size() : lineEnd + 1;
+        const std::string_view part(pending_.data() + pendingAt_, end - pendingAt_);
+        doc_.appendLoaded(DecodePart(part, format_));
+        pendingAt_ = end;
+    }
+    const int percent =
+        static_cast<int>(pendingAt_ * 100 / std::max<std::size_t>(1, pending_.size()));
+    if (QDateTime::currentMSecsSinceEpoch() - loadStartedMs_ > 1000) {
+        loadProgress_->setValue(percent);
+        loadProgress_->show();
+    }
+    if (pendingAt_ < pending_.size()) return;
+    stopLoading();
+    QTextCursor top(doc_.textDocument());
+    mmScript_->setTextCursor(top);
+    updateCursorPosn();
+    emit loaded();
+}
+
+void ScriptWindow::stopLoading() {
+    if (!loading_) return;
+    loading_ = false;
+    loadTimer_->stop();
+    std::string().swap(pending_);
+    pendingAt_ = 0;
+    doc_.endLoad();
+    loadProgress_->hide();
+    mmScript_->setReadOnly(false);
+    action("StartItem")->setEnabled(true);
+}
+
+ScriptWindow::DiskStamp ScriptWindow::StampOf(const QString& path) {
+    const QFileInfo info(path);
+    DiskStamp stamp;
+    if (!info.isFile()) return stamp;
+    stamp.exists = true;
+    stamp.size = info.size();
+    stamp.modifiedMs = info.lastModified().toMSecsSinceEpoch();
+    return stamp;
+}
+
+void ScriptWindow::watchFile() {
+    if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+    if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
+    const QString path = windowTitle();
+    known_ = StampOf(path);
+    told_.reset();
+    if (path == QLatin1String(kUntitledCaption) || !QFileInfo(path).isAbsolute()) return;
+    if (known_.exists) watcher_->addPath(path);
+    const QString dir = QFileInfo(path).absolutePath();
+    if (QFileInfo(dir).isDir()) watcher_->addPath(dir);
+}
+
+void ScriptWindow::fileChangedOnDisk() {
+    const QString path = windowTitle();
+    const DiskStamp now = StampOf(path);
+    if (askingAboutDisk_ || now == known_ || (told_ && now == *told_)) return;
+    told_ = now;
+    askingAboutDisk_ = true;
+    if (!now.exists) {
+        known_ = now;
+        prompts_.warn(path + QStringLiteral(" is no longer on disk.\rThe text is kept in the "
+                                            "editor; Save writes it again."));
+    } else if (prompts_.askYesNo(path + QStringLiteral(" was changed by another program.\r"
+                                                       "Read it again (and lose the editor's "
+                                                       "text)?"))) {
+        const int line = caretLine_;
+        if (readFile(path)) mmScript_->goToLine(line + 1);
+        updateCursorPosn();
+    }
+    // Otherwise the editor's text stays, and Save asks before it writes over the newer file.
+    askingAboutDisk_ = false;
+    // The file may have been replaced by a new one: watch that.
+    if (now.exists && !watcher_->files().contains(path)) watcher_->addPath(path);
+}
+
 bool ScriptWindow::saveScript(bool saveAs) {
     if (windowTitle() == QLatin1String(kUntitledCaption) || saveAs) {
         QString name = windowTitle();
-        if (prompts_.saveFileName(name)) setWindowTitle(name);
+        if (prompts_.saveFileName(name) && name != windowTitle()) {
+            // The save dialog has asked about a file of that name already.
+            setWindowTitle(name);
+            watchFile();
+        }
     }
     if (doc_.isModified()) {
+        const DiskStamp onDisk = StampOf(windowTitle());
+        if (onDisk.exists && onDisk != known_ &&
+            !prompts_.askYesNo(windowTitle() +
+                               QStringLiteral(" was changed by another program since it was "
+                                              "read.\rSave over it?"))) {
+            updateCursorPosn();
+            return false;
+        }
+        int unwritable = 0;
+        const std::string bytes = EncodeScriptText(doc_, format_, &unwritable);
+        if (format_.heldNul &&
+            !prompts_.askYesNo(windowTitle() +
+                               QStringLiteral(" held NUL bytes, as binary files do; the editor "
+                                              "shows them as they were read.\rSave it all the "
+                                              "same?"))) {
+            updateCursorPosn();
+            return false;
+        }
+        if (unwritable > 0 &&
+            !prompts_.askYesNo(QStringLiteral("%1 characters of the text have no byte in "
+                                              "Windows-1252, the encoding of %2; they would be "
+                                              "written as \"?\".\rSave it all the same?")
+                                   .arg(unwritable)
+                                   .arg(windowTitle()))) {
+            updateCursorPosn();
+            return false;
+        }
         QString reason;
-        if (!SaveWithBackup(windowTitle(), EncodeScriptText(doc_, crlf_), reason)) {
+        askingAboutDisk_ = true;
+        const bool written = SaveWithBackup(windowTitle(), bytes, reason);
+        askingAboutDisk_ = false;
+        watchFile();
+        if (!written) {
             prompts_.warn(QStringLiteral("Cannot save ") + windowTitle() + QStringLiteral(": ") +
                           reason);
             updateCursorPosn();
@@ -260,12 +453,43 @@ bool ScriptWindow::saveScript(bool saveAs) {
     return true;
 }
 
-void ScriptWindow::checkModified() {
-    if (doc_.isModified() &&
-        prompts_.askYesNo(windowTitle() + QStringLiteral(" has changed.\rSave changes?"))) {
-        saveScript(false);
+bool ScriptWindow::checkModified() {
+    bool goOn = true;
+    if (doc_.isModified()) {
+        switch (prompts_.askYesNoCancel(windowTitle() +
+                                        QStringLiteral(" has changed.\rSave changes?"))) {
+            case Prompts::Answer::kYes:
+                goOn = saveScript(false);
+                break;
+            case Prompts::Answer::kNo:
+                break;
+            case Prompts::Answer::kCancel:
+                goOn = false;
+                break;
+        }
     }
     updateCursorPosn();
+    return goOn;
+}
+
+bool ScriptWindow::mayReplace() {
+    if (control_ != nullptr && control_->running()) {
+        if (!prompts_.askYesNo(QStringLiteral("A script is running.\rStop it?"))) return false;
+    }
+    if (!checkModified()) return false;
+    if (control_ != nullptr && !control_->endRun()) {
+        prompts_.warn(
+            QStringLiteral("The script stops after the line it runs now; try again "
+                           "then."));
+        return false;
+    }
+    return true;
+}
+
+void ScriptWindow::closeScript() {
+    if (!mayReplace()) return;
+    newScript();
+    hide();
 }
 
 void ScriptWindow::updateCursorPosn() {
@@ -276,6 +500,7 @@ void ScriptWindow::updateCursorPosn() {
     sbPosn_->setText(PositionText(caretLine_, caretColumn_));
     sbModified_->setText(ModifiedText(doc_.isModified()));
     sbBreakpoint_->setText(BreakpointText(e_.state.breakLine));
+    sbFormat_->setText(QStringLiteral("  ") + FormatText(format_) + QStringLiteral("  "));
 }
 
 void ScriptWindow::readSettings(platform::FileSystem& fs) {
@@ -293,7 +518,7 @@ void ScriptWindow::writeSettings(platform::FileSystem& fs) {
     WriteWindowPlacement(fs, "Sourcewin", *this);
     engine::WriteIniFont(
         fs, "Sourcewin",
-        IniFromFont(mmScript_->font(), mmScript_->palette().color(QPalette::Text)));
+        IniFromFont(mmScript_->baseFont(), mmScript_->palette().color(QPalette::Text)));
 }
 
 // --- edit commands -------------------------------------------------------------------------
@@ -310,6 +535,40 @@ void ScriptWindow::undoItemClick() {
     if (!mmScript_->isReadOnly()) mmScript_->undo();
 }
 
+void ScriptWindow::redoItemClick() {
+    if (!mmScript_->isReadOnly()) mmScript_->redo();
+}
+
+void ScriptWindow::goToLineItemClick() {
+    updateCursorPosn();
+    int line = caretLine_ + 1;
+    const int last = std::max(1, doc_.textDocument()->blockCount());
+    if (!prompts_.askNumber(QStringLiteral("Go to Line"),
+                            QStringLiteral("Line number (1 to %1):").arg(last), 1, last, line)) {
+        return;
+    }
+    mmScript_->goToLine(line);
+    mmScript_->setFocus();
+    updateCursorPosn();
+}
+
+void ScriptWindow::commentItemClick() {
+    mmScript_->toggleComment();
+    updateCursorPosn();
+}
+
+void ScriptWindow::zoomInItemClick() {
+    mmScript_->zoomBy(1);
+}
+
+void ScriptWindow::zoomOutItemClick() {
+    mmScript_->zoomBy(-1);
+}
+
+void ScriptWindow::zoomResetItemClick() {
+    mmScript_->resetZoom();
+}
+
 void ScriptWindow::cutToClipboard() {
     mmScript_->cut();
     afterClipboardCommand();
@@ -321,6 +580,7 @@ void ScriptWindow::copyToClipboard() {
 }
 
 void ScriptWindow::pasteFromClipboard() {
+    // The editor's own paste, which inserts nothing when the clipboard holds no data.
     mmScript_->paste();
     afterClipboardCommand();
 }

@@ -9,6 +9,7 @@
 #include "engine/message_boxes.h"
 #include "ide/environment.h"
 #include "ide/unattended_run.h"
+#include "platform/linux/desktop_session.h"
 
 namespace brenvik::ide {
 namespace {
@@ -77,17 +78,19 @@ int RunVeltra(int argc, char** argv) {
     }
 
     // Qt sees only the program's name: every argument belongs to the script, also one that Qt
-    // would take for its own option ("-style", "-display"). Where an X display exists, Qt is
-    // asked for its X11 platform (unless the user chose one): in a Wayland session it would
-    // otherwise take Wayland, and the script's own boxes and dialogs would be windows that the
-    // window commands, which work on X11, cannot see.
+    // would take for its own option ("-style", "-display"). Qt is asked for the session's
+    // platform (unless the user chose one): Wayland's on a Wayland session, X11's where an X
+    // display is the session, so that the script's own boxes and dialogs are windows that the
+    // window commands, which work on the session's window system, see.
     char platformOption[] = "-platform";
     char xcb[] = "xcb";
+    char wayland[] = "wayland";
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr, nullptr, nullptr};
-    if (Set("DISPLAY") && !Set("QT_QPA_PLATFORM")) {
+    const platform::DesktopSession session = platform::CurrentDesktopSession();
+    if (session != platform::DesktopSession::kNone && !Set("QT_QPA_PLATFORM")) {
         qtArgv[qtArgc++] = platformOption;
-        qtArgv[qtArgc++] = xcb;
+        qtArgv[qtArgc++] = session == platform::DesktopSession::kWayland ? wayland : xcb;
     }
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(

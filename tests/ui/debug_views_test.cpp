@@ -4,6 +4,7 @@
 // help of the error dialog and F1.
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -237,6 +238,21 @@ class DebugViewsTest : public QObject {
         item->trigger();
         QVERIFY(f.debug.watchWindow() == nullptr);
         QVERIFY(!btn->isChecked());
+    }
+
+    void setFontOffersTheWatchWindowWhileItIsOpen() {
+        Fixture f;
+        auto* setFont = f.main.findChild<QMenu*>(QStringLiteral("FontItem"));
+        QAction* font = f.main.action("WatchWinFontItem");
+        // Opening the menu decides, each time it opens.
+        emit setFont->aboutToShow();
+        QVERIFY(!font->isEnabled());
+        f.item("WatchVarItem")->trigger();
+        emit setFont->aboutToShow();
+        QVERIFY(font->isEnabled());
+        f.item("WatchVarItem")->trigger();
+        emit setFont->aboutToShow();
+        QVERIFY(!font->isEnabled());
     }
 
     void theWatchWindowsFontComesFromSetFont() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # System tests of the controls inside other programs' windows, run by vlt on the private desktop
-# of with-desktop, with the session's accessibility bus started here, against zenity's GTK
-# dialogs and the Qt test form.
+# of with-desktop (X11) or of with-sway (Wayland), with the session's accessibility bus started
+# here, against zenity's GTK dialogs and the Qt test form.
 #
 #   controls_test.sh TEST VLT FORM DUMP
 #
@@ -194,8 +194,11 @@ frozen)
     start zenity.log zenity --question --title="Brenvik Frozen" --text="Go on?"
     zenity=$!
     wait_published "Brenvik Frozen"
-    # The window is found by the window system; its program does not answer on the bus.
-    wait_for xdotool search --name "Brenvik Frozen" >/dev/null || fail "no X window"
+    # The window is found by the window system (on X11 with its owner); its program does not
+    # answer on the bus.
+    if [ -n "${DISPLAY:-}" ]; then
+        wait_for xdotool search --name "Brenvik Frozen" >/dev/null || fail "no X window"
+    fi
     zenity=$(pgrep -P "$zenity" zenity) || fail "no zenity below its timeout"
     started+=("$zenity")
     kill -STOP "$zenity"

@@ -18,6 +18,7 @@
 #include "engine/vars.h"
 
 namespace brenvik::platform {
+class Accessibility;
 class Clipboard;
 class Clock;
 class Collation;
@@ -65,12 +66,13 @@ struct Platform {
     platform::KeyStore* keyStore = nullptr;
     platform::DdeClient* dde = nullptr;
     platform::WindowSystem* windows = nullptr;
-    platform::Cursor* cursor = nullptr;            // the pointer shape over the program's windows
-    platform::Collation* collation = nullptr;      // the order of sorted lists
-    platform::DialogToolkit* dialogs = nullptr;    // the script's own dialog window
-    platform::WindowWatch* windowWatch = nullptr;  // news of windows coming, going, activated
-    platform::Hotkeys* hotkeys = nullptr;          // global key combinations
-    platform::ScreenPixels* screen = nullptr;      // the colours of the screen's pixels
+    platform::Cursor* cursor = nullptr;          // the pointer shape over the program's windows
+    platform::Collation* collation = nullptr;    // the order of sorted lists
+    platform::DialogToolkit* dialogs = nullptr;  // the script's own dialog window
+    platform::Accessibility* accessibility = nullptr;  // controls inside other programs' windows
+    platform::WindowWatch* windowWatch = nullptr;      // news of windows coming, going, activated
+    platform::Hotkeys* hotkeys = nullptr;              // global key combinations
+    platform::ScreenPixels* screen = nullptr;          // the colours of the screen's pixels
 };
 
 // State that a layer above the engine keeps for each interpreter (the list slots, the dialog

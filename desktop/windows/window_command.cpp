@@ -1,7 +1,9 @@
 // WINDOW sub-command, title, ...: acts on the front-most window whose title begins with the
-// title, and tells in OKFlag whether there was one.
+// title, and tells in OKFlag whether there was one. PRESS and SETTEXT act on a control inside
+// the window (desktop/controls) and tell whether that was done.
 #include <string_view>
 
+#include "desktop/controls/controls.h"
 #include "desktop/windows/window_control.h"
 #include "desktop/windows/window_wait.h"
 #include "engine/engine.h"
@@ -16,7 +18,7 @@ using platform::ShowMode;
 using platform::WindowId;
 using platform::WindowRect;
 
-constexpr engine::Keywords kSubCommands{kWindowSubCommands};
+constexpr engine::Keywords kSubCommands{kWindowSubCommandText};
 enum SubCommand : int {
     kActivate = kSubCommands.at("ACTIVATE"),
     kMaximize = kSubCommands.at("MAXIMIZE"),
@@ -28,6 +30,8 @@ enum SubCommand : int {
     kSend = kSubCommands.at("SEND"),
     kCreateDlg = kSubCommands.at("CREATEDLG"),
     kHide = kSubCommands.at("HIDE"),
+    kPress = kSubCommands.at("PRESS"),
+    kSetText = kSubCommands.at("SETTEXT"),
     kWait = kSubCommands.at("WAIT"),
     kWaitActive = kSubCommands.at("WAITACTIVE"),
     kWaitClose = kSubCommands.at("WAITCLOSE"),
@@ -135,6 +139,12 @@ void CmdWindow(Engine& e) {
         case kSend:
         case kHide:
             Act(e, pos, title);
+            return;
+        case kPress:
+            PressControl(e, title);
+            return;
+        case kSetText:
+            SetControlText(e, title);
             return;
         case kWait:
             WaitForWindow(e, WindowWaitKind::kExists, title);

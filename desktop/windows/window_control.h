@@ -18,15 +18,18 @@ namespace brenvik::desktop {
 using engine::Engine;
 using engine::Text;
 
+// The WINDOW sub-commands' packed keyword text: a sub-command is known by the first place of its
+// word in it (so "PR" is PRESS and "TOP" lies inside POSITION and ONTOP, and is refused). The four
+// waits came last: written after the others, they leave every word that selected a sub-command
+// before selecting it still.
+inline constexpr std::string_view kWindowSubCommandText =
+    "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDEPRESSETTEXTWAITWAITACTIVEWAITCLOSE"
+    "WAITCOLOR";
+
 // Longest search text the lookup takes, and how many characters of a window's title take part
 // in the comparison; so a search text of 127 characters never matches.
 inline constexpr int kMaxSearchTitle = 127;
 inline constexpr int kComparedTitle = 126;
-
-// The sub-commands of WINDOW in their packed keyword text. The four waits came later: written
-// after the others, they leave every word that selected a sub-command before selecting it still.
-inline constexpr std::string_view kWindowSubCommands =
-    "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDEWAITWAITACTIVEWAITCLOSEWAITCOLOR";
 
 // Whether a window titled title matches the search text: the title's first characters (of at
 // most kComparedTitle) begin with search, letters a..z and A..Z counting as equal and every other

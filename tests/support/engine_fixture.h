@@ -13,6 +13,7 @@
 #include "engine/text_codec.h"
 #include "engine/text_script.h"
 #include "functions/install.h"
+#include "platform/fake/fake_accessibility.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_cursor.h"
 #include "platform/fake/fake_dde_client.h"
@@ -53,6 +54,7 @@ struct EngineFixture {
     platform::IcuCollation collation;
     platform::FakeCursor cursor;
     platform::FakeDialogToolkit dialogs;
+    platform::FakeAccessibility accessibility;
     platform::FakeWindowWatch windowWatch;
     platform::FakeHotkeys hotkeys;
     platform::FakeScreenPixels screen;
@@ -98,6 +100,7 @@ struct EngineFixture {
         p.collation = &collation;
         p.cursor = &cursor;
         p.dialogs = &dialogs;
+        p.accessibility = &accessibility;
         p.windowWatch = &windowWatch;
         p.hotkeys = &hotkeys;
         p.screen = &screen;

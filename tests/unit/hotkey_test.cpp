@@ -94,7 +94,7 @@ class HotkeyTest : public ::testing::Test, public testing::EngineFixture {
 
     void Start(std::string_view script) {
         Load(script);
-        control.startItemClick(engine::StartSender::kStart);
+        control.start();
     }
 
     Texts Shown() const {
@@ -143,7 +143,7 @@ TEST_F(HotkeyTest, ClearLetsGoAndWithoutNameOfAll) {
         "HOTKEY CLEAR, B\nWAIT EVENT\nINFO x");
     EXPECT_EQ(hotkeys.held.size(), 2u);
     EXPECT_FALSE(hotkeys.press(Keys(true, false, false, false, U'2')));
-    control.stopItemClick();
+    control.stop();
     Start("HOTKEY SET, a, Ctrl+1\nHOTKEY SET, b, Ctrl+2\nHOTKEY C\nWAIT EVENT\nINFO x");
     EXPECT_TRUE(hotkeys.held.empty());
     // With no hotkey and no dialog, WAIT EVENT has nothing to wait for but Stop.
@@ -175,7 +175,7 @@ TEST_F(HotkeyTest, RefusalsClearOkAndSayWhyInOneLine) {
                            "Ctrl+K is taken already by the hotkey ONE"}));
     EXPECT_EQ(hotkeys.held.size(), 1u);
     EXPECT_EQ(engine.state.errorCode, 0);
-    control.stopItemClick();
+    control.stop();
 }
 
 TEST_F(HotkeyTest, ADesktopWithoutHotkeysClearsOk) {

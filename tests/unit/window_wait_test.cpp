@@ -34,7 +34,7 @@ class WindowWaitTest : public ::testing::Test, public testing::EngineFixture {
 
     void Start(std::string_view script) {
         Load(script);
-        control.startItemClick(engine::StartSender::kStart);
+        control.start();
     }
 
     Texts Shown() const {
@@ -181,7 +181,7 @@ TEST_F(WindowWaitTest, AWaitOnTheLastLineDoesNotWait) {
 TEST_F(WindowWaitTest, StopEndsTheWaitAtOnce) {
     Start("WINDOW WAIT, calc\nINFO after\nINFO never");
     ASSERT_TRUE(engine.state.waiting);
-    control.stopItemClick();
+    control.stop();
     EXPECT_FALSE(engine.state.waiting);
     EXPECT_FALSE(windowWatch.watching());
     EXPECT_EQ(Shown(), Texts{"after"});
@@ -269,13 +269,13 @@ TEST(Pixel, TheColourAtTopLeftOrNothingOffTheScreen) {
 // it selected then.
 TEST(AddedWords, LeaveEveryEarlierWordAsItWas) {
     const std::string_view windowBefore =
-        "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDE";
+        "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDEPRESSETTEXT";
     int pieces = 0;
     for (std::size_t start = 0; start < windowBefore.size(); ++start) {
         for (std::size_t n = 1; start + n <= windowBefore.size(); ++n) {
             const std::string_view p = windowBefore.substr(start, n);
             const std::u32string word(p.begin(), p.end());
-            EXPECT_EQ(engine::KeywordLookup(word, kWindowSubCommands),
+            EXPECT_EQ(engine::KeywordLookup(word, kWindowSubCommandText),
                       engine::KeywordLookup(word, windowBefore))
                 << p;
             ++pieces;
@@ -284,7 +284,7 @@ TEST(AddedWords, LeaveEveryEarlierWordAsItWas) {
     EXPECT_GT(pieces, 1000);
     // The new sub-commands' short forms, as the reference page gives them.
     const auto at = [](std::u32string_view w) {
-        return engine::KeywordLookup(w, kWindowSubCommands);
+        return engine::KeywordLookup(w, kWindowSubCommandText);
     };
     EXPECT_EQ(at(U"W"), at(U"WAIT"));
     EXPECT_EQ(at(U"WAITA"), at(U"WAITACTIVE"));

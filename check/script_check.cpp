@@ -7,6 +7,7 @@
 #include "check/nearest_name.h"
 #include "engine/commands.h"
 #include "engine/decoded_lines.h"
+#include "engine/for_each_line.h"
 #include "engine/keyword.h"
 #include "engine/label_index.h"
 #include "engine/run_loop.h"
@@ -32,16 +33,6 @@ std::u32string Upper(std::u32string_view s) {
     return u;
 }
 
-std::u32string Trim(std::u32string_view s) {
-    std::size_t a = 0;
-    std::size_t b = s.size();
-    while (a < b && s[a] == engine::kBlank)
-        ++a;
-    while (b > a && s[b - 1] == engine::kBlank)
-        --b;
-    return std::u32string(s.substr(a, b - a));
-}
-
 // "%A" for the variable letter A (a..z are named in capitals).
 std::string VariableName(char32_t letter) {
     std::string name(1, '%');
@@ -51,51 +42,6 @@ std::string VariableName(char32_t letter) {
 
 bool IsAlnum(char32_t c) {
     return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
-
-// How many parameters a command reads at most (the rest of its line is never evaluated), and
-// -1 for the commands that read as many as are written.
-int ParametersRead(Command c) {
-    switch (c) {
-        case Command::kBeep:
-        case Command::kElse:
-        case Command::kEnd:
-        case Command::kExit:
-        case Command::kRepeat:
-        case Command::kShift:
-        case Command::kRem:
-            return 0;
-        case Command::kIf:
-        case Command::kUntil:
-        case Command::kInfo:
-        case Command::kWarn:
-        case Command::kTitle:
-        case Command::kChd:
-        case Command::kMkd:
-        case Command::kDel:
-        case Command::kGoto:
-        case Command::kGosub:
-            return 1;
-        case Command::kCopy:
-        case Command::kRun:
-        case Command::kRunH:
-        case Command::kRunM:
-        case Command::kRunZ:
-        case Command::kPrint:
-        case Command::kPlay:
-        case Command::kClipboard:
-            return 2;
-        case Command::kDde:
-        case Command::kDialog:
-            return 3;
-        case Command::kIniFile:
-        case Command::kList:
-            return 4;
-        case Command::kRegistry:
-            return 5;
-        default:
-            return -1;
-    }
 }
 
 // One parameter as written: where it stands and what it holds.
@@ -119,6 +65,7 @@ class Checker {
         }
         checkStructure();
         reportUnsetVariables();
+        reportVariablesReadBeforeSet();
         std::stable_sort(out_.begin(), out_.end(), [](const Diagnostic& a, const Diagnostic& b) {
             return a.line != b.line ? a.line < b.line : a.column < b.column;
         });
@@ -162,7 +109,10 @@ class Checker {
             }
             if (isComment(i)) continue;
             const DecodedLine d = engine::DecodeLine(AsText(l));
-            if (d.kind == DecodedLine::Kind::kAssignment && d.id != 0) assigned_[d.id] = true;
+            if (d.kind == DecodedLine::Kind::kAssignment && d.id != 0) {
+                assigned_[d.id] = true;
+                assignments_.push_back({d.id, i});
+            }
         }
     }
 
@@ -270,9 +220,10 @@ class Checker {
     }
 
     void command(int i, std::u32string_view l, Command c, int pos) {
-        const int read = ParametersRead(c);
-        if (read == 0) return;
+        const int read = engine::ParametersRead(c);
+        if (read == engine::kReadsNothing) return;
         const std::vector<Param> params = scanParams(i, l, pos, read);
+        if (c != Command::kInfo && c != Command::kWarn) unread(i, c, params, read);
         switch (c) {
             case Command::kIf:
             case Command::kUntil:
@@ -301,6 +252,22 @@ class Checker {
                 break;
             default:
                 break;
+        }
+    }
+
+    // Parameters written after the ones a command reads, which no run evaluates.
+    void unread(int i, Command c, const std::vector<Param>& params, int read) {
+        if (read < 0) return;
+        for (std::size_t k = static_cast<std::size_t>(read); k < params.size(); ++k) {
+            if (params[k].end == params[k].start) continue;
+            const std::string name(engine::CommandName(c));
+            const std::string reads =
+                read == 0   ? " reads no parameters"
+                : read == 1 ? " reads only its first parameter"
+                            : " reads only its first " + std::to_string(read) + " parameters";
+            add(i, params[k].start, Severity::kWarning, 0,
+                name + reads + "; the rest of the line is never evaluated", "key_" + name);
+            return;
         }
     }
 
@@ -373,7 +340,10 @@ class Checker {
             add(i, p, Severity::kWarning, 0, message);
             return true;
         }
-        if (slot >= 10 && firstRead_.count(slot) == 0) firstRead_[slot] = {i, p};
+        if (slot >= 10) {
+            if (firstRead_.count(slot) == 0) firstRead_[slot] = {i, p};
+            reads_.push_back({slot, i, p});
+        }
         return true;
     }
 
@@ -427,7 +397,10 @@ class Checker {
             }
         }
         // The arguments: each ends at the first "," or ")" outside quotes and nested calls.
+        int written = 0;
         while (true) {
+            if (++written == functions::kFunctionArguments[number] + 1 && known && evaluated)
+                tooManyArguments(i, l, name, number, p);
             ++p;  // past "(" or ","
             while (p < len && l[static_cast<std::size_t>(p)] == engine::kBlank)
                 ++p;
@@ -458,6 +431,30 @@ class Checker {
             }
             if (l[static_cast<std::size_t>(p)] == U')') return p;
         }
+    }
+
+    // @SUCC(1,2): the handler reads its arguments and the call ends there; the comma after the
+    // last one goes with it and the rest ("2)") stays in the line as text.
+    void tooManyArguments(int i, std::u32string_view l, std::u32string_view name, int number,
+                          int comma) {
+        const int args = functions::kFunctionArguments[number];
+        const std::string fn(functions::FunctionName(number));
+        int end = comma + 1;
+        int depth = 0;
+        while (end < static_cast<int>(l.size()) &&
+               (depth > 0 || l[static_cast<std::size_t>(end)] != U')')) {
+            if (l[static_cast<std::size_t>(end)] == U'(') ++depth;
+            if (l[static_cast<std::size_t>(end)] == U')') --depth;
+            ++end;
+        }
+        const std::string rest = Utf8(
+            l.substr(static_cast<std::size_t>(comma + 1), static_cast<std::size_t>(end - comma)));
+        // Built piece by piece: GCC 12 sees a false overlap in "@" + a temporary string.
+        std::string message(1, '@');
+        message += Utf8(name);
+        message += " takes " + std::to_string(args) + (args == 1 ? " argument" : " arguments");
+        message += "; the rest, '" + rest + "', is not read and stays in the line as text";
+        add(i, comma, Severity::kWarning, 0, std::move(message), "fn_" + fn);
     }
 
     static std::u32string WordAround(std::u32string_view l, int p) {
@@ -492,9 +489,9 @@ class Checker {
                 ++q;
             const std::u32string sign(
                 l.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(q - p)));
-            const std::string left = Utf8(Trim(l.substr(
+            const std::string left = Utf8(engine::TrimBlanks(l.substr(
                 static_cast<std::size_t>(param.start), static_cast<std::size_t>(p - param.start))));
-            const std::string right = Utf8(Trim(
+            const std::string right = Utf8(engine::TrimBlanks(
                 l.substr(static_cast<std::size_t>(q), static_cast<std::size_t>(param.end - q))));
             std::string instead;
             if (sign == U"=" || sign == U"==") {
@@ -525,12 +522,12 @@ class Checker {
     void jump(int i, std::u32string_view l, Command c, const Param& param) {
         if (!Constant(param)) return;
         const std::u32string label =
-            Upper(Trim(l.substr(static_cast<std::size_t>(param.start),
-                                static_cast<std::size_t>(param.end - param.start))));
+            Upper(engine::TrimBlanks(l.substr(static_cast<std::size_t>(param.start),
+                                              static_cast<std::size_t>(param.end - param.start))));
         if (labels_.count(label) != 0) return;
         std::string message = "the label :" + Utf8(label) + " does not exist";
         for (const auto& [name, at] : labels_) {
-            if (Trim(name) == label) {
+            if (engine::TrimBlanks(name) == label) {
                 message += "; the label on line " + std::to_string(at + 1) +
                            " has blanks in its name: ':" + Utf8(name) + "'";
                 break;
@@ -544,9 +541,9 @@ class Checker {
         if (params.empty()) return;
         for (const Param& param : params) {
             if (!Constant(param)) continue;
-            const std::u32string text =
-                Trim(l.substr(static_cast<std::size_t>(param.start),
-                              static_cast<std::size_t>(param.end - param.start)));
+            const std::u32string text(
+                engine::TrimBlanks(l.substr(static_cast<std::size_t>(param.start),
+                                            static_cast<std::size_t>(param.end - param.start))));
             if (text.empty()) continue;
             if (engine::KeywordLookup(Upper(text), "EVENT") == 1) continue;
             std::int32_t n = 0;
@@ -567,11 +564,11 @@ class Checker {
     // WINDOW CREATEDLG reads the lines that a "-" parameter continues it onto.
     void createDialog(int i, std::u32string_view l, const std::vector<Param>& params) {
         if (params.empty() || !Constant(params[0])) return;
-        const std::u32string sub =
-            Upper(Trim(l.substr(static_cast<std::size_t>(params[0].start),
-                                static_cast<std::size_t>(params[0].end - params[0].start))));
+        const std::u32string sub = Upper(engine::TrimBlanks(
+            l.substr(static_cast<std::size_t>(params[0].start),
+                     static_cast<std::size_t>(params[0].end - params[0].start))));
         constexpr std::string_view kSubCommands =
-            "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDE";
+            "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDEPRESSETTEXT";
         if (sub.empty() || engine::KeywordLookup(sub, kSubCommands) != 48) return;
         int at = i;
         const std::vector<Param>* current = &params;
@@ -644,11 +641,103 @@ class Checker {
         }
     }
 
+    // The lines a run can go on to after line i, counting every way a line can be left: the
+    // next line (always: a skipped IF block or a jump only takes paths away), the label of a
+    // GOTO or GOSUB, the line after every GOSUB from an EXIT, the REPEAT from its UNTIL. False
+    // when a jump's label is computed: then any line may follow any.
+    bool successors(std::vector<std::vector<int>>& next) const {
+        const int n = static_cast<int>(raw_.size());
+        next.assign(static_cast<std::size_t>(n), {});
+        std::vector<int> gosubs, exits, repeats;
+        for (int i = 0; i < n; ++i) {
+            if (i + 1 < n) next[static_cast<std::size_t>(i)].push_back(i + 1);
+            if (isComment(i) || continuation_.count(i) != 0) continue;
+            const std::u32string_view l = line(i);
+            const DecodedLine d = engine::DecodeLine(AsText(l));
+            if (d.kind != DecodedLine::Kind::kCommand) continue;
+            const auto c = static_cast<Command>(d.id);
+            if (c == Command::kGoto || c == Command::kGosub) {
+                const int start = d.scanPos - 1;
+                std::u32string_view target = l.substr(std::min<std::size_t>(start, l.size()));
+                const std::size_t comma = target.find(U',');
+                if (comma != std::u32string_view::npos) target = target.substr(0, comma);
+                const std::u32string label = Upper(engine::TrimBlanks(target));
+                if (label.find_first_of(U"%@\"") != std::u32string::npos) return false;
+                const auto it = labels_.find(label);
+                if (it != labels_.end()) next[static_cast<std::size_t>(i)].push_back(it->second);
+                if (c == Command::kGosub) gosubs.push_back(i);
+            } else if (c == Command::kExit) {
+                exits.push_back(i);
+            } else if (c == Command::kRepeat) {
+                repeats.push_back(i);
+            } else if (c == Command::kUntil && !repeats.empty()) {
+                next[static_cast<std::size_t>(i)].push_back(repeats.back());
+                repeats.pop_back();
+            }
+        }
+        for (int e : exits)
+            for (int g : gosubs)
+                if (g + 1 < n) next[static_cast<std::size_t>(e)].push_back(g + 1);
+        return true;
+    }
+
+    // %A read on a line that no run reaches after a line that sets %A: it is empty there. Only
+    // the first such read of each variable is reported.
+    void reportVariablesReadBeforeSet() {
+        if (reads_.empty() || assignments_.empty()) return;
+        std::vector<std::vector<int>> next;
+        if (!successors(next)) return;
+        const std::size_t n = raw_.size();
+        std::array<bool, engine::kVarCount + 1> reported{};
+        std::unordered_map<int, std::vector<bool>> reached;  // by slot: lines after a setting
+        for (const Read& r : reads_) {
+            if (reported[static_cast<std::size_t>(r.slot)] ||
+                !assigned_[static_cast<std::size_t>(r.slot)])
+                continue;
+            auto [it, fresh] = reached.try_emplace(r.slot);
+            std::vector<bool>& after = it->second;
+            if (fresh) {
+                after.assign(n, false);
+                std::vector<int> todo;
+                for (const auto& [slot, at] : assignments_)
+                    if (slot == r.slot) todo.push_back(at);
+                while (!todo.empty()) {
+                    const int at = todo.back();
+                    todo.pop_back();
+                    for (int to : next[static_cast<std::size_t>(at)]) {
+                        if (after[static_cast<std::size_t>(to)]) continue;
+                        after[static_cast<std::size_t>(to)] = true;
+                        todo.push_back(to);
+                    }
+                }
+            }
+            if (after[static_cast<std::size_t>(r.line)]) continue;
+            reported[static_cast<std::size_t>(r.slot)] = true;
+            int first = static_cast<int>(n);
+            for (const auto& [slot, at] : assignments_)
+                if (slot == r.slot) first = std::min(first, at);
+            const char32_t name = U'A' + static_cast<char32_t>(r.slot - 10);
+            add(r.line, r.column, Severity::kWarning, 0,
+                VariableName(name) +
+                    " is read before any line sets it, so it is empty here (line " +
+                    std::to_string(first + 1) + " is the first to set it)",
+                "Error_Messages");
+        }
+    }
+
+    struct Read {
+        int slot;
+        int line;
+        int column;
+    };
+
     const std::vector<std::u32string>& raw_;
     std::vector<Diagnostic> out_;
     std::unordered_map<std::u32string, int> labels_;
     std::array<bool, engine::kVarCount + 1> assigned_{};
     std::unordered_map<int, std::pair<int, int>> firstRead_;
+    std::vector<Read> reads_;                       // every evaluated read of %A..%Z, in order
+    std::vector<std::pair<int, int>> assignments_;  // (slot, line) of every assignment
     std::unordered_map<int, bool> continuation_;
 };
 
@@ -656,17 +745,7 @@ class Checker {
 
 std::vector<std::u32string> SplitLines(std::u32string_view text) {
     std::vector<std::u32string> lines;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t end = i;
-        while (end < text.size() && text[end] != U'\n' && text[end] != U'\r')
-            ++end;
-        lines.emplace_back(text.substr(i, end - i));
-        if (end < text.size() && text[end] == U'\r' && end + 1 < text.size() &&
-            text[end + 1] == U'\n')
-            ++end;
-        i = end + 1;
-    }
+    engine::ForEachLine(text, [&lines](std::u32string_view line) { lines.emplace_back(line); });
     return lines;
 }
 

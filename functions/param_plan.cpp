@@ -20,42 +20,11 @@ using engine::PlanNode;
 using engine::PlanRun;
 using engine::Text;
 
-// Functions whose handlers read their arguments with ReadArg, ReadArgView or ReadIntArg and do
-// nothing else but set okFlag or errorCode: running one again after a plan gave way changes
-// nothing once those two are put back.
-constexpr int kPureFunctions[] = {
-    FunctionNumber("SUCC"),   FunctionNumber("PRED"),    FunctionNumber("SUM"),
-    FunctionNumber("DIFF"),   FunctionNumber("PROD"),    FunctionNumber("DIV"),
-    FunctionNumber("EQUAL"),  FunctionNumber("GREATER"), FunctionNumber("LEN"),
-    FunctionNumber("SUBSTR"), FunctionNumber("UPPER"),   FunctionNumber("POS"),
-    FunctionNumber("NOT"),    FunctionNumber("NULL"),    FunctionNumber("ZERO"),
-    FunctionNumber("CHR"),    FunctionNumber("ASC"),     FunctionNumber("OK"),
-    FunctionNumber("CR"),     FunctionNumber("TAB"),     FunctionNumber("NAME"),
-    FunctionNumber("EXT"),
-};
-
 // The handler of a pure function this layer itself provides, or null.
 FunctionFn PureHandler(const Engine& e, int number) {
-    for (int pure : kPureFunctions) {
-        if (pure == number) {
-            const FunctionFn fn = e.function(number);
-            return fn == OwnHandler(number) ? fn : nullptr;
-        }
-    }
-    return nullptr;
-}
-
-std::u32string_view TrimEnd(std::u32string_view s) {
-    while (!s.empty() && s.back() == kBlank)
-        s.remove_suffix(1);
-    return s;
-}
-
-std::u32string_view TrimBoth(std::u32string_view s) {
-    s = TrimEnd(s);
-    while (!s.empty() && s.front() == kBlank)
-        s.remove_prefix(1);
-    return s;
+    if (!IsPure(number)) return nullptr;
+    const FunctionFn fn = e.function(number);
+    return fn == OwnHandler(number) ? fn : nullptr;
 }
 
 class Builder {
@@ -286,7 +255,7 @@ bool PlanParam(Engine& e, Text& param) {
         e.state.errorCode = errorCode;
         return false;
     }
-    param.assign(TrimBoth(text.view()));
+    param.assign(engine::TrimBlanks(text.view()));
     s.scanPos = plan.lineLength + 1;
     return true;
 }

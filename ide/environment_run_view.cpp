@@ -13,11 +13,10 @@
 #include "ide/script_window.h"
 #include "platform/input_box.h"
 #include "platform/qt/qt_modal_gate.h"
-#include "platform/qt/qt_text.h"
 
 namespace brenvik::ide {
 
-EnvironmentRunView::EnvironmentRunView(TScrWinMain& main, TScriptWin& script, Help& help,
+EnvironmentRunView::EnvironmentRunView(MainWindow& main, ScriptWindow& script, Help& help,
                                        platform::InputBox& inputBox)
     : main_(main), script_(script), help_(help), inputBox_(inputBox) {}
 
@@ -61,12 +60,10 @@ void EnvironmentRunView::refreshWatch() {
     if (refreshWatch_) refreshWatch_();
 }
 
-void EnvironmentRunView::showError(std::string_view lineNumber, std::string_view command,
-                                   std::string_view message) {
+void EnvironmentRunView::showError(const engine::ErrorReport& report) {
     if (platform::ModalGate::refused()) return;
     ErrorDialog dialog(script_.isVisible() ? static_cast<QWidget*>(&script_) : &main_);
-    dialog.setReport(platform::ToQString(lineNumber), platform::ToQString(command),
-                     platform::ToQString(message));
+    dialog.setReport(report);
     QObject::connect(&dialog, &ErrorDialog::helpRequested, &dialog,
                      [this] { help_.jump(QString::fromLatin1(kErrorMessagesTopic)); });
     dialog.exec();
@@ -101,7 +98,17 @@ void EnvironmentRunView::hideWindow(Window w) {
 }
 
 void EnvironmentRunView::showWindow(Window w) {
-    if (QWidget* win = window(w)) win->show();
+    QWidget* win = window(w);
+    if (win == nullptr) return;
+    // A window that was minimised and then hidden is mapped again as an icon unless its state
+    // is given again once it is shown.
+    const Qt::WindowStates state = remembered_[static_cast<int>(w)];
+    win->show();
+    win->setWindowState(state);
+    if ((state & Qt::WindowMinimized) == 0) {
+        win->raise();
+        if (w == Window::kScript) win->activateWindow();
+    }
 }
 
 void EnvironmentRunView::endProgram() {

@@ -20,13 +20,13 @@ namespace brenvik::ide {
 
 class Help;
 class ScriptGutter;
-class TScrWinMain;
-class TScriptWin;
+class MainWindow;
+class ScriptWindow;
 
 class EnvironmentRunView final : public engine::RunView {
   public:
     // inputBox: the box of the Command Line command.
-    EnvironmentRunView(TScrWinMain& main, TScriptWin& script, Help& help,
+    EnvironmentRunView(MainWindow& main, ScriptWindow& script, Help& help,
                        platform::InputBox& inputBox);
 
     // The watch window while it is open (the debugging views set it), or null.
@@ -45,8 +45,7 @@ class EnvironmentRunView final : public engine::RunView {
     bool minimizeOnRunChecked() const override;
     void selectLine(int n) override;
     void refreshWatch() override;
-    void showError(std::string_view lineNumber, std::string_view command,
-                   std::string_view message) override;
+    void showError(const engine::ErrorReport& report) override;
     void rememberWindowState(Window w) override;
     void minimizeWindow(Window w) override;
     void restoreWindowState(Window w) override;
@@ -61,8 +60,8 @@ class EnvironmentRunView final : public engine::RunView {
   private:
     QWidget* window(Window w) const;
 
-    TScrWinMain& main_;
-    TScriptWin& script_;
+    MainWindow& main_;
+    ScriptWindow& script_;
     Help& help_;
     platform::InputBox& inputBox_;
     QPointer<QWidget> watch_;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: veltra [--edit FILE]\n"
-    "       veltra SCRIPT [ARGS...]\n"
+    "       veltra [--] SCRIPT [ARGS...]\n"
     "Without arguments veltra opens the development environment; with --edit FILE it opens\n"
     "the environment with FILE loaded.\n"
     "\n"
@@ -25,8 +25,9 @@ constexpr const char* kUsage =
     "the run ends: status 0, or after a failure the error code (254 when stopped), with\n"
     "FILE:LINE: MESSAGE on standard error. %1 is the script's name, its own parameters start\n"
     "at %2.\n"
-    "A name without extension gets \".VLT\". SIGTERM or SIGINT stops the run and ends the\n"
-    "program; a second one ends it at once.\n"
+    "A name without extension gets \".VLT\"; after \"--\" the next argument is the script's\n"
+    "name, whatever it looks like (the launchers of Make EXE start veltra so). SIGTERM or\n"
+    "SIGINT stops the run and ends the program; a second one ends it at once.\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "The language reference: Help > Contents in the environment, or the pages of docs/\n"
@@ -46,16 +47,25 @@ bool HaveDisplay() {
 
 int RunVeltra(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const bool environment = args.empty() || args[0] == "--edit";
-    if (!args.empty() && args[0] == "--edit" && args.size() != 2) {
+    // After "--" the first argument names the script, even one that reads like an option.
+    const bool endOfOptions = !args.empty() && args[0] == "--";
+    if (endOfOptions) {
+        args.erase(args.begin());
+        if (args.empty()) {
+            std::fputs("veltra: -- must be followed by a script (see veltra --help)\n", stderr);
+            return kExitUsage;
+        }
+    }
+    const bool environment = !endOfOptions && (args.empty() || args[0] == "--edit");
+    if (environment && !args.empty() && args.size() != 2) {
         std::fputs("veltra: --edit takes one file name (see veltra --help)\n", stderr);
         return kExitUsage;
     }
-    if (!args.empty() && args[0] == "--help") {
+    if (!endOfOptions && !args.empty() && args[0] == "--help") {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (!args.empty() && args[0] == "--version") {
+    if (!endOfOptions && !args.empty() && args[0] == "--version") {
         std::printf("veltra (Brenvik) %s\n", BRENVIK_VERSION);
         return 0;
     }

@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -20,10 +21,23 @@ class ErrorDialogTest : public QObject {
     }
 
   private slots:
+    void theDialogIsCentredOnTheScreenAlsoWhenAWindowOwnsIt() {
+        QWidget owner;
+        owner.setGeometry(10, 10, 200, 100);
+        owner.show();
+        ErrorDialog d(&owner);
+        d.setReport({3, "FROB", "Invalid Command"});
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QPoint centre = d.screen()->availableGeometry().center();
+        // Within the frame's few pixels; the owner's centre lies far off.
+        QVERIFY(qAbs(d.geometry().center().x() - centre.x()) <= 4);
+        QVERIFY(qAbs(d.geometry().center().y() - centre.y()) <= 4);
+    }
+
     void showsTheReportAsPlainText() {
         ErrorDialog d;
-        d.setReport(QStringLiteral("3"), QStringLiteral("INFO <b>x</b> & y"),
-                    QStringLiteral("Invalid Command"));
+        d.setReport({3, "INFO <b>x</b> & y", "Invalid Command"});
         QCOMPARE(d.windowTitle(), QStringLiteral("Script Error"));
         QCOMPARE(Value(d, "tcLineNo")->text(), QStringLiteral("3"));
         QCOMPARE(Value(d, "tcCommand")->text(), QStringLiteral("INFO <b>x</b> & y"));
@@ -44,7 +58,7 @@ class ErrorDialogTest : public QObject {
         ErrorDialog d;
         const QString longLine =
             QStringLiteral("INFO ") + QString(QStringLiteral("word ")).repeated(60);
-        d.setReport(QStringLiteral("1"), longLine, QString());
+        d.setReport({1, longLine.toStdString(), ""});
         QLabel* command = Value(d, "tcCommand");
         QVERIFY(command->wordWrap());
         const int line = command->fontMetrics().lineSpacing();
@@ -56,7 +70,7 @@ class ErrorDialogTest : public QObject {
 
     void returnChoosesOkAndClosesTheDialog() {
         ErrorDialog d;
-        d.setReport(QStringLiteral("2"), QStringLiteral("X"), QStringLiteral("Invalid Command"));
+        d.setReport({2, "X", "Invalid Command"});
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         auto* ok = d.findChild<QPushButton*>(QStringLiteral("OKBtn"));
@@ -80,10 +94,17 @@ class ErrorDialogTest : public QObject {
         QVERIFY(d.isVisible());
     }
 
+    void reportTextIsTheCaptionAndTheThreeValues() {
+        QCOMPARE(brenvik::ide::ReportText({12, "GOTO %a", "Label not found"}),
+                 QStringLiteral("Script Error\nLine No: 12\nCommand: GOTO %a\nError: Label not "
+                                "found\n"));
+        QCOMPARE(brenvik::ide::ReportText({1, "", ""}),
+                 QStringLiteral("Script Error\nLine No: 1\nCommand: \nError: \n"));
+    }
+
     void ctrlCCopiesTheReport() {
         ErrorDialog d;
-        d.setReport(QStringLiteral("3"), QStringLiteral("FROBNICATE a, b"),
-                    QStringLiteral("Invalid Command"));
+        d.setReport({3, "FROBNICATE a, b", "Invalid Command"});
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QApplication::clipboard()->clear();

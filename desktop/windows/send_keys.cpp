@@ -95,7 +95,9 @@ bool SendKeys(Engine& e, const Text& title, const Text& keys) {
     WindowSystem& ws = *e.platform.windows;
     if (!ws.awaitInput(w)) return false;
     SendKeyText(e, ws, keys);
-    return true;
+    // A desktop that offers no keyboard to type on (not even a Shift key) typed nothing.
+    std::uint32_t shift = 0;
+    return ws.namedKey(Key::kShift, shift);
 }
 
 }  // namespace brenvik::desktop

@@ -22,10 +22,9 @@ VltServices::VltServices(std::FILE* in, std::FILE* out, std::FILE* err)
       sound(platform::ModulePath(BRENVIK_SOUND_MODULE)),
       collation(platform::ModulePath(BRENVIK_COLLATION_MODULE)),
       // Dialogs come with their window system, which the loop then serves every 10 ms.
-      dialogs(platform::ModulePath(BRENVIK_DIALOG_MODULE), err,
-              [this](std::function<void()> pump) {
-                  loop.addWindowPump(std::move(pump), kDialogPollMs);
-              }),
+      dialogs(platform::ModulePath(BRENVIK_DIALOG_MODULE), err, [this](std::function<void()> pump) {
+          loop.addWindowPump(std::move(pump), kDialogPollMs);
+      }),
       accessibility(platform::ModulePath(BRENVIK_ACCESSIBILITY_MODULE)) {}
 
 engine::Platform VltServices::platform() {
@@ -45,11 +44,11 @@ engine::Platform VltServices::platform() {
     p.programs = &programs;
     p.sound = &sound;
     p.collation = &collation;
+    p.accessibility = &accessibility;
     p.clipboard = &desktop.clipboard();
     p.windows = &desktop.windows();
     p.dialogs = &dialogs;
     p.cursor = &dialogs.cursor();
-    p.accessibility = &accessibility;
     return p;
 }
 

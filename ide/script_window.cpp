@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -654,8 +655,10 @@ void ScriptWindow::replaceItemClick() {
 
 bool ScriptWindow::findInScript(const QString& what, const FindOptions& options) {
     int found = 0;
-    if (!FindInScript(doc_.crlfText(), selStart(), selLength(), what, options, found)) return false;
-    setSelection(found, static_cast<int>(what.size()));
+    int length = 0;
+    if (!FindInScript(doc_.crlfText(), selStart(), selLength(), what, options, found, &length))
+        return false;
+    setSelection(found, length);
     return true;
 }
 
@@ -680,15 +683,36 @@ void ScriptWindow::replace(const QString& what, const QString& with, const FindO
     if (mmScript_->isReadOnly()) return;
     QTextCursor edit = mmScript_->textCursor();
     edit.beginEditBlock();
-    const QString selected = mmScript_->textCursor().selectedText();
-    if (!selected.isEmpty() && selected.compare(what, Qt::CaseInsensitive) == 0) replaceSelection();
-    bool found = findInScript(what, options);
-    while (found && all) {
-        replaceSelection();
-        found = findInScript(what, options);
+    if (all) {
+        // The whole text, from its top down, whatever the direction; one undo takes it back.
+        FindOptions down = options;
+        down.down = true;
+        setSelection(0, 0);
+        int count = 0;
+        while (findInScript(what, down)) {
+            replaceSelection();
+            ++count;
+        }
+        edit.endEditBlock();
+        prompts_.inform(count == 0   ? QStringLiteral("Cannot find \"") + what + u'"'
+                        : count == 1 ? QStringLiteral("Replaced 1 occurrence.")
+                                     : QStringLiteral("Replaced %1 occurrences.").arg(count));
+        return;
     }
+    const QString selected = mmScript_->textCursor().selectedText();
+    bool matches = false;
+    if (options.regex) {
+        const QRegularExpression re(QRegularExpression::anchoredPattern(what),
+                                    options.matchCase ? QRegularExpression::NoPatternOption
+                                                      : QRegularExpression::CaseInsensitiveOption);
+        matches = !selected.isEmpty() && re.isValid() && re.match(selected).hasMatch();
+    } else {
+        matches = !selected.isEmpty() && selected.compare(what, Qt::CaseInsensitive) == 0;
+    }
+    if (matches) replaceSelection();
+    const bool found = findInScript(what, options);
     edit.endEditBlock();
-    if (!found && !all) prompts_.warn(QStringLiteral("Cannot find \"") + what + u'"');
+    if (!found) prompts_.warn(QStringLiteral("Cannot find \"") + what + u'"');
 }
 
 // --- help ----------------------------------------------------------------------------------

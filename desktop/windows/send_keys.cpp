@@ -89,7 +89,9 @@ void SendKeyText(Engine& e, WindowSystem& ws, const Text& keys) {
 bool SendKeys(Engine& e, const Text& title, const Text& keys) {
     if (!ActivateWindow(e, title)) return false;
     SendKeyText(e, *e.platform.windows, keys);
-    return true;
+    // A desktop that offers no keyboard to type on (not even a Shift key) typed nothing.
+    std::uint32_t shift = 0;
+    return e.platform.windows->namedKey(Key::kShift, shift);
 }
 
 }  // namespace brenvik::desktop

@@ -31,7 +31,9 @@
 //
 // In file texts, \n stands for a line feed, \r for a carriage return and \\ for a backslash.
 //
-// Without an expected error the run must end normally. Boxes not expected are failures too.
+// Without an expected error the run must end normally. Boxes not expected are failures too, and
+// so is a "REM expect" line (or a "REM word:" line) that none of these takes, such as a misspelt
+// one, which would otherwise expect nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +87,7 @@ struct Expectations {
     std::optional<std::string> window;
     std::vector<std::pair<int, std::string>> controls;
     std::optional<std::string> cursor;
+    std::vector<std::string> unknown;  // lines that look like expectations but none takes
 };
 
 // "A ; B ; C" as its actions.
@@ -100,6 +103,15 @@ std::vector<std::string> SplitActions(std::string_view s) {
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
+}
+
+// Whether a REM line's text looks like one of the lines above: "expect..." or "word: ...".
+bool LooksLikeADirective(std::string_view l) {
+    if (StartsWith(l, "expect")) return true;
+    std::size_t i = 0;
+    while (i < l.size() && l[i] >= 'a' && l[i] <= 'z')
+        ++i;
+    return i > 0 && i < l.size() && l[i] == ':';
 }
 
 std::string Unescape(std::string_view s) {
@@ -160,12 +172,24 @@ Expectations ParseExpectations(const std::string& source) {
         } else if (StartsWith(l, "expect error ")) {
             std::istringstream in{std::string(l.substr(13))};
             std::string at, lineWord;
-            in >> ex.errorCode >> at >> lineWord >> ex.errorLine;
+            int code = 0, errorLine = 0;
+            if (in >> code >> at >> lineWord >> errorLine && at == "at" && lineWord == "line" &&
+                (in >> std::ws).eof()) {
+                ex.errorCode = code;
+                ex.errorLine = errorLine;
+            } else {
+                ex.unknown.push_back(line);
+            }
         } else if (StartsWith(l, "program: ")) {
             const std::string_view rest = l.substr(9);
             const std::size_t blank = rest.rfind(' ');
-            ex.programs.emplace_back(std::string(rest.substr(0, blank)),
-                                     std::stoll(std::string(rest.substr(blank + 1))));
+            std::istringstream in{std::string(rest.substr(blank + 1))};
+            std::int64_t runsMs = 0;
+            if (blank != std::string_view::npos && in >> runsMs && in.eof()) {
+                ex.programs.emplace_back(std::string(rest.substr(0, blank)), runsMs);
+            } else {
+                ex.unknown.push_back(line);
+            }
         } else if (StartsWith(l, "expect started: ")) {
             ex.started.emplace_back(l.substr(16));
         } else if (StartsWith(l, "expect sound: ")) {
@@ -183,24 +207,70 @@ Expectations ParseExpectations(const std::string& source) {
         } else if (StartsWith(l, "expect control ")) {
             std::string_view rest = l.substr(15);
             const std::size_t colon = rest.find(": ");
-            ex.controls.emplace_back(std::stoi(std::string(rest.substr(0, colon))),
-                                     std::string(rest.substr(colon + 2)));
+            std::istringstream in{std::string(rest.substr(0, colon))};
+            int index = 0;
+            if (colon != std::string_view::npos && in >> index && in.eof()) {
+                ex.controls.emplace_back(index, std::string(rest.substr(colon + 2)));
+            } else {
+                ex.unknown.push_back(line);
+            }
         } else if (StartsWith(l, "expect cursor: ")) {
             ex.cursor = l.substr(15);
         } else if (StartsWith(l, "expect var %") && l.size() > 12) {
             VarExpectation v{static_cast<char32_t>(l[12]), true, {}};
             std::string_view rest = l.substr(13);
-            if (StartsWith(rest, " unset")) {
+            if (rest == " unset") {
                 v.set = false;
             } else if (StartsWith(rest, " = ")) {
                 v.text = rest.substr(3);
             } else if (rest == " =") {
                 v.text.clear();
+            } else {
+                ex.unknown.push_back(line);
+                continue;
             }
             ex.vars.push_back(v);
+        } else if (LooksLikeADirective(l)) {
+            ex.unknown.push_back(line);
         }
     }
     return ex;
+}
+
+// Lines that look like expectations but are not written as any rule reads them: each would
+// expect nothing at all if it were passed over.
+TEST(ScriptExpectations, LinesNoRuleTakesAreReported) {
+    const char* const cases[] = {
+        "REM expects: 1",                // misspelt word
+        "REM expect:1",                  // no blank after the colon
+        "REM expect info: 1",            // no such kind of box
+        "REM expect eror 12 at line 3",  // misspelt word
+        "REM expect error 12 at 3",      // "line" left out
+        "REM expect error twelve at line 3",
+        "REM expect error 12 at line 3 4",
+        "REM expect var %A == 1",
+        "REM expect var %A unset now",
+        "REM expect var %",
+        "REM expect control x: text",
+        "REM expect control 3 text",
+        "REM program: notepad soon",
+        "REM fle: a.txt = text",  // misspelt directive
+    };
+    for (const char* text : cases) {
+        const Expectations ex = ParseExpectations(std::string("INFO 1\n") + text + "\n");
+        EXPECT_EQ(ex.unknown, std::vector<std::string>{text}) << text;
+    }
+    // Comments and the lines the rules take are not reported.
+    const Expectations ex = ParseExpectations(
+        "REM A comment: with a colon\nREM the end\nREM expect: 1\nREM expect error 12 at line 3\n"
+        "REM expect var %A = 1\nREM expect var %B unset\nREM expect control 2: x\n"
+        "REM program: notepad 100\nREM file: a.txt = text\n");
+    EXPECT_EQ(ex.unknown, std::vector<std::string>{});
+    EXPECT_EQ(ex.errorCode, 12);
+    EXPECT_EQ(ex.errorLine, 3);
+    EXPECT_EQ(ex.programs.size(), 1u);
+    EXPECT_EQ(ex.controls.size(), 1u);
+    EXPECT_EQ(ex.vars.size(), 2u);
 }
 
 std::string Describe(const std::vector<std::string>& boxes) {
@@ -224,6 +294,8 @@ TEST_P(ScriptTest, Runs) {
     const fs::path path = GetParam();
     const std::string source = brenvik::testing::ReadFile(path);
     const Expectations ex = ParseExpectations(source);
+    for (const std::string& line : ex.unknown)
+        ADD_FAILURE() << "no rule takes the line: " << line;
 
     EngineFixture f;
     FakeRunView view;

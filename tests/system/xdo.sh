@@ -1,6 +1,6 @@
 # Shell functions that drive the program's windows as a user would, with xdotool and xclip;
-# sourced, not run. The sourcing script defines fail MESSAGE, and keeps the process id of the
-# program it started in pid (for ends).
+# sourced, not run. The sourcing script defines fail MESSAGE and wait_for (common.sh), and keeps
+# the process id of the program it started in pid (for ends and menu_shown).
 
 # window TITLE: the id of the visible window titled exactly TITLE, waiting up to 10 s; never the
 # window whose id is in skip_window (a main window that shares its title with the boxes).
@@ -17,6 +17,17 @@ window() {
         sleep 0.1
     done
     fail "no window titled '$1' appeared"
+}
+
+# menu_shown: a menu of the program is open: one of its windows that the window manager does
+# not manage (override-redirect, as menus and other popups are) is shown. (Its window type is
+# no sign: Qt gives a menu's window made anew the type "normal".)
+menu_shown() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        xwininfo -id "$w" 2>/dev/null | grep -q "Override Redirect State: yes" && return 0
+    done
+    return 1
 }
 
 # press WINDOW KEYS...: activates the window and types the keys.

@@ -53,8 +53,11 @@ class FileDialogTest : public QObject {
             title = d->windowTitle();
             filters = d->nameFilters();
             d->setDirectory(dir.path());
-            d->selectFile(QStringLiteral("notes.txt"));
-            static_cast<QDialog*>(d)->accept();  // QFileDialog hides it; OK does the same
+            // Typed into the file name field, which has the focus, and taken with Return.
+            QWidget* field = QApplication::focusWidget();
+            QVERIFY(field != nullptr);
+            QTest::keyClicks(field, QStringLiteral("notes.txt"));
+            QTest::keyClick(field, Qt::Key_Return);
         });
         QtFileDialog dialog;
         std::string fileName;

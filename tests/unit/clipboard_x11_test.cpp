@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/x11/x11_clipboard.h"
+#include "tests/support/unserved_display.h"
 
 namespace brenvik::platform {
 namespace {
@@ -34,7 +35,8 @@ class SavedDisplay {
 
 TEST(X11Clipboard, WithoutADisplayEveryCallFails) {
     // No display named, and one named that no server serves.
-    for (const char* display : {static_cast<const char*>(nullptr), ":987"}) {
+    const brenvik::testing::UnservedDisplay unserved;
+    for (const char* display : {static_cast<const char*>(nullptr), unserved.name().c_str()}) {
         SavedDisplay saved(display);
         X11Clipboard clipboard;
         std::string text = "stale";

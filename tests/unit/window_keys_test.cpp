@@ -164,5 +164,16 @@ TEST(WindowKeys, SendActivatesTheWindowFirst) {
     }
 }
 
+TEST(WindowKeys, SendWithoutAKeyboardFails) {
+    EngineFixture f;
+    f.windows.add(1, "Editor");
+    f.windows.keyboard = false;
+    f.SetLine("SEND,edit,Hi");
+    CmdWindow(f.engine);
+    EXPECT_FALSE(f.engine.state.okFlag);
+    EXPECT_EQ(f.windows.ops, std::vector<std::string>{"raise 1"});
+    EXPECT_EQ(WithoutMarks(f.windows.keys), "");
+}
+
 }  // namespace
 }  // namespace brenvik::desktop

@@ -65,6 +65,9 @@ geometry() {
     xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
 }
 
+# sized ID WIDTHxHEIGHT: the window's client area has that size.
+sized() { [ "$(geometry "$1")" = "$2" ]; }
+
 # A picture of 16 by 8 pixels.
 picture() {
     {
@@ -92,7 +95,7 @@ LIST 1, ADD, @NEXT(ITEMS)/@NEXT(ITEMS)/@NEXT(ITEMS)
 LIST 1, SAVEFILE, result
 DIALOG CLOSE'
     id=$(window Order) || exit 1
-    [ "$(geometry "$id")" = 260x180 ] || fail "client area $(geometry "$id"), expected 260x180"
+    wait_for sized "$id" 260x180 || fail "client area $(geometry "$id"), expected 260x180"
     xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kept on top"
     xdotool windowactivate --sync "$id" >/dev/null 2>&1
     xdotool type --delay 20 "Ann Lee"
@@ -148,16 +151,19 @@ resize)
 LIST 1, CREATE
 WAIT EVENT
 LIST 1, ADD, @EVENT()
+LIST 1, SAVEFILE, first
 WAIT EVENT
 LIST 1, ADD, @EVENT()
 LIST 1, SAVEFILE, result
 DIALOG CLOSE'
     id=$(window Sizes) || exit 1
     xdotool windowsize --sync "$id" 400 300 >/dev/null 2>&1 || fail "cannot resize the dialog"
-    wait_for test "$(geometry "$id")" = 400x300 || fail "client area $(geometry "$id")"
-    # OK at 120, 244 and Cancel at 216, 244, each 64 by 24: their middles.
+    wait_for sized "$id" 400x300 || fail "client area $(geometry "$id")"
+    # OK at 120, 244 and Cancel at 216, 244, each 64 by 24: their middles. The second click
+    # comes once the script has taken the first event (an event not yet taken is replaced by
+    # a newer one).
     xdotool mousemove --window "$id" 152 256 click 1
-    sleep 0.3
+    wait_for grep -q '^OKBUTTON' first || fail "the click on OK gave no event: $(cat first 2>/dev/null)"
     xdotool mousemove --window "$id" 248 256 click 1
     finished
     expect_result "OKBUTTON
@@ -182,8 +188,9 @@ WAIT EVENT
         o=$(printf '%s\n' $stack | grep -n -i "^$(printf '0x%x' "$other")\$" | cut -d: -f1)
         [ -n "$d" ] && [ -n "$o" ] && [ "$d" -gt "$o" ]
     }
-    wait_for test "$(xdotool getactivewindow)" = "$other" || fail "the other window is not active"
-    above || fail "the dialog is below the activated window"
+    active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$other" ]; }
+    wait_for active || fail "the other window is not active"
+    wait_for above || fail "the dialog is below the activated window"
     xdotool windowactivate --sync "$id" >/dev/null 2>&1
     xdotool key alt+F4
     kill "$client_pid" 2>/dev/null

@@ -30,25 +30,41 @@ trap cleanup EXIT
 # Starts an Xvfb with the screen given (WIDTHxHEIGHTxDEPTH) and DPI; sets DISPLAY and xvfb_pid.
 # The server takes the first free display number, or, with a third argument "high", a free one
 # from 600 on, which the other tests' servers (taking the lowest free numbers) do not take soon
-# after this one has ended.
+# after this one has ended. Either way the server says on a descriptor which number it serves
+# once it is ready; a server that finds its number taken (by another suite's test that picked it
+# at the same moment) exits instead, and the next number is tried.
 start_xvfb() {
-    rm -f xvfb.display
+    local n= tries=0
     if [ "${3:-}" = high ]; then
-        local n=600
-        while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-        Xvfb ":$n" -screen 0 "$1" -dpi "$2" -nolisten tcp -noreset >xvfb.log 2>&1 &
+        # Suites that run at once start from different numbers.
+        n=$((600 + $$ % 200))
+    fi
+    while true; do
+        rm -f xvfb.display
+        if [ -n "$n" ]; then
+            while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+        fi
+        Xvfb ${n:+":$n"} -displayfd 3 -screen 0 "$1" -dpi "$2" -nolisten tcp -noreset \
+            3>xvfb.display >xvfb.log 2>&1 &
         xvfb_pid=$!
         servers+=("$xvfb_pid")
-        wait_for test -e "/tmp/.X11-unix/X$n" || fail "Xvfb did not start: $(cat xvfb.log)"
-        export DISPLAY=":$n"
-        return
-    fi
-    Xvfb -displayfd 3 -screen 0 "$1" -dpi "$2" -nolisten tcp -noreset 3>xvfb.display >xvfb.log 2>&1 &
-    xvfb_pid=$!
-    servers+=("$xvfb_pid")
-    wait_for test -s xvfb.display || fail "Xvfb did not start: $(cat xvfb.log)"
-    export DISPLAY=":$(head -n1 xvfb.display)"
+        wait_for started_or_gone "$xvfb_pid" || fail "Xvfb neither started nor ended: $(cat xvfb.log)"
+        if [ -s xvfb.display ]; then
+            export DISPLAY=":$(head -n1 xvfb.display)"
+            [ -z "$n" ] || [ "$DISPLAY" == ":$n" ] || fail "Xvfb serves $DISPLAY, not :$n"
+            return
+        fi
+        # Only a number taken meanwhile is worth another try.
+        [ -n "$n" ] && grep -q "server already running" xvfb.log ||
+            fail "Xvfb did not start: $(cat xvfb.log)"
+        tries=$((tries + 1))
+        [ $tries -lt 20 ] || fail "no free display number from 600 on: $(cat xvfb.log)"
+        n=$((n + 1))
+    done
 }
+
+# Whether the server has said which number it serves, or has ended.
+started_or_gone() { [ -s xvfb.display ] || ! kill -0 "$1" 2>/dev/null; }
 
 expect_text() {
     local what=$1 got=$2 expected=$3

@@ -21,7 +21,7 @@ edit() {
 # popup N: the editor's popup menu, its Nth item (1 Help at Cursor ... 4 Breakpoint at Cursor).
 popup() {
     press "$script" Menu
-    sleep 0.3
+    wait_for menu_shown || fail "the editor's popup menu did not open"
     local keys=()
     for _ in $(seq 1 "$1"); do keys+=(Down); done
     xdotool key --clearmodifiers "${keys[@]}" Return
@@ -73,15 +73,15 @@ step_watch)
     quit
     ;;
 step_over_wait)
-    # A single step over WAIT 5 returns at once with the next line selected.
-    printf 'WAIT 5\nMKD after\n' >wait.vlt
+    # A single step over WAIT 600 returns at once with the next line selected: a step that
+    # waited would keep the WAIT selected for far longer than the selection is looked at.
+    printf 'WAIT 600\nMKD after\n' >wait.vlt
     edit wait.vlt
     menu r i
-    started=$(date +%s%N)
     press "$script" F9
-    [ "$(selection "$script")" = "MKD after" ] || fail "the line after the WAIT is not selected"
-    elapsed=$((($(date +%s%N) - started) / 1000000))
-    [ "$elapsed" -lt 4000 ] || fail "the step took $elapsed ms"
+    after_wait_selected() { [ "$(selection "$script")" = "MKD after" ]; }
+    wait_for after_wait_selected ||
+        fail "the line after the WAIT is not selected: $(selection "$script")"
     [ ! -d after ] || fail "the step ran past the WAIT"
     press "$script" F8
     wait_for test -d after || fail "the next step did not run the line after the WAIT"

@@ -45,7 +45,7 @@ start() {
 # menu KEY ITEM: the item of a main-window menu through the mnemonics (f File, o Options ...).
 menu() {
     press "$main" "alt+$1"
-    sleep 0.2
+    wait_for menu_shown || fail "the menu of Alt+$1 did not open"
     xdotool key --clearmodifiers "$2"
 }
 

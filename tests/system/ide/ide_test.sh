@@ -64,9 +64,12 @@ unmodified_save)
     printf 'INFO x\n' >same.vlt
     touch -d '2020-01-01 00:00' same.vlt
     start -- --edit same.vlt
-    window "$work/same.vlt" >/dev/null || exit 1
+    script=$(window "$work/same.vlt") || exit 1
     menu f s
-    sleep 0.5
+    # The environment takes its input in order: once it has answered a later key (Ctrl+C in
+    # the editor), it has handled the Save.
+    press "$script" ctrl+a
+    [ "$(selection "$script")" = "INFO x" ] || fail "the editor does not hold the script"
     [ ! -e same.~vl ] || fail "a backup was written"
     [ "$(stat -c %Y same.vlt)" = "$(date -d '2020-01-01 00:00' +%s)" ] || fail "the file was written"
     quit
@@ -106,8 +109,13 @@ bar_height)
     # The bar can be widened but not made taller.
     start --
     read -r _ _ _ height < <(geometry "$main")
-    xdotool windowsize --sync "$main" 900 400 2>/dev/null || xdotool windowsize "$main" 900 400
-    sleep 0.3
+    read -r _ _ before _ < <(geometry "$main")
+    wide=900
+    [ "$before" != $wide ] || wide=950
+    xdotool windowsize "$main" $wide 400
+    # The new width shows that the size asked for has been dealt with.
+    widened() { [ "$(geometry "$main" | cut -d' ' -f3)" != "$before" ]; }
+    wait_for widened || fail "the bar was not widened from $before"
     read -r _ _ width now < <(geometry "$main")
     [ "$now" = "$height" ] || fail "the bar's height went from $height to $now"
     [ "$width" -ge 640 ] || fail "the bar is $width wide"

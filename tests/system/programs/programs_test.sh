@@ -20,7 +20,8 @@ fail() {
 background=()
 end_background() {
     local p
-    for p in "${background[@]}"; do kill "$p" 2>/dev/null || true; done
+    # (A stopped process takes the signal once it is continued.)
+    for p in "${background[@]}"; do kill "$p" 2>/dev/null && kill -CONT "$p" 2>/dev/null || true; done
     for p in "${background[@]}"; do wait "$p" 2>/dev/null || true; done
 }
 trap end_background EXIT
@@ -134,8 +135,7 @@ EOF
 run-wait-reused-pid)
     # RUN ... WAIT waits for the program it started, not for the process that is given the same
     # process id once that program has ended: in a PID namespace of its own the test hands the
-    # ended program's number to a "sleep 4" at once, and the script must still go on within the
-    # half-second poll.
+    # ended program's number to a "sleep 30" at once, and vlt must end while that still runs.
     if ! unshare --pid --fork --kill-child --mount-proc true 2>/dev/null; then
         echo "SKIP ($test): unshare --pid --mount-proc is not permitted here"
         exit 77
@@ -158,22 +158,23 @@ n=$(cat "$work/started.pid")
 # Until vlt has reaped it, the number is still the ended program's.
 for _ in $(seq 1 500); do kill -0 "$n" 2>/dev/null || break; sleep 0.001; done
 echo $((n - 1)) >/proc/sys/kernel/ns_last_pid
-sleep 4 &
-echo "$!" >"$work/reused.pid"
+sleep 30 &
+reused=$!
+echo "$reused" >"$work/reused.pid"
 echo "$n" >"$work/ended.pid"
 wait "$vlt_pid"
+kill -0 "$reused" 2>/dev/null && echo running >"$work/reused.state"
+kill "$reused"
 EOF
-    start=$(date +%s%N)
-    timeout 30 unshare --pid --fork --kill-child --mount-proc bash inside.sh "$vlt" "$work" ||
+    rm -f reused.state
+    timeout 60 unshare --pid --fork --kill-child --mount-proc bash inside.sh "$vlt" "$work" ||
         fail "the run in the namespace failed"
-    elapsed=$((($(date +%s%N) - start) / 1000000))
     if [ "$(cat reused.pid)" != "$(cat ended.pid)" ]; then
         echo "SKIP ($test): the process id $(cat ended.pid) could not be handed on"
         exit 77
     fi
     expect_file reuse.out "done"
-    echo "vlt ended after $elapsed ms"
-    [ $elapsed -lt 3000 ] || fail "RUN ... WAIT waited $elapsed ms for a process it did not start"
+    [ -e reused.state ] || fail "RUN ... WAIT waited for the process it did not start"
     ;;
 
 run-pipes)
@@ -186,12 +187,12 @@ RUN %4 streams %2, WAIT
 RUN /bin/sh -c %Qecho $$ > %3; exec sleep 30%Q
 WAIT 1
 EOF
-    start=$(date +%s%N)
     timeout 20 "$vlt" script.vlt "$work/piped.log" "$work/sleeper.pid" "$helper" 2>&1 |
         cat >piped.out
-    elapsed=$((($(date +%s%N) - start) / 1000000))
+    # cat has ended, so nothing holds the pipe: had the program that still runs been given it,
+    # cat would wait for that program's end.
+    kill -0 "$(cat sleeper.pid)" 2>/dev/null || fail "the started program did not run on"
     background+=("$(cat sleeper.pid)")
-    [ $elapsed -lt 5000 ] || fail "vlt | cat took $elapsed ms"
     expect_file piped.log "/dev/null
 /dev/null
 /dev/null"
@@ -205,17 +206,22 @@ $work/filed.err"
 
 runh-windowless)
     # RUNH, RUNM and RUNZ of programs that never map a window: vlt ends at once, without
-    # waiting the seconds a first window is looked for.
+    # waiting the five seconds a first window is looked for. The programs run for four seconds:
+    # vlt ends while they still run, which only such a wait (or three starts that take
+    # seconds) would prevent.
     cat >script.vlt <<'EOF'
-RUNH /bin/sleep 4
-RUNM /bin/sleep 4
-RUNZ /bin/sleep 4
+%Q = @CHR(34)
+RUNH /bin/sh -c %Qecho $$ >> %2; exec sleep 4%Q
+RUNM /bin/sh -c %Qecho $$ >> %2; exec sleep 4%Q
+RUNZ /bin/sh -c %Qecho $$ >> %2; exec sleep 4%Q
 EOF
-    start=$(date +%s%N)
-    timeout 20 "$vlt" script.vlt || fail "vlt failed"
-    elapsed=$((($(date +%s%N) - start) / 1000000))
-    echo "vlt ended after $elapsed ms"
-    [ $elapsed -lt 2000 ] || fail "vlt took $elapsed ms to end"
+    rm -f windowless.pids
+    timeout 20 "$vlt" script.vlt "$work/windowless.pids" || fail "vlt failed"
+    [ "$(wc -l <windowless.pids)" = 3 ] || fail "not three programs started: $(cat windowless.pids)"
+    while read -r p; do
+        kill -0 "$p" 2>/dev/null || fail "vlt ended after its program $p"
+        background+=("$p")
+    done <windowless.pids
     ;;
 
 script-program)
@@ -231,6 +237,8 @@ play-wait)
     # ALSA's default output is the file plugin writing into a FIFO, which the helper empties only
     # as fast as the sound would play: the output takes real time, as a sound card does. While
     # an asynchronous sound plays, programs start and end, and the sound must play on unharmed.
+    # For the asynchronous one the helper is held (stopped) until the script has reached its
+    # next line: only a PLAY that goes on at once, before the sound is out, lets it get there.
     sox -n -r 8000 -c 1 -b 16 -e signed-integer tone.wav synth 1.5 sine 440
     sox tone.wav -t raw expected.raw
     size=$(stat -c %s expected.raw)
@@ -245,12 +253,13 @@ EOF
     for mode in sync async; do
         rm -f sound.fifo played.raw sizes.log
         mkfifo sound.fifo
-        timeout 60 "$helper" pace sound.fifo played.raw 16000 &
+        # (The helper ends by itself once the sound output is closed, or when it is not opened
+        # within 30 s.)
+        "$helper" pace sound.fifo played.raw 16000 &
         pacer=$!
         background+=($pacer)
         wait_arg=$([ $mode == sync ] && echo wait || echo W)
-        start=$(date +%s%N)
-        run_script "$work/tone.wav" "$helper" "$work/played.raw" "$work/sizes.log" <<EOF
+        cat >script.vlt <<EOF
 PLAY %2, $wait_arg
 %A = @OK()
 RUN %3 filesize %4 %5, WAIT
@@ -260,7 +269,22 @@ RUN /bin/true
 RUN %3 record %5 ok=%A, WAIT
 REM end
 EOF
-        elapsed=$((($(date +%s%N) - start) / 1000000))
+        args=("$work/tone.wav" "$helper" "$work/played.raw" "$work/sizes.log")
+        status=0
+        if [ $mode == sync ]; then
+            timeout 30 "$vlt" script.vlt "${args[@]}" || status=$?
+        else
+            # Held once it has its input open, before it has read anything.
+            wait_for test -e played.raw || fail "the sound output helper did not start"
+            kill -STOP $pacer
+            timeout 30 "$vlt" script.vlt "${args[@]}" &
+            run=$!
+            background+=($run)
+            wait_for test -s sizes.log || fail "async: the next line did not run while the sound played"
+            kill -CONT $pacer
+            wait $run || status=$?
+        fi
+        [ $status -eq 0 ] || fail "$mode: vlt exited with $status"
         wait_for bash -c "! kill -0 $pacer 2>/dev/null" || fail "the sound output was not closed"
         wait $pacer || fail "the pacer failed"
         cmp -s played.raw expected.raw || fail "$mode: the samples played differ from the file's"
@@ -277,7 +301,7 @@ EOF
             [ "$at_next_line" -lt $((size - 4096)) ] ||
                 fail "async: the next line waited for $at_next_line of $size bytes"
         fi
-        echo "$mode: $at_next_line of $size bytes played before the next line; run $elapsed ms"
+        echo "$mode: $at_next_line of $size bytes played before the next line"
     done
     ;;
 

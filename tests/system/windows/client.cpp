@@ -12,8 +12,9 @@
 // they arrive: the text a key types, or "<NAME>" for a key that types none (with C-, A-, S- in
 // front for Ctrl, Alt, Shift held), each window's keys after a line "window N:" when it takes
 // over from another. LOG.geometry holds "LEFT TOP WIDTH HEIGHT" of the first window's inside
-// (root coordinates), rewritten at every change. A close request ends the client after a line
-// "closed". The windows are 320 by 200 pixels at 100, 100.
+// (root coordinates), rewritten at every change, and LOG.pid the client's process id (written
+// before LOG, so that a test that has seen LOG can end the client, --no-pid or not). A close
+// request ends the client after a line "closed". The windows are 320 by 200 pixels at 100, 100.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -21,6 +22,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -78,24 +80,33 @@ Window MakeWindow(Display* dpy, const std::string& title, bool withPid) {
     return w;
 }
 
-// Leaves n keycodes without keysyms.
+// Leaves n keycodes without keysyms. The keycodes from the first one changed to the last one
+// are written in one request (the others among them as they are): the window manager rereads
+// its key bindings at every change of the mapping, which takes it tens of milliseconds, and a
+// request per keycode kept it from mapping the windows for a second.
 void KeepSpare(Display* dpy, int n) {
     int first = 0, last = 0;
     XDisplayKeycodes(dpy, &first, &last);
     int perCode = 0;
-    KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    const int count = last - first + 1;
+    KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(first), count, &perCode);
     if (map == nullptr) return;
-    for (int code = first; code <= last; ++code) {
+    int from = count, to = -1;
+    for (int code = 0; code < count; ++code) {
         bool empty = true;
         for (int i = 0; i < perCode; ++i)
-            empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+            empty = empty && map[code * perCode + i] == NoSymbol;
         if (!empty) continue;
         if (n > 0) {
             --n;
             continue;
         }
-        KeySym sym = XK_F35;
-        XChangeKeyboardMapping(dpy, code, 1, &sym, 1);
+        map[code * perCode] = XK_F35;
+        from = std::min(from, code);
+        to = code;
+    }
+    if (to >= from) {
+        XChangeKeyboardMapping(dpy, first + from, perCode, map + from * perCode, to - from + 1);
     }
     XFree(map);
     XSync(dpy, False);
@@ -141,6 +152,10 @@ int main(int argc, char** argv) {
     }
     std::setlocale(LC_ALL, "C.UTF-8");
     XSetLocaleModifiers("@im=none");
+    if (std::FILE* f = std::fopen((std::string(argv[1]) + ".pid").c_str(), "w")) {
+        std::fprintf(f, "%ld\n", static_cast<long>(getpid()));
+        std::fclose(f);
+    }
     logFile = std::fopen(argv[1], "w");
     if (logFile == nullptr) {
         std::perror(argv[1]);

@@ -2,12 +2,12 @@
 # System tests of window control and keystrokes, run by vlt on the private desktop of
 # with-desktop against the windows of the test client.
 #
-#   windows_test.sh TEST VLT CLIENT
+#   windows_test.sh TEST VLT CLIENT UNSERVED_DISPLAY
 #
 # Every wait is bounded: vlt runs under timeout, and a poll gives up after ten seconds.
 set -euo pipefail
 
-test=$1 vlt=$2 client=$3
+test=$1 vlt=$2 client=$3 unserved_display=${4:-}
 work=${BRENVIK_DESKTOP_WORK:?runs under tests/system/with-desktop}/windows
 mkdir -p "$work"
 cd "$work"
@@ -63,25 +63,59 @@ expect_text() {
 keys_of() { tail -n +2 "$work/$1"; }
 
 # The window titled exactly $1, waiting up to 5 s for it to have its title (a client says
-# "ready" before the window manager has always seen its name).
+# "ready" before the window manager has always seen its name); fails when none comes. Called
+# as id=$(window_of TITLE), one to a line, so that the failure ends the test.
 window_of() {
-    local id
+    local pattern id
+    pattern=$(printf '%s' "$1" | sed 's/[][\.*^$+?(){}|]/\\&/g')
     for _ in $(seq 1 100); do
-        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1)
+        id=$(xdotool search --name "^${pattern}\$" 2>/dev/null | head -n1)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
         fi
         sleep 0.05
     done
+    fail "no window titled '$1' appeared"
+}
+
+# The COUNT characters from the code point FIRST on, which take three bytes in UTF-8 each.
+utf8_run() {
+    local cp escapes=''
+    for ((cp = $1; cp < $1 + $2; cp++)); do
+        escapes+=$(printf '\\x%02x\\x%02x\\x%02x' $((0xe0 | cp >> 12)) \
+            $((0x80 | (cp >> 6 & 0x3f))) $((0x80 | (cp & 0x3f))))
+    done
+    printf "$escapes"
+}
+
+# keymap FILE: the server's keyboard mapping, written to FILE.
+keymap() {
+    xkbcomp -xkb "$DISPLAY" "$1" 2>xkbcomp.err ||
+        fail "xkbcomp could not read the mapping: $(cat xkbcomp.err)"
 }
 
 state_of() { xprop -id "$1" _NET_WM_STATE WM_STATE; }
 
-# Whether the window manager names the window as the active one.
-active_is() { xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x$' "$1")"; }
+# Whether the window manager names the window as the active one (never so for no window).
+active_is() {
+    [ -n "$1" ] || fail "active_is: no window given"
+    xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x$' "$1")"
+}
 
 case $test in
+helpers)
+    # The helpers above fail when what they wait for never comes, rather than giving an empty
+    # answer that a later check could take for "no window".
+    if (window_of "Never shown" >/dev/null 2>&1); then
+        fail "window_of answered for a window that never appeared"
+    fi
+    start_client a.log "Shown"
+    [ "$(window_of Shown)" == "$(xdotool search --name '^Shown$' | head -n1)" ] ||
+        fail "window_of did not find the window shown"
+    if (active_is "" 2>/dev/null); then fail "active_is took no window for the active one"; fi
+    ;;
+
 lookup)
     long="Long$(printf 'x%.0s' $(seq 1 126))"  # 130 characters
     start_client a.log "Alpha One"
@@ -157,7 +191,9 @@ shown 50 60 280 180"
 
 vanish)
     # Every wait of the window commands ends when the window goes: against a window replaced
-    # every 30 ms, ten rounds of commands take far less than the second each wait allows.
+    # every 30 ms, ten rounds of commands take far less than the second each wait allows. A
+    # wait that did not end with its window would cost about a minute for the sixty commands;
+    # the bound, 20 s, is far above what they take on a loaded machine.
     start_client v.log --churn "Churning"
     start=$(date +%s%N)
     run_script 0 <<'EOF'
@@ -177,7 +213,7 @@ INFO done
 EOF
     took=$((($(date +%s%N) - start) / 1000000))
     expect_text "the output" "$(cat out.txt)" "done"
-    [ "$took" -lt 3000 ] || fail "sixty commands took $took ms"
+    [ "$took" -lt 20000 ] || fail "sixty commands took $took ms"
     echo "sixty commands against vanishing windows: $took ms"
     ;;
 
@@ -258,7 +294,7 @@ send-us | send-de)
     layout=${test#send-}
     setxkbmap "$layout"
     start_client e.log "Editor"
-    xkbcomp -xkb "$DISPLAY" keymap-before.xkb 2>/dev/null
+    keymap keymap-before.xkb
     # A Shift the user still holds and a locked Caps Lock change nothing, and stay as they were.
     xdotool keydown Shift_L
     xdotool key Caps_Lock
@@ -280,26 +316,37 @@ EOF
     wait_for grep -q '!Aa$' e.log ||
         fail "Shift or Caps Lock not as before: $(keys_of e.log)"
     # More characters without a key than spare keycodes (a few dozen): they take turns.
-    many=''
-    for ((cp = 0x4e00; cp < 0x4e00 + 150; cp++)); do
-        many+=$(printf "\\x%02x\\x%02x\\x%02x" $((0xe0 | cp >> 12)) $((0x80 | (cp >> 6 & 0x3f))) \
-            $((0x80 | (cp & 0x3f))))
-    done
-    many=$(printf "$many")
+    many=$(utf8_run 0x4e00 150)
     before=$(keys_of e.log)
     printf 'WINDOW SEND,editor,"%s"\n' "$many" | run_script
     wait_for grep -q "$many\$" e.log || fail "the keys did not arrive: $(keys_of e.log)"
     expect_text "the keys received" "$(keys_of e.log)" "$before$many"
-    # The keycodes lent to characters without a key of their own are empty again, soon after
-    # the text, while the script runs on, and at its end.
-    run_script 0 "$DISPLAY" "$work/keymap-during.xkb" <<'EOF'
+    # The keycodes lent to characters without a key of their own are empty again soon after the
+    # text, while the script runs on (until the test lets it end by making the file go-on), and
+    # at its end.
+    cat >script.vlt <<'EOF'
 WINDOW SEND,editor,"€日ł"
-WAIT 1
-RUN xkbcomp -xkb %2 %3,WAIT
+:wait
+IF @NULL(@FILE(%2,))
+  WAIT 1
+  GOTO wait
+END
 EOF
+    rm -f go-on
+    timeout 30 "$vlt" script.vlt "$work/go-on" >out.txt 2>err.txt &
+    running=$!
     wait_for grep -q "€日ł$" e.log || fail "the keys did not arrive: $(keys_of e.log)"
-    xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
-    diff keymap-before.xkb keymap-during.xkb >&2 || fail "the keyboard mapping changed for long"
+    given_back() { keymap keymap-during.xkb && cmp -s keymap-before.xkb keymap-during.xkb; }
+    if ! wait_for given_back; then
+        diff keymap-before.xkb keymap-during.xkb >&2
+        fail "the keyboard mapping changed for long"
+    fi
+    kill -0 $running 2>/dev/null || fail "the script ended early: $(cat err.txt)"
+    touch go-on
+    status=0
+    wait $running || status=$?
+    [ $status -eq 0 ] || fail "vlt exited with $status: $(cat err.txt)"
+    keymap keymap-after.xkb
     diff keymap-before.xkb keymap-after.xkb >&2 || fail "the keyboard mapping changed"
     ;;
 
@@ -307,27 +354,23 @@ keys-held)
     # Nothing stays pressed and no keycode stays lent when vlt is ended in the middle of a SEND:
     # by two quick Ctrl+C (the second ends it at once), or by kill -9 and a later run.
     start_client k.log --spare 3 "Keys"
-    xkbcomp -xkb "$DISPLAY" keymap-before.xkb 2>/dev/null
+    keymap keymap-before.xkb
     # Ctrl and Alt held over more characters without a key than there are spare keycodes, so
-    # that the keycodes take turns and the text takes a few seconds.
-    many=''
-    for ((cp = 0x4e00; cp < 0x4e00 + 120; cp++)); do
-        many+=$(printf '\\x%02x\\x%02x\\x%02x' $((0xe0 | cp >> 12)) $((0x80 | (cp >> 6 & 0x3f))) \
-            $((0x80 | (cp & 0x3f))))
-    done
-    printf 'WINDOW SEND,keys,@CTRL(@ALT("%s"))\n' "$(printf "$many")" >held.vlt
+    # that the keycodes take turns and the text takes a few seconds. Each way types characters
+    # of its own (from U+4E00 and from U+5E00), so that the keys of one run still on their way
+    # to the client are not counted for the next.
     pressed() { xinput query-state "Virtual core XTEST keyboard" | grep "=down" || true; }
-    arrived() { [ "$(grep -o "<C-A-" k.log | wc -l)" -ge "$1" ]; }
+    arrived() { [ "$(grep -o "<C-A-U$1" k.log | wc -l)" -ge 5 ]; }
     released() { [ -z "$(pressed)" ]; }
-    count=0
+    first=0x4e00
     for way in signals kill; do
+        printf 'WINDOW SEND,keys,@CTRL(@ALT("%s"))\n' "$(utf8_run $first 120)" >held.vlt
         "$vlt" held.vlt >held.out 2>&1 &
         pid=$!
         # Past the first few characters the keycodes take turns, and vlt mostly waits for the
         # client to read a key before it lends the keycode anew: the signals come in that wait.
-        count=$((count + 5))
-        wait_for arrived $count || fail "$way: no keys arrived: $(keys_of k.log)"
-        count=$(grep -o "<C-A-" k.log | wc -l)
+        wait_for arrived "$(printf '%X' $((first >> 8)))" ||
+            fail "$way: no keys arrived: $(keys_of k.log)"
         [ -n "$(pressed)" ] || fail "$way: Ctrl and Alt are not held during the SEND"
         status=0
         if [ $way == signals ]; then
@@ -342,8 +385,9 @@ keys-held)
         fi
         # The server reads what an ended program wrote last in its own time.
         wait_for released || fail "$way: keys still pressed:"$'\n'"$(pressed)"
-        xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
+        keymap keymap-after.xkb
         diff keymap-before.xkb keymap-after.xkb >&2 || fail "$way: the keyboard mapping changed"
+        first=0x5e00
     done
     # A record left by a run that could not take it off is taken off by the next one.
     echo 'INFO @WINEXISTS(keys)' | run_script
@@ -357,7 +401,7 @@ exit-settle)
     # on it, and the keyboard mapping is as before. How soon vlt ends after its last line is a
     # figure for bench/window-keys, not a condition of this test.
     start_client e.log "Editor"
-    xkbcomp -xkb "$DISPLAY" keymap-before.xkb 2>/dev/null
+    keymap keymap-before.xkb
     plain=$(printf 'a%.0s' $(seq 1 250))
     {
         echo "WINDOW SEND,editor,€$plain"
@@ -373,7 +417,7 @@ exit-settle)
     wait_for grep -q "€" e.log || fail "the keys did not arrive"
     took=$(((ended - $(cat last.time)) / 1000000))
     echo "vlt ended $took ms after its last line"
-    xkbcomp -xkb "$DISPLAY" keymap-after.xkb 2>/dev/null
+    keymap keymap-after.xkb
     diff keymap-before.xkb keymap-after.xkb >&2 || fail "the keyboard mapping changed"
     ;;
 
@@ -398,12 +442,13 @@ EOF
     running=$!
     for log in m.log z.log h.log n.log nm.log; do
         wait_for grep -qx ready "$log" 2>/dev/null || fail "$log: no client"
+        clients+=("$(cat "$log.pid")")
     done
-    m=$(window_of Maximised) z=$(window_of Minimised) h=$(window_of Hidden)
-    n=$(window_of NoPidMinimised) nm=$(window_of NoPidMaximised)
-    for w in "$m" "$z" "$h"; do
-        clients+=("$(xprop -id "$w" _NET_WM_PID | sed 's/.*= //')")
-    done
+    m=$(window_of Maximised)
+    z=$(window_of Minimised)
+    h=$(window_of Hidden)
+    n=$(window_of NoPidMinimised)
+    nm=$(window_of NoPidMaximised)
     maximised() {
         state_of "$1" | grep -q "MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ\|MAXIMIZED_HORZ, _NET_WM_STATE_MAXIMIZED_VERT"
     }
@@ -424,8 +469,12 @@ EOF
     ;;
 
 no-display)
-    # Without a display nothing is found, and vlt says so once.
-    for display in unset :65000; do
+    # Without a display nothing is found, and vlt says so once: with no display named, and with
+    # one that no server serves (held by unserved_display while the test runs).
+    "$unserved_display" >unserved.txt &
+    clients+=($!)
+    wait_for test -s unserved.txt || fail "no display number held"
+    for display in unset "$(cat unserved.txt)"; do
         if [ "$display" == unset ]; then unset DISPLAY; else export DISPLAY=$display; fi
         run_script 0 <<'EOF'
 INFO [@WINEXISTS(anything)]
@@ -440,6 +489,9 @@ EOF
         [ "$(grep -c "no display available" err.txt)" -eq 1 ] ||
             fail "not said once on standard error ($display):"$'\n'"$(cat err.txt)"
     done
+    ;;
+*)
+    fail "no such test"
     ;;
 esac
 exit 0

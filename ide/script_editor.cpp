@@ -1,10 +1,13 @@
 #include "ide/script_editor.h"
 
+#include "ide/block_match.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QWheelEvent>
 
 namespace brenvik::ide {
@@ -35,7 +38,43 @@ std::pair<QTextBlock, QTextBlock> SelectedBlocks(const QTextCursor& c) {
 
 }  // namespace
 
-ScriptEditor::ScriptEditor(QWidget* parent) : QPlainTextEdit(parent), base_(font()) {}
+ScriptEditor::ScriptEditor(QWidget* parent) : QPlainTextEdit(parent), base_(font()) {
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &ScriptEditor::updateBlockMatch);
+    connect(this, &QPlainTextEdit::textChanged, this, &ScriptEditor::updateBlockMatch);
+}
+
+void ScriptEditor::updateBlockMatch() {
+    matched_.clear();
+    unbalanced_ = false;
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextDocument* doc = document();
+    const int count = doc->blockCount();
+    const int line = textCursor().blockNumber();
+    if (count <= kMatchedLines) {
+        const BlockMatch m = MatchBlock(
+            count, [doc](int i) { return doc->findBlockByNumber(i).text(); }, line);
+        for (int partner : m.partners)
+            matched_ << partner;
+        unbalanced_ = m.unbalanced;
+    }
+    QColor mark = palette().color(QPalette::Highlight);
+    mark.setAlpha(60);
+    for (int partner : std::as_const(matched_)) {
+        QTextEdit::ExtraSelection sel;
+        sel.cursor = QTextCursor(doc->findBlockByNumber(partner));
+        sel.format.setBackground(mark);
+        sel.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << sel;
+    }
+    if (unbalanced_) {
+        QTextEdit::ExtraSelection sel;
+        sel.cursor = QTextCursor(doc->findBlockByNumber(line));
+        sel.format.setBackground(QColor(255, 0, 0, 60));
+        sel.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << sel;
+    }
+    setExtraSelections(marks);
+}
 
 void ScriptEditor::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange && !zooming_) {

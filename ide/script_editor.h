@@ -29,6 +29,13 @@ class ScriptEditor final : public QPlainTextEdit {
     // The caret to the start of the 1-based line (clamped to the text).
     void goToLine(int line);
 
+    // The lines that belong with the caret's line (IF, ELSE and END; REPEAT and UNTIL; a label
+    // and its jumps) stand on a marked background; an unbalanced one on a red one. Kept as the
+    // caret moves, for scripts of up to kMatchedLines lines.
+    static constexpr int kMatchedLines = 20000;
+    const QList<int>& matchedLines() const { return matched_; }
+    bool unbalanced() const { return unbalanced_; }
+
     // Zoom: steps of one point from the base size; 0 is the font set last.
     void zoomBy(int steps);
     void resetZoom();
@@ -45,11 +52,14 @@ class ScriptEditor final : public QPlainTextEdit {
 
   private:
     void newLineWithIndent();
+    void updateBlockMatch();
     void applyZoom();
 
     QFont base_;
     int zoom_ = 0;
     bool zooming_ = false;
+    QList<int> matched_;
+    bool unbalanced_ = false;
 };
 
 }  // namespace brenvik::ide

@@ -198,6 +198,24 @@ class EditorKeysTest : public QObject {
         QCOMPARE(f.doc.text(), QStringLiteral("IF 1\nINFO a\n\tINFO b\nEND"));
     }
 
+    void theCaretOnABlockWordMarksItsPartners() {
+        Fixture f;
+        f.load(QStringLiteral("IF 1\n  INFO a\nELSE\n  INFO b\nEND\nEND"));
+        QVERIFY(f.active());
+        QCOMPARE(f.editor()->matchedLines(), (QList<int>{2, 4}));
+        f.key(Qt::Key_Down, QString());
+        QVERIFY(f.editor()->matchedLines().isEmpty());
+        f.key(Qt::Key_Down, QString());
+        f.key(Qt::Key_Down, QString());
+        f.key(Qt::Key_Down, QString());
+        QCOMPARE(f.editor()->matchedLines(), (QList<int>{0, 2}));
+        QCOMPARE(f.editor()->extraSelections().size(), 2);
+        // The second END has no IF.
+        f.key(Qt::Key_Down, QString());
+        QVERIFY(f.editor()->unbalanced());
+        QCOMPARE(f.editor()->extraSelections().size(), 1);
+    }
+
     void commentPutsRemBeforeTheLinesAndTakesItOff() {
         Fixture f;
         f.load(QStringLiteral("INFO a\n  INFO b\nINFO c"));

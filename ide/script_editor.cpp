@@ -1,13 +1,19 @@
 #include "ide/script_editor.h"
 
 #include "ide/block_match.h"
+#include "ide/completion.h"
+#include "ide/help_index.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QStringListModel>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace brenvik::ide {
@@ -41,6 +47,55 @@ std::pair<QTextBlock, QTextBlock> SelectedBlocks(const QTextCursor& c) {
 ScriptEditor::ScriptEditor(QWidget* parent) : QPlainTextEdit(parent), base_(font()) {
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &ScriptEditor::updateBlockMatch);
     connect(this, &QPlainTextEdit::textChanged, this, &ScriptEditor::updateBlockMatch);
+}
+
+void ScriptEditor::complete() {
+    if (isReadOnly()) return;
+    if (!reference_) reference_ = std::make_shared<const HelpIndex>(ShippedHelpPages());
+    QTextCursor c = textCursor();
+    QTextDocument* doc = document();
+    const CompletionContext ctx = CompleteAt(
+        c.block().text(), c.positionInBlock(), doc->blockCount(),
+        [doc](int i) { return doc->findBlockByNumber(i).text(); }, reference_.get());
+    completionStart_ = ctx.start;
+    tips_.clear();
+    QStringList words;
+    for (const Completion& k : ctx.candidates) {
+        words << k.word;
+        tips_.emplace_back(k.word, k.tip);
+    }
+    if (words.isEmpty()) return;
+    if (words.size() == 1) {
+        insertCompletion(words.front());
+        return;
+    }
+    if (completer_ == nullptr) {
+        completer_ = new QCompleter(this);
+        completer_->setWidget(this);
+        completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        completer_->setCaseSensitivity(Qt::CaseInsensitive);
+        connect(completer_, qOverload<const QString&>(&QCompleter::activated), this,
+                &ScriptEditor::insertCompletion);
+    }
+    completer_->setModel(new QStringListModel(words, completer_));
+    QRect at = cursorRect();
+    at.setWidth(completer_->popup()->sizeHintForColumn(0) + 24);
+    completer_->complete(at);
+    completer_->popup()->setCurrentIndex(completer_->completionModel()->index(0, 0));
+}
+
+void ScriptEditor::insertCompletion(const QString& word) {
+    QTextCursor c = textCursor();
+    c.setPosition(c.block().position() + completionStart_, QTextCursor::KeepAnchor);
+    const bool function = completionStart_ > 0 && c.block().text()[completionStart_ - 1] == u'@';
+    c.insertText(function ? word + u'(' : word);
+    setTextCursor(c);
+    callTip_.clear();
+    for (const auto& [w, tip] : tips_) {
+        if (w == word) callTip_ = tip;
+    }
+    if (!callTip_.isEmpty())
+        QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), callTip_, this);
 }
 
 void ScriptEditor::updateBlockMatch() {
@@ -105,6 +160,26 @@ void ScriptEditor::applyZoom() {
 
 void ScriptEditor::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
+    if (completer_ != nullptr && completer_->popup()->isVisible()) {
+        // The list takes Return, Tab, Escape and the arrows.
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Tab:
+            case Qt::Key_Escape:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                event->ignore();
+                return;
+            default:
+                completer_->popup()->hide();
+                break;
+        }
+    }
+    if (event->key() == Qt::Key_Space && (mods & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        complete();
+        return;
+    }
     if (!isReadOnly() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (mods & ~Qt::KeypadModifier) == Qt::NoModifier) {
         newLineWithIndent();

@@ -9,8 +9,13 @@
 
 #include <QPlainTextEdit>
 #include <functional>
+#include <memory>
+
+class QCompleter;
 
 namespace brenvik::ide {
+
+class HelpIndex;
 
 // The indent that Tab adds to each selected line and Shift+Tab takes away.
 inline constexpr char kIndentUnit[] = "  ";
@@ -36,6 +41,14 @@ class ScriptEditor final : public QPlainTextEdit {
     const QList<int>& matchedLines() const { return matched_; }
     bool unbalanced() const { return unbalanced_; }
 
+    // Completion (Ctrl+Space): the word before the caret completed to a command word, an @
+    // function, a label after GOTO or GOSUB, or a variable in use; one candidate is inserted at
+    // once, several are offered in a list. The call tip of the word inserted shows below the
+    // caret (callTip() keeps it).
+    void complete();
+    QCompleter* completer() const { return completer_; }
+    QString callTip() const { return callTip_; }
+
     // Zoom: steps of one point from the base size; 0 is the font set last.
     void zoomBy(int steps);
     void resetZoom();
@@ -53,12 +66,18 @@ class ScriptEditor final : public QPlainTextEdit {
   private:
     void newLineWithIndent();
     void updateBlockMatch();
+    void insertCompletion(const QString& word);
     void applyZoom();
 
     QFont base_;
     int zoom_ = 0;
     bool zooming_ = false;
     QList<int> matched_;
+    QCompleter* completer_ = nullptr;
+    std::shared_ptr<const HelpIndex> reference_;
+    int completionStart_ = 0;
+    QString callTip_;
+    std::vector<std::pair<QString, QString>> tips_;
     bool unbalanced_ = false;
 };
 

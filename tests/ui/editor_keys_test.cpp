@@ -2,7 +2,9 @@
 // Alt, Ctrl or Meta types text and Alt+letter opens the bar's menus; the shortcuts of Go to
 // Line, Redo, the zoom and Close; the indent kept by Return, Tab and Shift+Tab on a selection,
 // and REM put before and taken off the selected lines.
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextBlock>
@@ -214,6 +216,69 @@ class EditorKeysTest : public QObject {
         f.key(Qt::Key_Down, QString());
         QVERIFY(f.editor()->unbalanced());
         QCOMPARE(f.editor()->extraSelections().size(), 1);
+    }
+
+    void ctrlSpaceCompletesTheWordWithItsCallTip_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("tip");
+        QTest::addRow("a command word") << ""
+                                        << "INF"
+                                        << "INFO"
+                                        << "INFO";
+        QTest::addRow("an @ function, with its parenthesis") << ""
+                                                             << "%A = @SUBS"
+                                                             << "%A = @SUBSTR("
+                                                             << "@SUBSTR(text, from, to): ";
+        QTest::addRow("a label after GOTO") << ":START\n"
+                                            << "GOTO ST"
+                                            << "GOTO START"
+                                            << "";
+        QTest::addRow("a variable in use") << "%Q = 1\n"
+                                           << "INFO %"
+                                           << "INFO %Q"
+                                           << "";
+    }
+
+    void ctrlSpaceCompletesTheWordWithItsCallTip() {
+        QFETCH(QString, script);
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        QFETCH(QString, tip);
+        Fixture f;
+        f.load(script);
+        QVERIFY(f.active());
+        f.editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(f.editor(), typed);
+        f.key(Qt::Key_Space, QStringLiteral(" "), Qt::ControlModifier);
+        QCOMPARE(f.editor()->textCursor().block().text(), line);
+        if (tip.isEmpty()) {
+            QVERIFY(f.editor()->callTip().isEmpty());
+        } else {
+            // The parameters, then a line of the reference.
+            QVERIFY2(f.editor()->callTip().startsWith(tip), qPrintable(f.editor()->callTip()));
+            QVERIFY(f.editor()->callTip().size() > tip.size() + 4);
+        }
+    }
+
+    void severalCandidatesAreOfferedInAList() {
+        Fixture f;
+        QVERIFY(f.active());
+        QTest::keyClicks(f.editor(), QStringLiteral("WA"));
+        f.key(Qt::Key_Space, QStringLiteral(" "), Qt::ControlModifier);
+        QVERIFY(f.editor()->completer() != nullptr);
+        QAbstractItemView* list = f.editor()->completer()->popup();
+        QTRY_VERIFY(list->isVisible());
+        QStringList offered;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            offered << list->model()->index(r, 0).data().toString();
+        QVERIFY2(offered.contains(QStringLiteral("WAIT")), qPrintable(offered.join(u' ')));
+        QVERIFY(offered.contains(QStringLiteral("WARN")));
+        const int wait = static_cast<int>(offered.indexOf(QStringLiteral("WAIT")));
+        list->setCurrentIndex(list->model()->index(wait, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(f.doc.text(), QStringLiteral("WAIT"));
     }
 
     void commentPutsRemBeforeTheLinesAndTakesItOff() {

@@ -4,6 +4,7 @@
 // help of the error dialog and F1.
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -184,6 +185,26 @@ class DebugViewsTest : public QObject {
         QVERIFY(!item->isChecked());
         QTest::mouseClick(btn, Qt::LeftButton);
         QVERIFY(item->isChecked());
+    }
+
+    void thePausedRunsGosubCallsStandBesideTheGrid() {
+        Fixture f;
+        f.load(QStringLiteral("GOSUB ONE\nEXIT\n:ONE\n  GOSUB TWO\nEXIT\n:TWO\n%A = 1\nEXIT"));
+        f.item("WatchVarItem")->trigger();
+        QListWidget* calls = f.debug.watchWindow()->callList();
+        QVERIFY(calls->isHidden());
+        f.engine.state.breakLine = 6;
+        auto report = brenvik::uitest::CloseNextErrorDialog();
+        f.script.startItemClick();
+        QCOMPARE(*report, (QStringList{"7", "%A = 1", "Breakpoint reached"}));
+        QStringList shown;
+        for (int r = 0; r < calls->count(); ++r)
+            shown << calls->item(r)->text();
+        QCOMPARE(shown, (QStringList{"line 4: GOSUB TWO", "line 1: GOSUB ONE"}));
+        QVERIFY(!calls->isHidden());
+        // Continue to the end: no calls any more.
+        f.script.continueItemClick();
+        QVERIFY(calls->isHidden());
     }
 
     void steppingShowsEachAssignmentInTheWatchWindow() {

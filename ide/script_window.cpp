@@ -36,6 +36,7 @@
 #include "ide/help_topic.h"
 #include "ide/make_exe_dialog.h"
 #include "ide/prompts.h"
+#include "ide/run_log.h"
 #include "ide/script_document.h"
 #include "ide/script_editor.h"
 #include "ide/script_file.h"
@@ -162,6 +163,9 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
         updateCursorPosn();
     });
     layout->addWidget(checkPanel_);
+    runLog_ = new RunLog(this);
+    runLog_->setMaximumHeight(kCheckPanelHeight);
+    layout->addWidget(runLog_);
     buildStatusBar();
     resize(kDesignedWidth, kDesignedHeight);
 
@@ -735,6 +739,8 @@ void ScriptWindow::funcRefItemClick() {
 void ScriptWindow::startItemClick() {
     if (control_ == nullptr) return;
     e_.scriptFileName = engine::TextFromUtf8(windowTitle().toStdString());
+    // A fresh run, a fresh log.
+    runLog_->clear();
     control_->startItemClick(engine::StartSender::kStart);
 }
 

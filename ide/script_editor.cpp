@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QStringListModel>
@@ -303,6 +304,37 @@ void ScriptEditor::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr || isReadOnly()) return;
     if (!source->hasText()) return;
     QPlainTextEdit::insertFromMimeData(source);
+}
+
+QString ScriptEditor::variableTipAt(const QPoint& pos) const {
+    if (!value_) return {};
+    const QTextCursor c = cursorForPosition(pos);
+    const QString text = c.block().text();
+    const int at = c.positionInBlock();
+    // A "%" and its name with the mouse on either character (the caret position next to them).
+    for (int i = at - 2; i <= at; ++i) {
+        if (i < 0 || i + 1 >= text.size() || text[i] != u'%') continue;
+        const QChar v = text[i + 1].toUpper();
+        if (!((v >= u'A' && v <= u'Z') || (v >= u'1' && v <= u'9'))) continue;
+        const std::optional<QString> value = value_(v);
+        if (!value) return QStringLiteral("%") + v + QStringLiteral(" is not set");
+        return QStringLiteral("%") + v + QStringLiteral(" = ") + *value;
+    }
+    return {};
+}
+
+bool ScriptEditor::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = variableTipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        }
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void ScriptEditor::wheelEvent(QWheelEvent* event) {

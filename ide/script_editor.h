@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCompleter;
 
@@ -49,6 +50,14 @@ class ScriptEditor final : public QPlainTextEdit {
     QCompleter* completer() const { return completer_; }
     QString callTip() const { return callTip_; }
 
+    // The value of a variable (%1..%9, %A..%Z) when the mouse rests on it: value gives it, or
+    // nothing for a variable that is not set.
+    void setVariableValue(std::function<std::optional<QString>(QChar)> value) {
+        value_ = std::move(value);
+    }
+    // The tip for the word at pos of the viewport: "%A = text", or empty.
+    QString variableTipAt(const QPoint& pos) const;
+
     // Zoom: steps of one point from the base size; 0 is the font set last.
     void zoomBy(int steps);
     void resetZoom();
@@ -61,6 +70,7 @@ class ScriptEditor final : public QPlainTextEdit {
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
@@ -74,6 +84,7 @@ class ScriptEditor final : public QPlainTextEdit {
     bool zooming_ = false;
     QList<int> matched_;
     QCompleter* completer_ = nullptr;
+    std::function<std::optional<QString>(QChar)> value_;
     std::shared_ptr<const HelpIndex> reference_;
     int completionStart_ = 0;
     QString callTip_;

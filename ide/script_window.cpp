@@ -29,6 +29,7 @@
 #include "engine/engine.h"
 #include "engine/run_control.h"
 #include "engine/text_codec.h"
+#include "engine/vars.h"
 #include "ide/action_table.h"
 #include "ide/check_panel.h"
 #include "ide/find_dialog.h"
@@ -143,6 +144,11 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
     mmScript_->setContextMenuPolicy(Qt::CustomContextMenu);
     mmScript_->installEventFilter(this);
     mmScript_->viewport()->installEventFilter(this);
+    mmScript_->setVariableValue([this](QChar name) -> std::optional<QString> {
+        const int slot = engine::VarSlot(name.unicode());
+        if (slot <= 0 || !e_.vars.isSet(slot)) return std::nullopt;
+        return QString::fromStdU32String(std::u32string(e_.vars.get(slot).view()));
+    });
 
     buildMenus();
     connect(mmScript_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

@@ -3,6 +3,7 @@
 // with its item, toggle, font item and refills; the marks and highlighting of the editor; the
 // help of the error dialog and F1.
 #include <QAction>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 #include <functional>
 
@@ -205,6 +207,32 @@ class DebugViewsTest : public QObject {
         // Continue to the end: no calls any more.
         f.script.continueItemClick();
         QVERIFY(calls->isHidden());
+    }
+
+    void theMouseOnAVariableShowsItsValue() {
+        Fixture f;
+        f.load(QStringLiteral("%A = first\nINFO %A and %B"));
+        f.item("SingleStepItem")->trigger();
+        f.script.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.script));
+        f.script.startItemClick();
+        brenvik::ide::ScriptEditor* editor = f.script.editor();
+        // The middle of a character of line 2.
+        auto at = [editor](int column) {
+            QTextCursor c(editor->document()->findBlockByNumber(1));
+            c.setPosition(c.position() + column);
+            const QRect r = editor->cursorRect(c);
+            return QPoint(r.left() + editor->fontMetrics().horizontalAdvance(u'%') / 2,
+                          r.center().y());
+        };
+        QCOMPARE(editor->variableTipAt(at(5)), QStringLiteral("%A = first"));
+        QCOMPARE(editor->variableTipAt(at(6)), QStringLiteral("%A = first"));
+        QCOMPARE(editor->variableTipAt(at(12)), QStringLiteral("%B is not set"));
+        QCOMPARE(editor->variableTipAt(at(1)), QString());
+        // The mouse resting there: the tooltip says it.
+        QHelpEvent rest(QEvent::ToolTip, at(5), editor->viewport()->mapToGlobal(at(5)));
+        QApplication::sendEvent(editor->viewport(), &rest);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("%A = first"));
     }
 
     void steppingShowsEachAssignmentInTheWatchWindow() {

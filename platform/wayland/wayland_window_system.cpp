@@ -18,6 +18,8 @@ namespace {
 // How long the compositor has to show what it made of a request for a window's state; one that
 // it refuses (a tiling compositor asked to minimise) sends nothing.
 constexpr int kStateWaitMs = 500;
+// How long a window found by its title may take to become the active one before keys are typed.
+constexpr int kInputWaitMs = 3000;
 // How long a window has to close when asked to.
 constexpr int kCloseWaitMs = 2000;
 // How long after a program's start its first window is still given the show command.
@@ -216,6 +218,19 @@ WindowId WaylandWindowSystem::findWindow(
         if (matches(t->title)) return t->id;
     }
     return 0;
+}
+
+bool WaylandWindowSystem::awaitInput(WindowId w) {
+    if (!windowsAvailable()) return false;
+    // Keys go to the surface with the keyboard focus: wait until the compositor reports the
+    // window as the active one (or it closes).
+    const auto settled = [&] {
+        const Toplevel* t = c_->window(w);
+        return t == nullptr || t->closed || t->activated;
+    };
+    c_->waitFor(settled, kInputWaitMs);
+    const Toplevel* t = c_->window(w);
+    return t != nullptr && !t->closed && t->activated;
 }
 
 bool WaylandWindowSystem::isIconic(WindowId w) {

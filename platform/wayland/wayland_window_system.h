@@ -39,6 +39,11 @@ class WaylandWindowSystem final : public WindowSystem {
     bool frameRect(WindowId w, WindowRect& r) override;
     void moveResize(WindowId w, const WindowRect& r) override;
     void showFirstWindowOf(std::uint32_t pid, ShowMode how) override;
+    bool awaitInput(WindowId w) override;
+    // The compositor lists the program's own windows as toplevels like any other, in the order
+    // it maps and unmaps them; the records of the X11 window system are not needed here.
+    void ownWindowShown(WindowId, std::string_view, const WindowRect&) override {}
+    void ownWindowClosed(WindowId) override {}
 
     void beginKeys(std::u32string_view chars) override;
     bool charKey(char32_t c, KeyStroke& out) override;

@@ -1,5 +1,8 @@
 #include "desktop/dialog/qt/dlg_form.h"
 
+#include "desktop/dialog/qt/batched_list.h"
+#include "desktop/dialog/qt/frame_extents.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,6 +19,7 @@
 #include <QStyle>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
 
 namespace brenvik::desktop::qt {
 namespace {
@@ -96,45 +100,21 @@ class QtControl final : public platform::DialogControl {
     void focus() override {
         if (widget_) widget_->setFocus(Qt::OtherFocusReason);
     }
-    int count() const override { return list() ? list()->count() : 0; }
-    std::string item(int index) const override {
-        if (!list() || index < 0 || index >= list()->count()) return {};
-        return S(list()->item(index)->text());
-    }
+    int count() const override { return list_ ? list_->count() : 0; }
+    std::string item(int index) const override { return list_ ? S(list_->item(index)) : ""; }
     bool put(int index, const std::string& text) override {
-        if (!list() || index < 0 || index >= list()->count()) return false;
-        list()->item(index)->setText(Q(text));
-        return true;
+        return list_ && list_->put(index, Q(text));
     }
     bool add(const std::string& text) override {
-        QListWidget* l = list();
-        if (!l) return false;
-        const QString t = Q(text);
-        int at = l->count();
-        if (sorted_) {
-            // After the last item that does not sort after it: duplicates are kept in order.
-            at = 0;
-            while (at < l->count() &&
-                   QString::compare(l->item(at)->text(), t, Qt::CaseInsensitive) <= 0)
-                ++at;
-        }
-        l->insertItem(at, t);
+        if (!list_) return false;
+        list_->add(Q(text));
         return true;
     }
-    bool erase(int index) override {
-        if (!list() || index < 0 || index >= list()->count()) return false;
-        delete list()->takeItem(index);
-        return true;
-    }
+    bool erase(int index) override { return list_ && list_->erase(index); }
     void clear() override {
-        if (list()) list()->clear();
+        if (list_) list_->clear();
     }
-    int selected() const override {
-        QListWidget* l = list();
-        if (!l) return -1;
-        const QList<QListWidgetItem*> items = l->selectedItems();
-        return items.isEmpty() ? -1 : l->row(items.first());
-    }
+    int selected() const override { return list_ ? list_->selected() : -1; }
     bool loadPicture(const std::string& path) override {
         auto* l = qobject_cast<QLabel*>(widget_);
         if (l == nullptr) return false;
@@ -159,11 +139,10 @@ class QtControl final : public platform::DialogControl {
     }
 
     bool autoSize_ = false;
-    bool sorted_ = false;
+    // The items of a list box.
+    std::unique_ptr<BatchedList> list_;
 
   private:
-    QListWidget* list() const { return qobject_cast<QListWidget*>(widget_.data()); }
-
     DialogControlKind kind_;
     QPointer<QWidget> widget_;
 };
@@ -183,15 +162,13 @@ class QtWindow final : public platform::DialogWindow {
     }
 
     void setCaption(const std::string& caption) override { form_->setWindowTitle(Q(caption)); }
-    void setPlacement(int top, int left, int clientWidth, int clientHeight, bool centred) override {
+    void setPlacement(int top, int left, int width, int height, bool centred) override {
         form_->centred = centred;
-        const QSize size(std::max(clientWidth, 1), std::max(clientHeight, 1));
-        if (border_ == platform::DialogBorder::kSizeable) {
-            form_->resize(size);
-        } else {
-            form_->setFixedSize(size);
-        }
-        if (!centred) form_->move(left, top);
+        frame_ = {top, left, width, height};
+        // Until the window manager has told its frame: a caption bar of the usual height.
+        FrameExtents guess;
+        if (border_ != platform::DialogBorder::kNone) guess.top = QtDialogToolkit::CaptionHeight();
+        applyFrame(guess);
     }
     void setBorder(platform::DialogBorder border) override {
         border_ = border;
@@ -228,12 +205,29 @@ class QtWindow final : public platform::DialogWindow {
     std::unique_ptr<platform::DialogControl> addControl(int index,
                                                         const ControlSpec& spec) override;
     void show() override {
+        // The window manager's frame around this very window, asked for before it is mapped, so
+        // that the outer size is the one placed.
+        FrameExtents ext;
+        bool known = false;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            known = AskFrameExtents(static_cast<std::uint32_t>(form_->winId()), ext);
+            if (known) applyFrame(ext);
+            id_ = static_cast<std::uint64_t>(form_->winId());
+        }
         if (form_->centred) {
             if (QScreen* screen = QGuiApplication::primaryScreen()) {
                 const QRect area = screen->availableGeometry();
-                const QSize size = form_->size();
-                form_->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+                frame_.left = area.center().x() - frame_.width / 2;
+                frame_.top = area.center().y() - frame_.height / 2;
             }
+        }
+        if (known) {
+            // The inside where the frame puts it; the platform places the frame around it.
+            form_->setGeometry(frame_.left + ext.left, frame_.top + ext.top, form_->width(),
+                               form_->height());
+        } else {
+            // A top-level window's position is that of its frame.
+            form_->move(frame_.left, frame_.top);
         }
         form_->show();
         form_->raise();
@@ -241,10 +235,25 @@ class QtWindow final : public platform::DialogWindow {
     }
     int clientWidth() const override { return form_->width(); }
     int clientHeight() const override { return form_->height(); }
+    std::uint64_t windowId() const override { return id_; }
+    platform::ControlRect frame() const override { return frame_; }
 
   private:
+    // The client area's size for the outer size placed, inside a frame of these extents.
+    void applyFrame(const FrameExtents& ext) {
+        const QSize size(std::max(frame_.width - ext.left - ext.right, 1),
+                         std::max(frame_.height - ext.top - ext.bottom, 1));
+        if (border_ == platform::DialogBorder::kSizeable) {
+            form_->resize(size);
+        } else {
+            form_->setFixedSize(size);
+        }
+    }
+
     QPointer<TDlgForm> form_;
     platform::DialogBorder border_ = platform::DialogBorder::kSingle;
+    platform::ControlRect frame_;  // the outer frame, as placed
+    std::uint64_t id_ = 0;
 };
 
 std::unique_ptr<platform::DialogControl> QtWindow::addControl(int index, const ControlSpec& spec) {
@@ -311,6 +320,9 @@ std::unique_ptr<platform::DialogControl> QtWindow::addControl(int index, const C
         }
         case DialogControlKind::kList: {
             auto* l = new QListWidget(form);
+            // One line of text each: the view lays out thousands of items without measuring
+            // each of them.
+            l->setUniformItemSizes(true);
             if (spec.buttonFace) SetBaseToButtonFace(l);
             sorted = spec.sorted;
             widget = l;
@@ -322,7 +334,8 @@ std::unique_ptr<platform::DialogControl> QtWindow::addControl(int index, const C
     widget->setGeometry(r.left, r.top, std::max(r.width, 0), std::max(r.height, 0));
     auto control = std::make_unique<QtControl>(spec.kind, widget);
     control->autoSize_ = spec.autoSize;
-    control->sorted_ = sorted;
+    if (auto* l = qobject_cast<QListWidget*>(widget))
+        control->list_ = std::make_unique<BatchedList>(l, sorted);
     if (spec.kind == DialogControlKind::kCheck) control->setCheckState(spec.checkState);
     if (spec.autoSize && spec.kind == DialogControlKind::kText) widget->adjustSize();
     widget->show();
@@ -406,7 +419,20 @@ std::unique_ptr<platform::DialogWindow> QtDialogToolkit::createWindow(
 }
 
 int QtDialogToolkit::captionHeight() {
-    return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return CaptionHeight();
+}
+
+int QtDialogToolkit::CaptionHeight() {
+    // The window manager's, learnt once: the part of its frame above a window's inside. Without
+    // a manager that tells, the style's.
+    static const int height = [] {
+        FrameExtents ext;
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && AskFrameExtents(0, ext)) {
+            return ext.top;
+        }
+        return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    }();
+    return height;
 }
 
 int QtDialogToolkit::pixelsPerInch() {

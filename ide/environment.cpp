@@ -34,7 +34,7 @@ int RunEnvironment(const QString& editFile) {
     MainWindow main(e, script, help, prompts);
     EnvironmentRunView view(main, script, help, *services.inputBox);
     engine::RunControl control(e, view);
-    StoppableMessageBox boxes(*services.messageBox, [&control] { control.stopItemClick(); });
+    StoppableMessageBox boxes(*services.messageBox, [&control] { control.stop(); });
     RunLogBoxes logged(boxes, *script.runLog());
     e.platform.messageBox = &logged;
     control.startInteractive();

@@ -16,6 +16,7 @@
 #include <array>
 
 #include "engine/command_line.h"
+#include "engine/dos_path.h"
 #include "engine/engine.h"
 #include "engine/message_boxes.h"
 #include "engine/script_path.h"
@@ -34,6 +35,7 @@
 #include "ide/script_window.h"
 #include "ide/window_settings.h"
 #include "platform/qt/qt_modal_gate.h"
+#include "platform/qt/qt_text.h"
 
 namespace brenvik::ide {
 namespace {
@@ -123,11 +125,7 @@ constexpr std::array kButtonRows{
 
 // The file-name part of a caption: what follows its last "/", "\" or ":".
 QString FileNamePart(const QString& caption) {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'/' || caption[i] == u'\\' || caption[i] == u':') start = i + 1;
-    }
-    return caption.mid(start);
+    return caption.mid(static_cast<qsizetype>(engine::FileNameStart(platform::Utf16View(caption))));
 }
 
 }  // namespace

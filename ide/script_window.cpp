@@ -747,19 +747,19 @@ void ScriptWindow::startItemClick() {
     e_.scriptFileName = engine::TextFromUtf8(windowTitle().toStdString());
     // A fresh run, a fresh log.
     runLog_->clear();
-    control_->startItemClick(engine::StartSender::kStart);
+    control_->start();
 }
 
 void ScriptWindow::continueItemClick() {
-    if (control_ != nullptr) control_->startItemClick(engine::StartSender::kContinue);
+    if (control_ != nullptr) control_->continueRun();
 }
 
 void ScriptWindow::stopItemClick() {
-    if (control_ != nullptr) control_->stopItemClick();
+    if (control_ != nullptr) control_->stop();
 }
 
 void ScriptWindow::cmdLineItemClick() {
-    if (control_ != nullptr) control_->cmdLineItemClick();
+    if (control_ != nullptr) control_->askCommandLine();
 }
 
 void ScriptWindow::makeEXEItemClick() {

@@ -8,6 +8,7 @@
 #include "platform/linux/lazy_dde_client.h"
 #include "platform/linux/lazy_dialog_toolkit.h"
 #include "platform/linux/lazy_sound.h"
+#include "tests/support/scoped_env.h"
 
 namespace brenvik::platform {
 namespace {
@@ -61,12 +62,9 @@ struct NoEvents final : DialogWindowEvents {
 
 TEST(ModuleServices, DialogsWithoutADisplayMakeNoWindowAndSaySoOnce) {
     // No display and no platform chosen: the module makes no toolkit, Qt is not started.
-    const char* display = std::getenv("DISPLAY");
-    const std::string saved = display != nullptr ? display : "";
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const std::string savedPlatform = platform != nullptr ? platform : "";
-    ::unsetenv("DISPLAY");
-    ::unsetenv("QT_QPA_PLATFORM");
+    testing::ScopedEnv env;
+    env.unset("DISPLAY");
+    env.unset("QT_QPA_PLATFORM");
     std::FILE* err = std::tmpfile();
     int pumps = 0;
     {
@@ -80,8 +78,6 @@ TEST(ModuleServices, DialogsWithoutADisplayMakeNoWindowAndSaySoOnce) {
         dialogs.cursor().set(Cursor::Shape::kHourglass);  // no window: nothing to change
         EXPECT_EQ(dialogs.cursor().shape(), Cursor::Shape::kHourglass);
     }
-    if (!saved.empty()) ::setenv("DISPLAY", saved.c_str(), 1);
-    if (!savedPlatform.empty()) ::setenv("QT_QPA_PLATFORM", savedPlatform.c_str(), 1);
     EXPECT_EQ(pumps, 0);
     std::rewind(err);
     std::string said;

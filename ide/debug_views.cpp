@@ -6,6 +6,8 @@
 
 #include "engine/engine.h"
 #include "engine/run_control.h"
+#include "engine/script_source.h"
+#include "engine/text.h"
 #include "ide/environment_run_view.h"
 #include "ide/main_window.h"
 #include "ide/prompts.h"
@@ -132,7 +134,24 @@ void DebugViews::watchClosing() {
 }
 
 void DebugViews::refreshWatch() {
-    if (watch_) watch_->showRows(ShowVariables(e_.vars, e_.state.okFlag));
+    if (!watch_) return;
+    watch_->showRows(ShowVariables(e_.vars, e_.state.okFlag));
+    watch_->showCalls(callStack());
+}
+
+QStringList DebugViews::callStack() const {
+    // A run that has ended is inside no calls any more.
+    QStringList calls;
+    if (e_.state.runEnded) return calls;
+    const engine::ScriptSource& src = e_.source();
+    for (int d = e_.state.gosubDepth; d >= 1; --d) {
+        const int line = e_.state.gosubStack[static_cast<std::size_t>(d)].returnLine;
+        engine::Text text;
+        if (line >= 0 && line < src.lineCount()) src.readLine(line, text);
+        calls << QStringLiteral("line %1: ").arg(line + 1) +
+                     QString::fromStdU32String(std::u32string(engine::TrimBlanks(text.view())));
+    }
+    return calls;
 }
 
 void DebugViews::watchWinFontClick() {

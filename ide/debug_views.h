@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class QAction;
 class QToolButton;
@@ -43,6 +44,8 @@ class DebugViews final : public QObject {
     // ShowVariables: the watch grid refilled from the variables and the success flag, when the
     // window is open.
     void refreshWatch();
+    // The GOSUB calls of a paused run, the innermost first: "line 7: GOSUB SUB".
+    QStringList callStack() const;
 
     // The menu items and buttons (each Qt widget has already changed its own check mark).
     void breakpointItemClick();

@@ -11,6 +11,7 @@
 #include "ide/help_viewer.h"
 #include "ide/main_window.h"
 #include "ide/prompts.h"
+#include "ide/run_log.h"
 #include "ide/script_document.h"
 #include "ide/script_window.h"
 #include "ide/services.h"
@@ -34,7 +35,8 @@ int RunEnvironment(const QString& editFile) {
     EnvironmentRunView view(main, script, help, *services.inputBox);
     engine::RunControl control(e, view);
     StoppableMessageBox boxes(*services.messageBox, [&control] { control.stop(); });
-    e.platform.messageBox = &boxes;
+    RunLogBoxes logged(boxes, *script.runLog());
+    e.platform.messageBox = &logged;
     control.startInteractive();
     script.setRunControl(&control);
     DebugViews debug(e, control, main, script, view, prompts);

@@ -86,6 +86,10 @@ void EnvironmentRunView::rememberWindowState(Window w) {
 }
 
 void EnvironmentRunView::minimizeWindow(Window w) {
+    // The script and watch windows are hidden right after: a hidden window shows no icon, and
+    // the window manager's answer to an iconify request that comes after the hide would make
+    // the window come back as an icon when it is shown again.
+    if (w != Window::kMain) return;
     if (QWidget* win = window(w)) win->setWindowState(win->windowState() | Qt::WindowMinimized);
 }
 

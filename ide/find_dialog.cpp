@@ -42,6 +42,8 @@ FindDialog::FindDialog(Kind kind, QWidget* parent) : QDialog(parent) {
     matchCase_->setObjectName(QStringLiteral("MatchCase"));
     wholeWord_ = new QCheckBox(QStringLiteral("Match &whole word only"), this);
     wholeWord_->setObjectName(QStringLiteral("WholeWord"));
+    regex_ = new QCheckBox(QStringLiteral("Regular e&xpression"), this);
+    regex_->setObjectName(QStringLiteral("RegularExpression"));
     auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
     up_ = new QRadioButton(QStringLiteral("&Up"), direction);
     up_->setObjectName(QStringLiteral("Up"));
@@ -56,6 +58,7 @@ FindDialog::FindDialog(Kind kind, QWidget* parent) : QDialog(parent) {
     left->addLayout(fields);
     left->addWidget(wholeWord_);
     left->addWidget(matchCase_);
+    left->addWidget(regex_);
     left->addWidget(direction);
 
     auto* findNext = Button("FindNext", QStringLiteral("&Find Next"), this);
@@ -95,6 +98,7 @@ FindOptions FindDialog::options() const {
     o.down = !up_->isChecked();
     o.matchCase = matchCase_->isChecked();
     o.wholeWord = wholeWord_->isChecked();
+    o.regex = regex_->isChecked();
     return o;
 }
 

@@ -38,6 +38,7 @@ class FindDialog final : public QDialog {
     QRadioButton* down_;
     QCheckBox* matchCase_;
     QCheckBox* wholeWord_;
+    QCheckBox* regex_;
 };
 
 }  // namespace brenvik::ide

@@ -1,5 +1,7 @@
 #include "ide/find_in_script.h"
 
+#include <QRegularExpression>
+
 namespace brenvik::ide {
 namespace {
 
@@ -19,8 +21,45 @@ bool IsWordDelimiter(QChar c) {
     return !((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'));
 }
 
+namespace {
+
+bool FindPattern(const QString& text, int selStart, int selLength, const QString& what,
+                 const FindOptions& options, int& found, int* length) {
+    QRegularExpression re(what, options.matchCase ? QRegularExpression::NoPatternOption
+                                                  : QRegularExpression::CaseInsensitiveOption);
+    if (!re.isValid()) return false;
+    auto wordBounded = [&](int at, int len) {
+        if (!options.wholeWord) return true;
+        return (at == 0 || IsWordDelimiter(text[at - 1])) &&
+               (at + len == text.size() || IsWordDelimiter(text[at + len]));
+    };
+    int best = -1;
+    int bestLength = 0;
+    const int from = options.down ? selStart + selLength : 0;
+    QRegularExpressionMatchIterator it = re.globalMatch(text, from);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const int at = static_cast<int>(m.capturedStart());
+        const int len = static_cast<int>(m.capturedLength());
+        if (!options.down && at >= selStart) break;
+        if (len == 0 || !wordBounded(at, len)) continue;
+        best = at;
+        bestLength = len;
+        if (options.down) break;
+    }
+    if (best < 0) return false;
+    found = best;
+    if (length != nullptr) *length = bestLength;
+    return true;
+}
+
+}  // namespace
+
 bool FindInScript(const QString& text, int selStart, int selLength, const QString& what,
-                  const FindOptions& options, int& found) {
+                  const FindOptions& options, int& found, int* length) {
+    if (what.isEmpty() || text.isEmpty()) return false;
+    if (options.regex) return FindPattern(text, selStart, selLength, what, options, found, length);
+    if (length != nullptr) *length = static_cast<int>(what.size());
     const int m = static_cast<int>(what.size());
     const int n = static_cast<int>(text.size());
     if (m == 0 || n == 0) return false;

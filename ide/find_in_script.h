@@ -13,6 +13,8 @@ struct FindOptions {
     bool down = true;
     bool matchCase = false;
     bool wholeWord = false;
+    // what is a regular expression (Perl's syntax, as QRegularExpression reads it).
+    bool regex = false;
 };
 
 // Whether c separates words: everything but 0..9, A..Z and a..z.
@@ -23,7 +25,10 @@ bool IsWordDelimiter(QChar c);
 // in, so a search from the first character of a word skips that word, and a match must end at
 // the end of the text or before a delimiter. The match's start goes to found; false when there
 // is none (always for an empty what or an empty text).
+// With regex, what is a pattern: the first match down from the selection's end, or the last
+// one that starts before the selection up; a match of no characters does not count, and an
+// invalid pattern finds nothing. length (when given) receives the match's length.
 bool FindInScript(const QString& text, int selStart, int selLength, const QString& what,
-                  const FindOptions& options, int& found);
+                  const FindOptions& options, int& found, int* length = nullptr);
 
 }  // namespace brenvik::ide

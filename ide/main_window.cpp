@@ -30,6 +30,7 @@
 #include "ide/help_topic.h"
 #include "ide/prompts.h"
 #include "ide/recent_scripts.h"
+#include "ide/run_log.h"
 #include "ide/script_document.h"
 #include "ide/script_editor.h"
 #include "ide/script_window.h"
@@ -64,6 +65,7 @@ constexpr std::array kExitRows{
 
 constexpr std::array kOptionsRows{
     Row{"MinimizeItem", "&Minimize on Run", "", &MainWindow::minimizeItemClick, kCheckable},
+    Row{"RunLogItem", "Run &Log", "", &MainWindow::runLogItemClick, kCheckable},
 };
 
 constexpr std::array kFontRows{
@@ -412,6 +414,10 @@ void MainWindow::fontItemClick() {
 void MainWindow::scriptWinFontClick() {
     QFont font = script_.editor()->baseFont();
     if (prompts_.chooseFont(font)) script_.editor()->setFont(font);
+}
+
+void MainWindow::runLogItemClick() {
+    script_.runLog()->setOn(action("RunLogItem")->isChecked());
 }
 
 void MainWindow::defDirItemClick() {

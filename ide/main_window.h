@@ -87,6 +87,7 @@ class MainWindow final : public QMainWindow {
     void continueBtnClick();
     void stopBtnClick();
     void minimizeItemClick() {}
+    void runLogItemClick();
     void fontItemClick();
     void scriptWinFontClick();
     void defDirItemClick();

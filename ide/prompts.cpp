@@ -90,6 +90,12 @@ void QtPrompts::warn(const QString& text) {
              platform::kMbOk | platform::kMbIconExclamation);
 }
 
+void QtPrompts::inform(const QString& text) {
+    platform::QtMessageBox box;
+    box.show(platform::ToUtf8(text), engine::kProductName,
+             platform::kMbOk | platform::kMbIconInformation);
+}
+
 bool QtPrompts::chooseFont(QFont& font) {
     if (platform::ModalGate::refused()) return false;
     bool ok = false;

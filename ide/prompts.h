@@ -26,6 +26,8 @@ class Prompts {
                            int& value) = 0;
     // The warning box (caption "Brenvik", exclamation, OK).
     virtual void warn(const QString& text) = 0;
+    // The information box (caption "Brenvik", OK).
+    virtual void inform(const QString& text) = 0;
     // The font dialog starting at font; true with the chosen one.
     virtual bool chooseFont(QFont& font) = 0;
 };
@@ -41,6 +43,7 @@ class QtPrompts final : public Prompts {
     bool askNumber(const QString& caption, const QString& prompt, int min, int max,
                    int& value) override;
     void warn(const QString& text) override;
+    void inform(const QString& text) override;
     bool chooseFont(QFont& font) override;
 };
 

@@ -1,10 +1,20 @@
 #include "ide/script_editor.h"
 
+#include "ide/block_match.h"
+#include "ide/completion.h"
+#include "ide/help_index.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QStringListModel>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace brenvik::ide {
@@ -35,7 +45,92 @@ std::pair<QTextBlock, QTextBlock> SelectedBlocks(const QTextCursor& c) {
 
 }  // namespace
 
-ScriptEditor::ScriptEditor(QWidget* parent) : QPlainTextEdit(parent), base_(font()) {}
+ScriptEditor::ScriptEditor(QWidget* parent) : QPlainTextEdit(parent), base_(font()) {
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &ScriptEditor::updateBlockMatch);
+    connect(this, &QPlainTextEdit::textChanged, this, &ScriptEditor::updateBlockMatch);
+}
+
+void ScriptEditor::complete() {
+    if (isReadOnly()) return;
+    if (!reference_) reference_ = std::make_shared<const HelpIndex>(ShippedHelpPages());
+    QTextCursor c = textCursor();
+    QTextDocument* doc = document();
+    const CompletionContext ctx = CompleteAt(
+        c.block().text(), c.positionInBlock(), doc->blockCount(),
+        [doc](int i) { return doc->findBlockByNumber(i).text(); }, reference_.get());
+    completionStart_ = ctx.start;
+    tips_.clear();
+    QStringList words;
+    for (const Completion& k : ctx.candidates) {
+        words << k.word;
+        tips_.emplace_back(k.word, k.tip);
+    }
+    if (words.isEmpty()) return;
+    if (words.size() == 1) {
+        insertCompletion(words.front());
+        return;
+    }
+    if (completer_ == nullptr) {
+        completer_ = new QCompleter(this);
+        completer_->setWidget(this);
+        completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        completer_->setCaseSensitivity(Qt::CaseInsensitive);
+        connect(completer_, qOverload<const QString&>(&QCompleter::activated), this,
+                &ScriptEditor::insertCompletion);
+    }
+    completer_->setModel(new QStringListModel(words, completer_));
+    QRect at = cursorRect();
+    at.setWidth(completer_->popup()->sizeHintForColumn(0) + 24);
+    completer_->complete(at);
+    completer_->popup()->setCurrentIndex(completer_->completionModel()->index(0, 0));
+}
+
+void ScriptEditor::insertCompletion(const QString& word) {
+    QTextCursor c = textCursor();
+    c.setPosition(c.block().position() + completionStart_, QTextCursor::KeepAnchor);
+    const bool function = completionStart_ > 0 && c.block().text()[completionStart_ - 1] == u'@';
+    c.insertText(function ? word + u'(' : word);
+    setTextCursor(c);
+    callTip_.clear();
+    for (const auto& [w, tip] : tips_) {
+        if (w == word) callTip_ = tip;
+    }
+    if (!callTip_.isEmpty())
+        QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), callTip_, this);
+}
+
+void ScriptEditor::updateBlockMatch() {
+    matched_.clear();
+    unbalanced_ = false;
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextDocument* doc = document();
+    const int count = doc->blockCount();
+    const int line = textCursor().blockNumber();
+    if (count <= kMatchedLines) {
+        const BlockMatch m = MatchBlock(
+            count, [doc](int i) { return doc->findBlockByNumber(i).text(); }, line);
+        for (int partner : m.partners)
+            matched_ << partner;
+        unbalanced_ = m.unbalanced;
+    }
+    QColor mark = palette().color(QPalette::Highlight);
+    mark.setAlpha(60);
+    for (int partner : std::as_const(matched_)) {
+        QTextEdit::ExtraSelection sel;
+        sel.cursor = QTextCursor(doc->findBlockByNumber(partner));
+        sel.format.setBackground(mark);
+        sel.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << sel;
+    }
+    if (unbalanced_) {
+        QTextEdit::ExtraSelection sel;
+        sel.cursor = QTextCursor(doc->findBlockByNumber(line));
+        sel.format.setBackground(QColor(255, 0, 0, 60));
+        sel.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << sel;
+    }
+    setExtraSelections(marks);
+}
 
 void ScriptEditor::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange && !zooming_) {
@@ -66,6 +161,26 @@ void ScriptEditor::applyZoom() {
 
 void ScriptEditor::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
+    if (completer_ != nullptr && completer_->popup()->isVisible()) {
+        // The list takes Return, Tab, Escape and the arrows.
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Tab:
+            case Qt::Key_Escape:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                event->ignore();
+                return;
+            default:
+                completer_->popup()->hide();
+                break;
+        }
+    }
+    if (event->key() == Qt::Key_Space && (mods & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        complete();
+        return;
+    }
     if (!isReadOnly() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (mods & ~Qt::KeypadModifier) == Qt::NoModifier) {
         newLineWithIndent();
@@ -189,6 +304,37 @@ void ScriptEditor::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr || isReadOnly()) return;
     if (!source->hasText()) return;
     QPlainTextEdit::insertFromMimeData(source);
+}
+
+QString ScriptEditor::variableTipAt(const QPoint& pos) const {
+    if (!value_) return {};
+    const QTextCursor c = cursorForPosition(pos);
+    const QString text = c.block().text();
+    const int at = c.positionInBlock();
+    // A "%" and its name with the mouse on either character (the caret position next to them).
+    for (int i = at - 2; i <= at; ++i) {
+        if (i < 0 || i + 1 >= text.size() || text[i] != u'%') continue;
+        const QChar v = text[i + 1].toUpper();
+        if (!((v >= u'A' && v <= u'Z') || (v >= u'1' && v <= u'9'))) continue;
+        const std::optional<QString> value = value_(v);
+        if (!value) return QStringLiteral("%") + v + QStringLiteral(" is not set");
+        return QStringLiteral("%") + v + QStringLiteral(" = ") + *value;
+    }
+    return {};
+}
+
+bool ScriptEditor::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = variableTipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        }
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void ScriptEditor::wheelEvent(QWheelEvent* event) {

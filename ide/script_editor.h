@@ -9,8 +9,14 @@
 
 #include <QPlainTextEdit>
 #include <functional>
+#include <memory>
+#include <optional>
+
+class QCompleter;
 
 namespace brenvik::ide {
+
+class HelpIndex;
 
 // The indent that Tab adds to each selected line and Shift+Tab takes away.
 inline constexpr char kIndentUnit[] = "  ";
@@ -29,6 +35,29 @@ class ScriptEditor final : public QPlainTextEdit {
     // The caret to the start of the 1-based line (clamped to the text).
     void goToLine(int line);
 
+    // The lines that belong with the caret's line (IF, ELSE and END; REPEAT and UNTIL; a label
+    // and its jumps) stand on a marked background; an unbalanced one on a red one. Kept as the
+    // caret moves, for scripts of up to kMatchedLines lines.
+    static constexpr int kMatchedLines = 20000;
+    const QList<int>& matchedLines() const { return matched_; }
+    bool unbalanced() const { return unbalanced_; }
+
+    // Completion (Ctrl+Space): the word before the caret completed to a command word, an @
+    // function, a label after GOTO or GOSUB, or a variable in use; one candidate is inserted at
+    // once, several are offered in a list. The call tip of the word inserted shows below the
+    // caret (callTip() keeps it).
+    void complete();
+    QCompleter* completer() const { return completer_; }
+    QString callTip() const { return callTip_; }
+
+    // The value of a variable (%1..%9, %A..%Z) when the mouse rests on it: value gives it, or
+    // nothing for a variable that is not set.
+    void setVariableValue(std::function<std::optional<QString>(QChar)> value) {
+        value_ = std::move(value);
+    }
+    // The tip for the word at pos of the viewport: "%A = text", or empty.
+    QString variableTipAt(const QPoint& pos) const;
+
     // Zoom: steps of one point from the base size; 0 is the font set last.
     void zoomBy(int steps);
     void resetZoom();
@@ -41,15 +70,26 @@ class ScriptEditor final : public QPlainTextEdit {
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
     void newLineWithIndent();
+    void updateBlockMatch();
+    void insertCompletion(const QString& word);
     void applyZoom();
 
     QFont base_;
     int zoom_ = 0;
     bool zooming_ = false;
+    QList<int> matched_;
+    QCompleter* completer_ = nullptr;
+    std::function<std::optional<QString>(QChar)> value_;
+    std::shared_ptr<const HelpIndex> reference_;
+    int completionStart_ = 0;
+    QString callTip_;
+    std::vector<std::pair<QString, QString>> tips_;
+    bool unbalanced_ = false;
 };
 
 }  // namespace brenvik::ide

@@ -1,5 +1,9 @@
 #include "ide/script_highlighter.h"
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
+#include <array>
 #include <string>
 
 #include "engine/commands.h"
@@ -152,51 +156,75 @@ std::vector<ScriptSpan> ScanScriptLine(const QString& line) {
     return Scanner(line).scan();
 }
 
-ScriptHighlighter::ScriptHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
+ScriptHighlighter::ScriptHighlighter(QTextDocument* document)
+    : QSyntaxHighlighter(document), dark_(DarkPalette(QGuiApplication::palette())) {
+    // The desktop's palette may change while the program runs (a dark theme switched on).
+    qApp->installEventFilter(this);
+}
 
-QTextCharFormat ScriptHighlighter::FormatOf(ScriptToken token) {
+bool ScriptHighlighter::DarkPalette(const QPalette& palette) {
+    return palette.color(QPalette::Base).lightness() < 128;
+}
+
+bool ScriptHighlighter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        const bool dark = DarkPalette(QGuiApplication::palette());
+        if (dark != dark_) {
+            dark_ = dark;
+            rehighlight();
+        }
+    }
+    return QSyntaxHighlighter::eventFilter(watched, event);
+}
+
+QTextCharFormat ScriptHighlighter::FormatOf(ScriptToken token, bool dark) {
+    // On a dark base the same hues, light enough to read.
+    auto colour = [dark](QRgb light, QRgb onDark) { return QColor(dark ? onDark : light); };
     QTextCharFormat f;
     switch (token) {
         case ScriptToken::kCommand:
-            f.setForeground(QColor(0x00, 0x33, 0x99));
+            f.setForeground(colour(0x003399, 0x7fb2ff));
             f.setFontWeight(QFont::Bold);
             break;
         case ScriptToken::kLabel:
-            f.setForeground(QColor(0x88, 0x00, 0x88));
+            f.setForeground(colour(0x880088, 0xe08ee0));
             f.setFontWeight(QFont::Bold);
             break;
         case ScriptToken::kComment:
-            f.setForeground(QColor(0x6a, 0x73, 0x7d));
+            f.setForeground(colour(0x6a737d, 0x9da5ae));
             f.setFontItalic(true);
             break;
         case ScriptToken::kVariable:
-            f.setForeground(QColor(0x00, 0x80, 0x80));
+            f.setForeground(colour(0x008080, 0x4fd1d1));
             break;
         case ScriptToken::kFunction:
-            f.setForeground(QColor(0x00, 0x73, 0x00));
+            f.setForeground(colour(0x007300, 0x7ee07e));
             break;
         case ScriptToken::kQuoted:
-            f.setForeground(QColor(0xa3, 0x15, 0x15));
+            f.setForeground(colour(0xa31515, 0xf28b82));
             break;
         case ScriptToken::kError:
-            f.setForeground(QColor(0xcc, 0x00, 0x00));
+            f.setForeground(colour(0xcc0000, 0xff6b6b));
             f.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-            f.setUnderlineColor(QColor(0xcc, 0x00, 0x00));
+            f.setUnderlineColor(colour(0xcc0000, 0xff6b6b));
             break;
     }
     return f;
 }
 
 void ScriptHighlighter::highlightBlock(const QString& text) {
-    // One format per token, made once.
-    static const QTextCharFormat formats[] = {
-        FormatOf(ScriptToken::kCommand),  FormatOf(ScriptToken::kLabel),
-        FormatOf(ScriptToken::kComment),  FormatOf(ScriptToken::kVariable),
-        FormatOf(ScriptToken::kFunction), FormatOf(ScriptToken::kQuoted),
-        FormatOf(ScriptToken::kError),
+    // One format per token and palette, made once.
+    auto formats = [](bool dark) {
+        std::array<QTextCharFormat, 7> f;
+        for (int t = 0; t < 7; ++t)
+            f[static_cast<std::size_t>(t)] = FormatOf(static_cast<ScriptToken>(t), dark);
+        return f;
     };
+    static const std::array<QTextCharFormat, 7> kLight = formats(false);
+    static const std::array<QTextCharFormat, 7> kDark = formats(true);
+    const std::array<QTextCharFormat, 7>& use = dark_ ? kDark : kLight;
     for (const ScriptSpan& s : ScanScriptLine(text))
-        setFormat(s.start, s.length, formats[static_cast<int>(s.token)]);
+        setFormat(s.start, s.length, use[static_cast<std::size_t>(s.token)]);
 }
 
 }  // namespace brenvik::ide

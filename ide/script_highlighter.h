@@ -4,6 +4,7 @@
 // editor's font.
 #pragma once
 
+#include <QPalette>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 #include <vector>
@@ -31,10 +32,18 @@ class ScriptHighlighter final : public QSyntaxHighlighter {
   public:
     explicit ScriptHighlighter(QTextDocument* document);
 
-    static QTextCharFormat FormatOf(ScriptToken token);
+    // The format of a token on a light base, or on a dark one (the desktop's dark palette).
+    static QTextCharFormat FormatOf(ScriptToken token, bool dark = false);
+    // Whether a palette's base (the editor's background) is dark.
+    static bool DarkPalette(const QPalette& palette);
+    bool dark() const { return dark_; }
 
   protected:
     void highlightBlock(const QString& text) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    bool dark_;
 };
 
 }  // namespace brenvik::ide

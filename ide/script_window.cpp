@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -28,6 +29,7 @@
 #include "engine/engine.h"
 #include "engine/run_control.h"
 #include "engine/text_codec.h"
+#include "engine/vars.h"
 #include "ide/action_table.h"
 #include "ide/check_panel.h"
 #include "ide/find_dialog.h"
@@ -35,6 +37,7 @@
 #include "ide/help_topic.h"
 #include "ide/make_exe_dialog.h"
 #include "ide/prompts.h"
+#include "ide/run_log.h"
 #include "ide/script_document.h"
 #include "ide/script_editor.h"
 #include "ide/script_file.h"
@@ -143,6 +146,11 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
     mmScript_->setContextMenuPolicy(Qt::CustomContextMenu);
     mmScript_->installEventFilter(this);
     mmScript_->viewport()->installEventFilter(this);
+    mmScript_->setVariableValue([this](QChar name) -> std::optional<QString> {
+        const int slot = engine::VarSlot(name.unicode());
+        if (slot <= 0 || !e_.vars.isSet(slot)) return std::nullopt;
+        return QString::fromStdU32String(std::u32string(e_.vars.get(slot).view()));
+    });
 
     buildMenus();
     connect(mmScript_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -163,6 +171,9 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
         updateCursorPosn();
     });
     layout->addWidget(checkPanel_);
+    runLog_ = new RunLog(this);
+    runLog_->setMaximumHeight(kCheckPanelHeight);
+    layout->addWidget(runLog_);
     buildStatusBar();
     resize(kDesignedWidth, kDesignedHeight);
 
@@ -656,8 +667,10 @@ void ScriptWindow::replaceItemClick() {
 
 bool ScriptWindow::findInScript(const QString& what, const FindOptions& options) {
     int found = 0;
-    if (!FindInScript(doc_.crlfText(), selStart(), selLength(), what, options, found)) return false;
-    setSelection(found, static_cast<int>(what.size()));
+    int length = 0;
+    if (!FindInScript(doc_.crlfText(), selStart(), selLength(), what, options, found, &length))
+        return false;
+    setSelection(found, length);
     return true;
 }
 
@@ -682,15 +695,36 @@ void ScriptWindow::replace(const QString& what, const QString& with, const FindO
     if (mmScript_->isReadOnly()) return;
     QTextCursor edit = mmScript_->textCursor();
     edit.beginEditBlock();
-    const QString selected = mmScript_->textCursor().selectedText();
-    if (!selected.isEmpty() && selected.compare(what, Qt::CaseInsensitive) == 0) replaceSelection();
-    bool found = findInScript(what, options);
-    while (found && all) {
-        replaceSelection();
-        found = findInScript(what, options);
+    if (all) {
+        // The whole text, from its top down, whatever the direction; one undo takes it back.
+        FindOptions down = options;
+        down.down = true;
+        setSelection(0, 0);
+        int count = 0;
+        while (findInScript(what, down)) {
+            replaceSelection();
+            ++count;
+        }
+        edit.endEditBlock();
+        prompts_.inform(count == 0   ? QStringLiteral("Cannot find \"") + what + u'"'
+                        : count == 1 ? QStringLiteral("Replaced 1 occurrence.")
+                                     : QStringLiteral("Replaced %1 occurrences.").arg(count));
+        return;
     }
+    const QString selected = mmScript_->textCursor().selectedText();
+    bool matches = false;
+    if (options.regex) {
+        const QRegularExpression re(QRegularExpression::anchoredPattern(what),
+                                    options.matchCase ? QRegularExpression::NoPatternOption
+                                                      : QRegularExpression::CaseInsensitiveOption);
+        matches = !selected.isEmpty() && re.isValid() && re.match(selected).hasMatch();
+    } else {
+        matches = !selected.isEmpty() && selected.compare(what, Qt::CaseInsensitive) == 0;
+    }
+    if (matches) replaceSelection();
+    const bool found = findInScript(what, options);
     edit.endEditBlock();
-    if (!found && !all) prompts_.warn(QStringLiteral("Cannot find \"") + what + u'"');
+    if (!found) prompts_.warn(QStringLiteral("Cannot find \"") + what + u'"');
 }
 
 // --- help ----------------------------------------------------------------------------------
@@ -713,6 +747,8 @@ void ScriptWindow::funcRefItemClick() {
 void ScriptWindow::startItemClick() {
     if (control_ == nullptr) return;
     e_.scriptFileName = engine::TextFromUtf8(windowTitle().toStdString());
+    // A fresh run, a fresh log.
+    runLog_->clear();
     control_->start();
 }
 

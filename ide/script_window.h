@@ -38,6 +38,7 @@ class FileSystem;
 namespace brenvik::ide {
 
 class CheckPanel;
+class RunLog;
 class FindDialog;
 class Help;
 class Prompts;
@@ -151,6 +152,8 @@ class ScriptWindow final : public QWidget {
     void windowSpyItemClick();   // window_spy_item.cpp
     void recordKeysItemClick();  // record_keys_item.cpp
     CheckPanel* checkPanel() const { return checkPanel_; }
+    // The Run Log pane below the editor (Options > Run Log turns it on).
+    RunLog* runLog() const { return runLog_; }
 
     // VELTRA.INI: the placement of "Sourcewin" and the editor's font (a record without "Color"
     // or with 999 keeps the designed font).
@@ -204,6 +207,7 @@ class ScriptWindow final : public QWidget {
 
     ScriptEditor* mmScript_;
     CheckPanel* checkPanel_ = nullptr;
+    RunLog* runLog_ = nullptr;
     QLabel* sbPosn_ = nullptr;
     QLabel* sbModified_ = nullptr;
     QLabel* sbBreakpoint_ = nullptr;

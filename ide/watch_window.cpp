@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "engine/settings_file.h"
 #include "ide/window_settings.h"
@@ -58,9 +59,17 @@ WatchWindow::WatchWindow(platform::FileSystem& settings, QWidget* parent)
 
     grid_->installEventFilter(this);
 
-    auto* layout = new QVBoxLayout(this);
+    // The GOSUB calls of a paused run, beside the grid: shown while there are any.
+    calls_ = new QListWidget(this);
+    calls_->setObjectName(QStringLiteral("CallStack"));
+    calls_->setToolTip(QStringLiteral("GOSUB calls, the innermost first"));
+    calls_->hide();
+
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid_);
+    layout->setSpacing(1);
+    layout->addWidget(grid_, 3);
+    layout->addWidget(calls_, 2);
 
     QFont designed(QStringLiteral("Arial"));
     designed.setPointSize(kDesignedPoints);
@@ -72,6 +81,12 @@ WatchWindow::WatchWindow(platform::FileSystem& settings, QWidget* parent)
         const QFont font = FontFromIni(engine::ReadIniFont(settings_, kSection), color);
         setGridFont(font, color);
     }
+}
+
+void WatchWindow::showCalls(const QStringList& calls) {
+    calls_->clear();
+    calls_->addItems(calls);
+    calls_->setVisible(!calls.isEmpty());
 }
 
 void WatchWindow::showRows(const WatchRows& rows) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 
 #include "ide/watch_rows.h"
 
+class QListWidget;
 class QTableWidget;
 
 namespace brenvik::platform {
@@ -26,6 +28,10 @@ class WatchWindow final : public QWidget {
 
     // Copies the rows into the grid.
     void showRows(const WatchRows& rows);
+    // The GOSUB calls that a paused run is inside, the innermost first ("line 7: GOSUB SUB");
+    // the list beside the grid shows while there are any.
+    void showCalls(const QStringList& calls);
+    QListWidget* callList() const { return calls_; }
     // The rows shown, down to the last that is not empty: the name, a tab and the value, one
     // row a line. Ctrl+C in the window puts them on the clipboard.
     QString rowsText() const;
@@ -48,6 +54,7 @@ class WatchWindow final : public QWidget {
   private:
     platform::FileSystem& settings_;
     QTableWidget* grid_;
+    QListWidget* calls_;
     QColor color_ = Qt::black;
 };
 

@@ -251,6 +251,7 @@ bool WaylandKeyboard::upload() {
     // now, do so before any key, and the roundtrip waits until it has been handled, so that the
     // focused client has the keymap before the first key arrives.
     sendModifiers(true);
+    uploaded_ = true;
     return c_.roundtrip();
 }
 
@@ -258,7 +259,7 @@ void WaylandKeyboard::begin(std::u32string_view chars) {
     if (keyboard_ == nullptr) return;
     text_ = chars;
     cursor_ = 0;
-    if (layout_.place(chars)) ready_ = upload();
+    if (layout_.place(chars) || !uploaded_) ready_ = upload();
 }
 
 bool WaylandKeyboard::charKey(char32_t c, KeyStroke& out) {
@@ -283,6 +284,7 @@ bool WaylandKeyboard::namedKey(Key k, std::uint32_t& code) const {
 
 void WaylandKeyboard::send(std::uint32_t code, bool down) {
     if (!usable() || code < kEvdevOffset) return;
+    if (!uploaded_ && !(ready_ = upload())) return;
     zwp_virtual_keyboard_v1_key(
         keyboard_, NowMs(), code - kEvdevOffset,
         down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);

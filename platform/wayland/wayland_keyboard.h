@@ -62,7 +62,7 @@ class WaylandKeyboard {
     WaylandKeyboard& operator=(const WaylandKeyboard&) = delete;
     ~WaylandKeyboard();
 
-    // Whether the keyboard exists and has its keymap.
+    // Whether the keyboard exists and its keymap has not failed.
     bool usable() const { return keyboard_ != nullptr && ready_; }
 
     void begin(std::u32string_view chars);
@@ -83,7 +83,8 @@ class WaylandKeyboard {
     WaylandConnection& c_;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     KeymapLayout layout_;
-    bool ready_ = false;
+    bool ready_ = false;     // the keyboard exists and its keymap did not fail
+    bool uploaded_ = false;  // a keymap has been given to the compositor
     std::u32string text_;     // the characters given to begin
     std::size_t cursor_ = 0;  // how far charKey has come in them
     std::vector<std::uint32_t> pressed_;

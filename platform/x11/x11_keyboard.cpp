@@ -92,8 +92,9 @@ X11Keyboard::~X11Keyboard() {
     }
     std::lock_guard lock(mutex_);
     if (!spareMapped_.empty()) {
-        // Only what remains of the time the clients have to read the last key typed on them.
-        std::this_thread::sleep_until(settled_);
+        // Only what remains of the time the clients have to read the last key typed on them,
+        // unless the client has said it has read them.
+        if (!readAtEnd_) std::this_thread::sleep_until(settled_);
         restoreSpares();
     }
 }
@@ -285,6 +286,7 @@ void X11Keyboard::begin(std::u32string_view chars) {
     std::lock_guard lock(mutex_);
     // The spare keycodes still lent stay lent, for this text's characters.
     restorePending_ = false;
+    readAtEnd_ = false;
     readLayout();
     // Modifier keys still held (say, of the hotkey that started the script) would change every
     // key typed: release them for the moment.
@@ -449,14 +451,17 @@ void X11Keyboard::end() {
     }
     if (!lent) return;
     // The client has read the keys typed on the spare keycodes once it says so, or else a while
-    // after the server had the last one.
+    // after the server had the last one. Either way the keycodes stay lent that while, for the
+    // characters of a text that may follow; only the end of the program gives them back as soon
+    // as the client has read the keys.
     const bool read = readCheck_ && readCheck_();
     std::lock_guard lock(mutex_);
     if (spareMapped_.empty()) return;
     Clock::time_point last{};
     for (const auto& entry : spareMapped_)
         last = std::max(last, lastSent_[entry.second]);
-    settled_ = read ? Clock::now() : last + kSpareSettle;
+    settled_ = last + kSpareSettle;
+    readAtEnd_ = read;
     restorePending_ = true;
     if (!restorer_.joinable()) {
         // The signals are the interpreter thread's (see SignalsBlocked).

@@ -102,6 +102,7 @@ class X11Keyboard {
     std::condition_variable wake_;
     Clock::time_point settled_;    // when the clients have read the keys sent up to end
     bool restorePending_ = false;  // end has passed the spare keycodes to the restorer
+    bool readAtEnd_ = false;       // at end, the client said it had read the keys
     bool stopping_ = false;
     std::thread restorer_;
 };

@@ -3,7 +3,9 @@
 // with its item, toggle, font item and refills; the marks and highlighting of the editor; the
 // help of the error dialog and F1.
 #include <QAction>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 #include <functional>
 
@@ -184,6 +187,52 @@ class DebugViewsTest : public QObject {
         QVERIFY(!item->isChecked());
         QTest::mouseClick(btn, Qt::LeftButton);
         QVERIFY(item->isChecked());
+    }
+
+    void thePausedRunsGosubCallsStandBesideTheGrid() {
+        Fixture f;
+        f.load(QStringLiteral("GOSUB ONE\nEXIT\n:ONE\n  GOSUB TWO\nEXIT\n:TWO\n%A = 1\nEXIT"));
+        f.item("WatchVarItem")->trigger();
+        QListWidget* calls = f.debug.watchWindow()->callList();
+        QVERIFY(calls->isHidden());
+        f.engine.state.breakLine = 6;
+        auto report = brenvik::uitest::CloseNextErrorDialog();
+        f.script.startItemClick();
+        QCOMPARE(*report, (QStringList{"7", "%A = 1", "Breakpoint reached"}));
+        QStringList shown;
+        for (int r = 0; r < calls->count(); ++r)
+            shown << calls->item(r)->text();
+        QCOMPARE(shown, (QStringList{"line 4: GOSUB TWO", "line 1: GOSUB ONE"}));
+        QVERIFY(!calls->isHidden());
+        // Continue to the end: no calls any more.
+        f.script.continueItemClick();
+        QVERIFY(calls->isHidden());
+    }
+
+    void theMouseOnAVariableShowsItsValue() {
+        Fixture f;
+        f.load(QStringLiteral("%A = first\nINFO %A and %B"));
+        f.item("SingleStepItem")->trigger();
+        f.script.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.script));
+        f.script.startItemClick();
+        brenvik::ide::ScriptEditor* editor = f.script.editor();
+        // The middle of a character of line 2.
+        auto at = [editor](int column) {
+            QTextCursor c(editor->document()->findBlockByNumber(1));
+            c.setPosition(c.position() + column);
+            const QRect r = editor->cursorRect(c);
+            return QPoint(r.left() + editor->fontMetrics().horizontalAdvance(u'%') / 2,
+                          r.center().y());
+        };
+        QCOMPARE(editor->variableTipAt(at(5)), QStringLiteral("%A = first"));
+        QCOMPARE(editor->variableTipAt(at(6)), QStringLiteral("%A = first"));
+        QCOMPARE(editor->variableTipAt(at(12)), QStringLiteral("%B is not set"));
+        QCOMPARE(editor->variableTipAt(at(1)), QString());
+        // The mouse resting there: the tooltip says it.
+        QHelpEvent rest(QEvent::ToolTip, at(5), editor->viewport()->mapToGlobal(at(5)));
+        QApplication::sendEvent(editor->viewport(), &rest);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("%A = first"));
     }
 
     void steppingShowsEachAssignmentInTheWatchWindow() {

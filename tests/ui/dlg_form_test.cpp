@@ -73,8 +73,10 @@ class DlgFormTest : public QObject {
         QVERIFY(form != nullptr);
         QVERIFY(form->acceptDrops());
         QMimeData data;
+        // The last a Latin-1 name, which is not UTF-8: it arrives byte for byte.
         data.setUrls({QUrl::fromLocalFile("/tmp/a b.txt"), QUrl::fromLocalFile("/tmp/c.txt"),
-                      QUrl("https://example.org/x")});
+                      QUrl("https://example.org/x"),
+                      QUrl::fromEncoded("file:///tmp/caf%E9", QUrl::StrictMode)});
         // As a drag over the dialog delivers them: the drop goes where the drag was accepted.
         QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
@@ -83,9 +85,27 @@ class DlgFormTest : public QObject {
         QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(form, &drop);
         QCOMPARE(f.event(), std::string("DRAGDROP"));
-        f.run("LIST FILES, DROPFILE\n%A = @COUNT(FILES) @NEXT(FILES) @NEXT(FILES)\n", false);
+        f.run("LIST FILES, DROPFILE\n%A = @COUNT(FILES) @NEXT(FILES) @NEXT(FILES) @NEXT(FILES)\n",
+              false);
         QCOMPARE(f.engine.state.errorCode, 0);
-        QCOMPARE(f.Var(U'A'), std::string("2 /tmp/a b.txt /tmp/c.txt"));
+        QCOMPARE(f.Var(U'A'), std::string("3 /tmp/a b.txt /tmp/c.txt /tmp/caf\xe9"));
+    }
+
+    // A name that is not UTF-8 (its bytes kept as escaped characters) comes back from a list
+    // box as it went in, and apart from its UTF-8 look-alike.
+    void aListBoxKeepsNamesThatAreNotUtf8() {
+        QtFixture f;
+        f.run("WINDOW CREATEDLG, Names, 10, 10, 200, 100, LIST(L)\n");
+        f.SetVar(U'A', "caf\xe9");
+        f.SetVar(U'B', "caf\xc3\xa9");
+        f.run(
+            "LIST L, ADD, %A\nLIST L, ADD, %B\n%C = @NEXT(L)\n%D = @NEXT(L)\n"
+            "%E = [@EQUAL(%C,%D)]\n",
+            false);
+        QCOMPARE(f.engine.state.errorCode, 0);
+        QCOMPARE(f.Var(U'C'), std::string("caf\xe9"));
+        QCOMPARE(f.Var(U'D'), std::string("caf\xc3\xa9"));
+        QCOMPARE(f.Var(U'E'), std::string("[]"));
     }
 
     void resizingKeepsOkAndCancelCentredAboveTheStatusBar() {

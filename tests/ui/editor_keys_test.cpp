@@ -2,7 +2,9 @@
 // Alt, Ctrl or Meta types text and Alt+letter opens the bar's menus; the shortcuts of Go to
 // Line, Redo, the zoom and Close; the indent kept by Return, Tab and Shift+Tab on a selection,
 // and REM put before and taken off the selected lines.
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextBlock>
@@ -196,6 +198,87 @@ class EditorKeysTest : public QObject {
         // One undo takes back one indent.
         f.key(Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier);
         QCOMPARE(f.doc.text(), QStringLiteral("IF 1\nINFO a\n\tINFO b\nEND"));
+    }
+
+    void theCaretOnABlockWordMarksItsPartners() {
+        Fixture f;
+        f.load(QStringLiteral("IF 1\n  INFO a\nELSE\n  INFO b\nEND\nEND"));
+        QVERIFY(f.active());
+        QCOMPARE(f.editor()->matchedLines(), (QList<int>{2, 4}));
+        f.key(Qt::Key_Down, QString());
+        QVERIFY(f.editor()->matchedLines().isEmpty());
+        f.key(Qt::Key_Down, QString());
+        f.key(Qt::Key_Down, QString());
+        f.key(Qt::Key_Down, QString());
+        QCOMPARE(f.editor()->matchedLines(), (QList<int>{0, 2}));
+        QCOMPARE(f.editor()->extraSelections().size(), 2);
+        // The second END has no IF.
+        f.key(Qt::Key_Down, QString());
+        QVERIFY(f.editor()->unbalanced());
+        QCOMPARE(f.editor()->extraSelections().size(), 1);
+    }
+
+    void ctrlSpaceCompletesTheWordWithItsCallTip_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("tip");
+        QTest::addRow("a command word") << ""
+                                        << "INF"
+                                        << "INFO"
+                                        << "INFO";
+        QTest::addRow("an @ function, with its parenthesis") << ""
+                                                             << "%A = @SUBS"
+                                                             << "%A = @SUBSTR("
+                                                             << "@SUBSTR(text, from, to): ";
+        QTest::addRow("a label after GOTO") << ":START\n"
+                                            << "GOTO ST"
+                                            << "GOTO START"
+                                            << "";
+        QTest::addRow("a variable in use") << "%Q = 1\n"
+                                           << "INFO %"
+                                           << "INFO %Q"
+                                           << "";
+    }
+
+    void ctrlSpaceCompletesTheWordWithItsCallTip() {
+        QFETCH(QString, script);
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        QFETCH(QString, tip);
+        Fixture f;
+        f.load(script);
+        QVERIFY(f.active());
+        f.editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(f.editor(), typed);
+        f.key(Qt::Key_Space, QStringLiteral(" "), Qt::ControlModifier);
+        QCOMPARE(f.editor()->textCursor().block().text(), line);
+        if (tip.isEmpty()) {
+            QVERIFY(f.editor()->callTip().isEmpty());
+        } else {
+            // The parameters, then a line of the reference.
+            QVERIFY2(f.editor()->callTip().startsWith(tip), qPrintable(f.editor()->callTip()));
+            QVERIFY(f.editor()->callTip().size() > tip.size() + 4);
+        }
+    }
+
+    void severalCandidatesAreOfferedInAList() {
+        Fixture f;
+        QVERIFY(f.active());
+        QTest::keyClicks(f.editor(), QStringLiteral("WA"));
+        f.key(Qt::Key_Space, QStringLiteral(" "), Qt::ControlModifier);
+        QVERIFY(f.editor()->completer() != nullptr);
+        QAbstractItemView* list = f.editor()->completer()->popup();
+        QTRY_VERIFY(list->isVisible());
+        QStringList offered;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            offered << list->model()->index(r, 0).data().toString();
+        QVERIFY2(offered.contains(QStringLiteral("WAIT")), qPrintable(offered.join(u' ')));
+        QVERIFY(offered.contains(QStringLiteral("WARN")));
+        const int wait = static_cast<int>(offered.indexOf(QStringLiteral("WAIT")));
+        list->setCurrentIndex(list->model()->index(wait, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(f.doc.text(), QStringLiteral("WAIT"));
     }
 
     void commentPutsRemBeforeTheLinesAndTakesItOff() {

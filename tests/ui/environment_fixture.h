@@ -34,6 +34,7 @@ class FakePrompts final : public ide::Prompts {
     std::optional<QFont> font;
     QStringList questions;
     QStringList warnings;
+    QStringList informed;
     QStringList fileDialogs;  // "open NAME" or "save NAME": the name each dialog started at
 
     bool openFileName(QString& name) override { return answer(QStringLiteral("open "), name); }
@@ -54,6 +55,7 @@ class FakePrompts final : public ide::Prompts {
         return true;
     }
     void warn(const QString& text) override { warnings << text; }
+    void inform(const QString& text) override { informed << text; }
     bool chooseFont(QFont& f) override {
         if (!font) return false;
         f = *font;

@@ -90,6 +90,52 @@ class FindInScriptTest : public QObject {
         const bool ok = FindInScript(text, selStart, selLength, what, options, at);
         QCOMPARE(ok ? at : -1, found);
     }
+
+    void findsPatterns_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<int>("found");  // -1: not found
+        QTest::addColumn<int>("length");
+        const QString text = QStringLiteral("%A = 12\r\nINFO %B3 x");
+        QTest::addRow("digits down") << text << 0 << "[0-9]+" << true << false << false << 5 << 2;
+        QTest::addRow("down from behind the first")
+            << text << 7 << "[0-9]+" << true << false << false << 16 << 1;
+        QTest::addRow("up takes the last before the caret")
+            << text << 20 << "%[A-Z]" << false << false << false << 14 << 2;
+        QTest::addRow("case ignored") << text << 0 << "info" << true << false << false << 9 << 4;
+        QTest::addRow("case matched") << text << 0 << "info" << true << true << false << -1 << 0;
+        QTest::addRow("whole word refuses a part")
+            << text << 0 << "B" << true << true << true << -1 << 0;
+        QTest::addRow("an empty match does not count")
+            << text << 0 << "q*" << true << false << false << -1 << 0;
+        QTest::addRow("an invalid pattern finds nothing")
+            << text << 0 << "(" << true << false << false << -1 << 0;
+    }
+
+    void findsPatterns() {
+        QFETCH(QString, text);
+        QFETCH(int, selStart);
+        QFETCH(QString, pattern);
+        QFETCH(bool, down);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeWord);
+        QFETCH(int, found);
+        QFETCH(int, length);
+        FindOptions options;
+        options.down = down;
+        options.matchCase = matchCase;
+        options.wholeWord = wholeWord;
+        options.regex = true;
+        int at = -1;
+        int len = 0;
+        const bool ok = FindInScript(text, selStart, 0, pattern, options, at, &len);
+        QCOMPARE(ok ? at : -1, found);
+        if (ok) QCOMPARE(len, length);
+    }
 };
 
 QTEST_GUILESS_MAIN(FindInScriptTest)

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 
 #include "ide/script_gutter.h"
@@ -138,6 +139,50 @@ class ScriptEditorMarksTest : public QObject {
         QTextCursor c(doc.findBlockByNumber(2));
         c.insertText(QStringLiteral("INFO "));
         QCOMPARE(formatAt(2).foreground(), ScriptHighlighter::FormatOf(kCommand).foreground());
+    }
+
+    void theColoursFollowTheDesktopsPaletteAndStayReadable() {
+        // The contrast of two colours as WCAG counts it (1 to 21).
+        auto luminance = [](const QColor& c) {
+            auto channel = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+                   0.0722 * channel(c.blueF());
+        };
+        auto contrast = [&](const QColor& a, const QColor& b) {
+            const double la = luminance(a);
+            const double lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        const QPalette light = QApplication::palette();
+        QPalette dark = light;
+        dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        dark.setColor(QPalette::Text, QColor(0xdd, 0xdd, 0xdd));
+        QVERIFY(!ScriptHighlighter::DarkPalette(light));
+        QVERIFY(ScriptHighlighter::DarkPalette(dark));
+        for (ScriptToken t : {kCommand, kLabel, kComment, kVariable, kFunction, kQuoted, kError}) {
+            const double onLight =
+                contrast(ScriptHighlighter::FormatOf(t, false).foreground().color(), Qt::white);
+            const double onDark =
+                contrast(ScriptHighlighter::FormatOf(t, true).foreground().color(),
+                         dark.color(QPalette::Base));
+            QVERIFY2(onLight >= 4.5, qPrintable(QString::number(onLight)));
+            QVERIFY2(onDark >= 4.5, qPrintable(QString::number(onDark)));
+        }
+
+        // A switch of the desktop's palette recolours the open script.
+        QPlainTextEdit editor(QStringLiteral("INFO a"));
+        ScriptHighlighter highlighter(editor.document());
+        QCoreApplication::processEvents();
+        QApplication::setPalette(dark);
+        QCoreApplication::processEvents();
+        QVERIFY(highlighter.dark());
+        QCOMPARE(editor.document()->firstBlock().layout()->formats().first().format.foreground(),
+                 ScriptHighlighter::FormatOf(kCommand, true).foreground());
+        QApplication::setPalette(light);
+        QCoreApplication::processEvents();
+        QVERIFY(!highlighter.dark());
     }
 
     void theGutterStandsLeftOfTheTextAndNumbersTheLines() {

@@ -274,6 +274,9 @@ class ScriptWindowTest : public QObject {
         QTest::addRow("replace all down with the find text inside the replacement")
             << "a a" << 0 << "a"
             << "aa" << true << false << true << "aa aa" << 0;
+        QTest::addRow("replace all from the middle takes the whole text")
+            << "a x a\nA" << 4 << "a"
+            << "b" << true << false << true << "b x b\nb" << 0;
         QTest::addRow("replace only finds the first")
             << "a a" << 0 << "a"
             << "b" << true << false << false << "a a" << 0;
@@ -298,6 +301,27 @@ class ScriptWindowTest : public QObject {
         f.script.replace(what, with, Options(down, matchCase), all);
         QCOMPARE(f.doc.text(), result);
         QCOMPARE(f.prompts.warnings.size(), warnings);
+        if (all) QCOMPARE(f.prompts.informed.size(), 1);
+    }
+
+    void replaceAllSaysHowManyAndTakesPatterns() {
+        EnvironmentFixture f;
+        f.doc.setText(QStringLiteral("WAIT 10\nWAIT 200\nINFO 3"));
+        f.script.setSelection(20, 0);
+        FindOptions pattern = Options(false);
+        pattern.regex = true;
+        f.script.replace(QStringLiteral("WAIT [0-9]+"), QStringLiteral("WAIT 0"), pattern, true);
+        QCOMPARE(f.doc.text(), QStringLiteral("WAIT 0\nWAIT 0\nINFO 3"));
+        QCOMPARE(f.prompts.informed, QStringList{"Replaced 2 occurrences."});
+        // One undo takes it all back.
+        f.script.undoItemClick();
+        QCOMPARE(f.doc.text(), QStringLiteral("WAIT 10\nWAIT 200\nINFO 3"));
+        // Replace takes a selection the pattern matches as a whole.
+        f.script.setSelection(0, 7);
+        f.script.replace(QStringLiteral("wait \\d+"), QStringLiteral("W"), pattern, false);
+        QVERIFY(f.doc.text().startsWith(QStringLiteral("W\n")));
+        f.script.replace(QStringLiteral("nothing"), QStringLiteral("x"), Options(true), true);
+        QCOMPARE(f.prompts.informed.last(), QStringLiteral("Cannot find \"nothing\""));
     }
 
     void replaceTakesASelectionThatDiffersOnlyInCase() {

@@ -2,6 +2,7 @@
 
 #include "desktop/dialog/qt/batched_list.h"
 #include "desktop/dialog/qt/frame_extents.h"
+#include "platform/utf8.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,11 +29,26 @@ using platform::ControlRect;
 using platform::ControlSpec;
 using platform::DialogControlKind;
 
+// The dialog's texts come and go as UTF-8 in which a byte of a name that is not UTF-8 stands
+// for itself (platform/utf8.h): in the QString it is the escaped byte's lone surrogate, which
+// Qt keeps as it is, so that a list item read back names the same file.
 QString Q(const std::string& s) {
-    return QString::fromStdString(s);
+    const std::u32string chars = platform::utf8::DecodeEscaping(s);
+    return QString::fromUcs4(chars.data(), static_cast<qsizetype>(chars.size()));
 }
 std::string S(const QString& s) {
-    return s.toStdString();
+    std::u32string chars;
+    chars.reserve(static_cast<std::size_t>(s.size()));
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            chars.push_back(QChar::surrogateToUcs4(c, s[i + 1]));
+            ++i;
+        } else {
+            chars.push_back(c.unicode());
+        }
+    }
+    return platform::utf8::Encode(chars);
 }
 
 void SetTextColour(QWidget* w, const QColor& colour) {
@@ -428,7 +444,12 @@ void TDlgForm::dragEnterEvent(QDragEnterEvent* event) {
 void TDlgForm::dropEvent(QDropEvent* event) {
     std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+        // The path's bytes as the address carries them (percent-encoded), so that a name that
+        // is not UTF-8 arrives byte for byte.
+        if (url.isLocalFile()) {
+            paths.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
+                                .toStdString());
+        }
     }
     if (paths.empty()) return;
     event->acceptProposedAction();

@@ -1,6 +1,6 @@
 #include "desktop/dialog/qt/frame_extents.h"
 
-#include <poll.h>
+#include <sys/select.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -108,8 +108,13 @@ bool AskFrameExtents(std::uint32_t window, FrameExtents& out) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
-        poll(&pfd, 1, static_cast<int>(left.count()));
+        const int fd = xcb_get_file_descriptor(c);
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        timeval wait{static_cast<time_t>(left.count() / 1000),
+                     static_cast<suseconds_t>(left.count() % 1000 * 1000)};
+        select(fd + 1, &readable, nullptr, nullptr, &wait);
     }
     if (window == 0) xcb_destroy_window(c, w);
     xcb_flush(c);

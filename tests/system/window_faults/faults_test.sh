@@ -154,7 +154,9 @@ run-spawn-delayed | run-late-window)
     # after starting it (vlt's parent side held up after posix_spawn), and when the program maps
     # it only after a long while.
     if [ "$test" == run-spawn-delayed ]; then
-        export LD_PRELOAD=$shim SPAWN_DELAY_MS=1000
+        # A build with AddressSanitizer wants its runtime loaded first.
+        asan=$(ldd "$vlt" | awk '/libasan/ {print $3}')
+        export LD_PRELOAD="${asan:+$asan }$shim" SPAWN_DELAY_MS=1000
         flags=
     else
         flags="--map-after 7000"

@@ -51,6 +51,14 @@ class ModelList {
         return true;
     }
     void erase(std::size_t index) { items_.erase(items_.begin() + static_cast<long>(index)); }
+    // What erase(index) does run times, the index moved to the last item whenever it is past
+    // it: the run from index on, and, if it is longer than what follows, the items before.
+    void eraseRun(std::size_t index, std::size_t run) {
+        run = std::min(run, items_.size());
+        const std::size_t from = std::min(index, items_.size() - run);
+        items_.erase(items_.begin() + static_cast<long>(from),
+                     items_.begin() + static_cast<long>(from + run));
+    }
     void clear() { items_.clear(); }
 
     int findContaining(int from, const std::u32string& needle) const {
@@ -156,13 +164,14 @@ void RunAgainstModel(bool sorted, unsigned seed) {
         } else if (dice < 99 || phase != 2) {
             // Deletions: anywhere, at the end, or a run at one place (which empties chunks).
             const unsigned how = gen.below(3);
-            std::size_t i = how == 0 ? index(n) : how == 1 ? n - 1 : index(n);
+            const std::size_t i0 = how == 0 ? index(n) : how == 1 ? n - 1 : index(n);
+            std::size_t i = i0;
             const unsigned run = how == 2 ? 1 + gen.below(phase == 2 ? 600 : 40) : 1;
-            for (unsigned k = 0; k < run && !model.items().empty(); ++k) {
-                i = std::min(i, model.items().size() - 1);
+            for (unsigned k = 0; k < run && list.count() > 0; ++k) {
+                i = std::min(i, static_cast<std::size_t>(list.count()) - 1);
                 list.erase(static_cast<int>(i));
-                model.erase(i);
             }
+            model.eraseRun(i0, run);
         } else {
             list.clear();
             model.clear();

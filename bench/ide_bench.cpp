@@ -1,11 +1,13 @@
 // The environment's timings: W1 run from the editor (the script window's Start, the run control,
 // the event pump between lines), and opening a script of 10,000 lines until it is painted.
 //
-//   brenvik_ide_bench W1_SCRIPT BIG_SCRIPT [RUNS]
+//   brenvik_ide_bench W1_SCRIPT BIG_SCRIPT [RUNS [LARGE_SCRIPT]]
 //
 // Needs a display (bench/veltra-editor runs it on a private one). The INFO box at the end of W1
 // goes to a recording box, so that no run waits for a user.
 #include <QApplication>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,8 +59,8 @@ int main(int argc, char** argv) {
     ide::InstallLayers(e);
     ide::QtPrompts prompts;
     NoHelp help;
-    ide::TScriptWin script(e, doc, help, prompts);
-    ide::TScrWinMain main(e, script, help, prompts);
+    ide::ScriptWindow script(e, doc, help, prompts);
+    ide::MainWindow main(e, script, help, prompts);
     main.setWritesSettings(false);
     ide::EnvironmentRunView view(main, script, help, *services.inputBox);
     engine::RunControl control(e, view);
@@ -97,5 +99,30 @@ int main(int argc, char** argv) {
         if (best < 0 || ms < best) best = ms;
     }
     std::printf("opening %d lines, best of %d: %.1f ms\n", doc.editorLineCount(), runs, best);
+
+    // A large script (the fourth argument): the whole load, and the longest time the event loop
+    // went without a turn while the script came in.
+    if (argc > 4) {
+        doc.setText(QString());
+        QApplication::processEvents();
+        double longest = 0;
+        auto last = Clock::now();
+        QTimer turn;
+        QObject::connect(&turn, &QTimer::timeout, [&] {
+            const auto now = Clock::now();
+            longest = std::max(longest, Ms(now - last));
+            last = now;
+        });
+        turn.start(0);
+        const auto t0 = Clock::now();
+        last = t0;
+        if (!main.openScript(QString::fromLocal8Bit(argv[4]))) return 66;
+        longest = std::max(longest, Ms(Clock::now() - t0));
+        while (script.loading())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        turn.stop();
+        std::printf("opening %d lines in parts: %.1f ms, the longest turn %.1f ms\n",
+                    doc.editorLineCount(), Ms(Clock::now() - t0), longest);
+    }
     return 0;
 }

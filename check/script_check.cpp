@@ -53,51 +53,6 @@ bool IsAlnum(char32_t c) {
     return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
 }
 
-// How many parameters a command reads at most (the rest of its line is never evaluated), and
-// -1 for the commands that read as many as are written.
-int ParametersRead(Command c) {
-    switch (c) {
-        case Command::kBeep:
-        case Command::kElse:
-        case Command::kEnd:
-        case Command::kExit:
-        case Command::kRepeat:
-        case Command::kShift:
-        case Command::kRem:
-            return 0;
-        case Command::kIf:
-        case Command::kUntil:
-        case Command::kInfo:
-        case Command::kWarn:
-        case Command::kTitle:
-        case Command::kChd:
-        case Command::kMkd:
-        case Command::kDel:
-        case Command::kGoto:
-        case Command::kGosub:
-            return 1;
-        case Command::kCopy:
-        case Command::kRun:
-        case Command::kRunH:
-        case Command::kRunM:
-        case Command::kRunZ:
-        case Command::kPrint:
-        case Command::kPlay:
-        case Command::kClipboard:
-            return 2;
-        case Command::kDde:
-        case Command::kDialog:
-            return 3;
-        case Command::kIniFile:
-        case Command::kList:
-            return 4;
-        case Command::kRegistry:
-            return 5;
-        default:
-            return -1;
-    }
-}
-
 // One parameter as written: where it stands and what it holds.
 struct Param {
     int start = 0;  // 0-based index of its first character in the line (after blanks)
@@ -270,9 +225,10 @@ class Checker {
     }
 
     void command(int i, std::u32string_view l, Command c, int pos) {
-        const int read = ParametersRead(c);
-        if (read == 0) return;
+        const int read = engine::ParametersRead(c);
+        if (read == engine::kReadsNothing) return;
         const std::vector<Param> params = scanParams(i, l, pos, read);
+        if (c != Command::kInfo && c != Command::kWarn) unread(i, c, params, read);
         switch (c) {
             case Command::kIf:
             case Command::kUntil:
@@ -301,6 +257,22 @@ class Checker {
                 break;
             default:
                 break;
+        }
+    }
+
+    // Parameters written after the ones a command reads, which no run evaluates.
+    void unread(int i, Command c, const std::vector<Param>& params, int read) {
+        if (read < 0) return;
+        for (std::size_t k = static_cast<std::size_t>(read); k < params.size(); ++k) {
+            if (params[k].end == params[k].start) continue;
+            const std::string name(engine::CommandName(c));
+            const std::string reads =
+                read == 0   ? " reads no parameters"
+                : read == 1 ? " reads only its first parameter"
+                            : " reads only its first " + std::to_string(read) + " parameters";
+            add(i, params[k].start, Severity::kWarning, 0,
+                name + reads + "; the rest of the line is never evaluated", "key_" + name);
+            return;
         }
     }
 

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "platform/x11/x11_clipboard.h"
+#include "console/desktop_drivers.h"
 
 extern char** environ;
 
@@ -104,7 +104,7 @@ int ServeClipboard(std::FILE* in, std::FILE* out) {
         dup2(devNull, 0);
         close(devNull);
     }
-    return platform::X11Clipboard::Serve(text, readyFd);
+    return ServeSessionClipboard(text, readyFd);
 }
 
 }  // namespace brenvik::console

@@ -12,6 +12,7 @@
 #include "check/script_check.h"
 #include "console/check_command.h"
 #include "console/clipboard_keeper.h"
+#include "console/desktop_drivers.h"
 #include "console/error_explanation.h"
 #include "console/terminal_file_dialog.h"
 #include "console/terminal_input_box.h"
@@ -36,10 +37,6 @@
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/program_files.h"
 #include "platform/linux/sqlite_key_store.h"
-#include "platform/x11/x11_clipboard.h"
-#include "platform/x11/x11_display_loss.h"
-#include "platform/x11/x11_display_metrics.h"
-#include "platform/x11/x11_window_system.h"
 
 namespace brenvik::console {
 namespace {
@@ -110,7 +107,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     }
     if (args[0] == kServeClipboardOption) return ServeClipboard(in, out);
     if (args[0] == "--version") {
-        std::fprintf(out, "vlt (Brenvik) %s\n", BRENVIK_VERSION);
+        std::fprintf(out, "vlt (Brenvik) %s\n%s", BRENVIK_VERSION, DriverLines().c_str());
         return 0;
     }
     if (args[0].size() > 1 && args[0][0] == '-' && args[0] != "--") {
@@ -149,8 +146,9 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.inputBox = &inputBox;
     TerminalFileDialog fileDialog(err);
     services.fileDialog = &fileDialog;
-    platform::x11::X11DisplayMetrics displayMetrics;
-    platform::PosixSystemInfo systemInfo(&displayMetrics);
+    // Windows, keys, the clipboard and the screen's figures on the session's window system.
+    DesktopDrivers desktop(err);
+    platform::PosixSystemInfo systemInfo(&desktop.metrics());
     services.systemInfo = &systemInfo;
     platform::SqliteKeyStore keyStore(files.settingsDirectory());
     services.keyStore = &keyStore;
@@ -161,12 +159,8 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     services.sound = &sound;
     platform::LazyCollation collation(platform::ModulePath(BRENVIK_COLLATION_MODULE));
     services.collation = &collation;
-    platform::X11Clipboard clipboard(StartClipboardKeeper);
-    services.clipboard = &clipboard;
-    platform::x11::X11WindowSystem windows([err](const std::string& why) {
-        std::fprintf(err, "vlt: no display available (%s): no window can be found\n", why.c_str());
-    });
-    services.windows = &windows;
+    services.clipboard = &desktop.clipboard();
+    services.windows = &desktop.windows();
     // Dialogs come with their window system, which the loop then serves every 10 ms.
     platform::LazyDialogToolkit dialogs(platform::ModulePath(BRENVIK_DIALOG_MODULE), err,
                                         [&loop](std::function<void()> pump) {
@@ -174,11 +168,6 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
                                         });
     services.dialogs = &dialogs;
     services.cursor = &dialogs.cursor();
-    // From then on the window commands and keystrokes fail (@OK false) and the run goes on.
-    platform::x11::OnDisplayLost([err] {
-        std::fputs("vlt: the display went away: window commands and keystrokes fail from now on\n",
-                   err);
-    });
     engine::Engine e(services, script);
     functions::Install(e);
     desktop::Install(e);

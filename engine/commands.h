@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "engine/text.h"
@@ -10,45 +11,40 @@ namespace brenvik::engine {
 
 class Engine;
 
-// One entry per command of the dispatch table. ORDER COMMANDS: the run loop's keyword groups
-// name these.
+// How many parameters a command reads, for a row of commands.def that does not give a number.
+inline constexpr int kReadsAll = -1;      // as many as are written
+inline constexpr int kReadsNothing = -2;  // none, and the rest of the line is not read at all
+
+// One entry per row of commands.def, in its order.
 enum class Command : int {
-    kBeep,
-    kChd,
-    kClipboard,
-    kCopy,
-    kDel,
-    kDialog,
-    kElse,
-    kEnd,
-    kDde,
-    kExit,
-    kGosub,
-    kGoto,
-    kIf,
-    kInfo,
-    kIniFile,
-    kList,
-    kMkd,
-    kPrint,
-    kRegistry,
-    kRem,
-    kRepeat,
-    kRun,
-    kRunH,
-    kRunM,
-    kRunZ,
-    kPlay,
-    kShift,
-    kTitle,
-    kUntil,
-    kWait,
-    kWindow,
-    kWarn,
+#define KEYWORDS(text)
+#define COMMAND(name, id, read) k##id,
+#define INSTALLED(name, id, read) k##id,
+#include "engine/commands.def"
+#undef INSTALLED
+#undef COMMAND
+#undef KEYWORDS
     kCount,
 };
 
 inline constexpr int kCommandCount = static_cast<int>(Command::kCount);
+
+// How many parameters each command reads at most (kReadsAll, kReadsNothing): the rest of its
+// line is never evaluated.
+inline constexpr int kParametersRead[] = {
+#define KEYWORDS(text)
+#define COMMAND(name, id, read) read,
+#define INSTALLED(name, id, read) read,
+#include "engine/commands.def"
+#undef INSTALLED
+#undef COMMAND
+#undef KEYWORDS
+};
+static_assert(std::size(kParametersRead) == kCommandCount);
+
+constexpr int ParametersRead(Command c) {
+    return kParametersRead[static_cast<int>(c)];
+}
 
 // A command reads its parameters from engine.scan with GetParam and reports through
 // engine.state (errorCode, okFlag).
@@ -58,39 +54,17 @@ using CommandFn = void (*)(Engine&);
 // installs with Engine::setCommand.
 CommandFn BuiltinCommand(Command c);
 
-// Handlers of the engine's own commands, one file each.
-void CmdNothing(Engine& e);  // REM and END
-void CmdInfo(Engine& e);
-void CmdWarn(Engine& e);
-void CmdTitle(Engine& e);
-void CmdShift(Engine& e);
+// The handlers of the COMMAND rows, in engine/commands/.
+#define KEYWORDS(text)
+#define COMMAND(name, id, read) void Cmd##id(Engine& e);
+#define INSTALLED(name, id, read)
+#include "engine/commands.def"
+#undef INSTALLED
+#undef COMMAND
+#undef KEYWORDS
+
 // %X = value, for the variable slot of the command word (0 when it names none).
 void CmdAssignment(Engine& e, int slot);
-void CmdIf(Engine& e);
-void CmdElse(Engine& e);
-void CmdGoto(Engine& e);
-void CmdGosub(Engine& e);
-void CmdExit(Engine& e);
-void CmdRepeat(Engine& e);
-void CmdUntil(Engine& e);
-void CmdWait(Engine& e);
-// RUN family and PRINT (run.cpp), PLAY, BEEP, CLIPBOARD.
-void CmdRun(Engine& e);
-void CmdRunH(Engine& e);
-void CmdRunM(Engine& e);
-void CmdRunZ(Engine& e);
-void CmdPrint(Engine& e);
-void CmdPlay(Engine& e);
-void CmdBeep(Engine& e);
-void CmdClipboard(Engine& e);
-void CmdChd(Engine& e);
-void CmdMkd(Engine& e);
-void CmdDel(Engine& e);
-void CmdCopy(Engine& e);
-// INIFILE, REGISTRY and DDE (inifile.cpp, registry.cpp, dde.cpp).
-void CmdIniFile(Engine& e);
-void CmdRegistry(Engine& e);
-void CmdDde(Engine& e);
 // The registry root that a name selects in "ROOTCURUSERSLOCAL" (its handle), or 0 for none.
 std::uint32_t RegistryRoot(std::u32string_view name);
 // The text as a zero-terminated buffer of max characters keeps it: up to the first character 0.

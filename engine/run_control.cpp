@@ -38,6 +38,7 @@ void RunControl::startScript(bool fresh) {
     RunState& st = e_.state;
     platform::Timer& timer = *e_.platform.timer;
     const bool interactive = st.interactive;
+    paused_ = false;
 
     st.singleStep = view_.singleStepChecked();
     if (!st.waiting) {
@@ -65,7 +66,9 @@ void RunControl::startScript(bool fresh) {
     // the end of a text that was shortened while the run was stopped.
     const int count = e_.source().lineCount();
     const bool runsALine = count > 0 && (fresh || (st.currentLine >= 0 && st.currentLine < count));
+    inLoop_ = true;
     RunLoop(e_, fresh);
+    inLoop_ = false;
 
     if (st.stopRequested && st.errorCode == kNoError) st.errorCode = kStoppedByUser;
     if (st.currentLine == st.breakLine && st.errorCode == kNoError && runsALine) {
@@ -95,16 +98,10 @@ void RunControl::startScript(bool fresh) {
 
     if (!st.waiting) {
         timer.disable();
-        view_.setStopEnabled(false);
-        if (interactive && view_.minimizeOnRunChecked()) {
-            view_.restoreWindowState(Window::kMain);
-            view_.restoreWindowState(Window::kScript);
-            view_.showWindow(Window::kScript);
-            if (view_.watchVarsChecked()) {
-                view_.restoreWindowState(Window::kWatch);
-                view_.showWindow(Window::kWatch);
-            }
-        }
+        paused_ = paused;
+        // A paused run can still be ended.
+        view_.setStopEnabled(paused);
+        if (interactive && view_.minimizeOnRunChecked()) restoreWindows();
     }
 
     if (st.errorCode > 0) {
@@ -151,6 +148,10 @@ void RunControl::timerTick() {
 
 void RunControl::stopItemClick() {
     RunState& st = e_.state;
+    if (paused_ && !inLoop_) {
+        endRun();
+        return;
+    }
     st.stopRequested = true;
     if (st.waiting) {
         // The resumed pass runs the line after the suspending command, then sees the request.
@@ -158,6 +159,46 @@ void RunControl::stopItemClick() {
         startScript(false);
     }
     // Otherwise the run loop sees the request after the line that is about to run.
+}
+
+void RunControl::restoreWindows() {
+    view_.restoreWindowState(Window::kMain);
+    view_.restoreWindowState(Window::kScript);
+    view_.showWindow(Window::kScript);
+    if (view_.watchVarsChecked()) {
+        view_.restoreWindowState(Window::kWatch);
+        view_.showWindow(Window::kWatch);
+    }
+}
+
+bool RunControl::running() const {
+    return inLoop_ || e_.state.waiting;
+}
+
+bool RunControl::endRun() {
+    RunState& st = e_.state;
+    if (inLoop_) {
+        st.stopRequested = true;
+        return false;
+    }
+    if (!paused_ && !st.waiting) return true;
+    const bool suspended = st.waiting;
+    e_.platform.timer->disable();
+    st.waiting = false;
+    st.eventWait = false;
+    st.waitModule = 0;
+    st.stopRequested = false;
+    st.runEnded = true;
+    paused_ = false;
+    if (st.dialogOpen && e_.closeDialog) e_.closeDialog();
+    view_.showPausedLine(-1);
+    view_.setEditorReadOnly(false);
+    view_.setStartEnabled(true);
+    view_.setContinueEnabled(false);
+    view_.setStopEnabled(false);
+    if (suspended && st.interactive && view_.minimizeOnRunChecked()) restoreWindows();
+    if (!st.interactive) view_.endProgram();
+    return true;
 }
 
 void ResumeAfterEvent(Engine& e) {

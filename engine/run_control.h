@@ -46,8 +46,17 @@ class RunControl {
     void startItemClick(StartSender sender);
 
     // Stop: a suspended run runs its next line and stops; a running one stops after the line
-    // that is about to run.
+    // that is about to run; a paused one (at a breakpoint, a step or after a stop) ends.
     void stopItemClick();
+
+    // A run that has stopped and can be continued.
+    bool paused() const { return paused_; }
+    // A run that runs a line now (the host is called from inside it) or is suspended.
+    bool running() const;
+    // Ends a paused or suspended run without running another line and without a report: the
+    // run cannot be continued, the windows and menus are idle again. A run that is running a
+    // line cannot end here; false then (it has been asked to stop after that line).
+    bool endRun();
 
     // ResumeAfterEvent of the engine this control runs.
     void resumeAfterEvent();
@@ -82,11 +91,15 @@ class RunControl {
 
   private:
     void timerTick();
+    // The windows that Minimize on Run put away, back as they were.
+    void restoreWindows();
     void setBreakLine(int line);
     void showErrorDialog(int n);
 
     Engine& e_;
     RunView& view_;
+    bool paused_ = false;
+    bool inLoop_ = false;
 };
 
 }  // namespace brenvik::engine

@@ -14,47 +14,68 @@
 namespace brenvik::engine {
 namespace {
 
-using CommandGroup = KeywordGroup<Command, 11>;
+// A line of commands.def: a group's packed keyword text, or a command's row.
+struct Row {
+    bool keywords;
+    std::string_view text;
+    Command command;
+};
+
+constexpr Row kRows[] = {
+#define KEYWORDS(text) {true, text, Command::kCount},
+#define COMMAND(name, id, read) {false, name, Command::k##id},
+#define INSTALLED(name, id, read) {false, name, Command::k##id},
+#include "engine/commands.def"
+#undef INSTALLED
+#undef COMMAND
+#undef KEYWORDS
+};
+
+// Room for the most commands of one group (N..R, nine) and a few more.
+constexpr std::size_t kGroupRoom = 11;
+using CommandGroup = KeywordGroup<Command, kGroupRoom>;
+constexpr int kGroupCount = 6;
+
+// The packed text of group g, the g-th KEYWORDS row.
+consteval std::string_view GroupText(int g) {
+    int group = -1;
+    for (const Row& row : kRows) {
+        if (row.keywords && ++group == g) return row.text;
+    }
+    throw "fewer KEYWORDS groups than GroupOf tells apart";
+}
+
+// The commands of group g, the rows after its KEYWORDS row.
+consteval std::array<KeywordEntry<Command>, kGroupRoom> GroupEntries(int g) {
+    std::array<KeywordEntry<Command>, kGroupRoom> entries{};
+    std::size_t n = 0;
+    int group = -1;
+    for (const Row& row : kRows) {
+        if (row.keywords) {
+            ++group;
+        } else if (group == g) {
+            if (n == kGroupRoom) throw "a group has more commands than kGroupRoom";
+            entries[n++] = {row.command, row.text};
+        }
+    }
+    return entries;
+}
+
+consteval int KeywordRows() {
+    int n = 0;
+    for (const Row& row : kRows)
+        n += row.keywords ? 1 : 0;
+    return n;
+}
+static_assert(KeywordRows() == kGroupCount, "one KEYWORDS row for each group GroupOf tells apart");
+static_assert(kRows[0].keywords, "commands.def opens with a KEYWORDS row");
 
 // ORDER COMMANDS: one group per range of first characters, see GroupOf. Each group finds its
 // names' positions in its text when it compiles.
-constexpr CommandGroup kGroups[] = {
-    {"BEEPCHDCLIPBOARDCOPY",
-     {{{Command::kBeep, "BEEP"},
-       {Command::kChd, "CHD"},
-       {Command::kClipboard, "CLIPBOARD"},
-       {Command::kCopy, "COPY"}}}},
-    {"DELDIALOGELSENDDEXIT",
-     {{{Command::kDel, "DEL"},
-       {Command::kDialog, "DIALOG"},
-       {Command::kElse, "ELSE"},
-       {Command::kEnd, "END"},
-       {Command::kDde, "DDE"},
-       {Command::kExit, "EXIT"}}}},
-    {"GOSUBGOTOIFINFOINIFILE",
-     {{{Command::kGosub, "GOSUB"},
-       {Command::kGoto, "GOTO"},
-       {Command::kIf, "IF"},
-       {Command::kInfo, "INFO"},
-       {Command::kIniFile, "INIFILE"}}}},
-    {"LISTMKD", {{{Command::kList, "LIST"}, {Command::kMkd, "MKD"}}}},
-    {"PRINTREGISTRYREMREPEATRUNRUNHRUNMRUNZPLAY",
-     {{{Command::kPrint, "PRINT"},
-       {Command::kRegistry, "REGISTRY"},
-       {Command::kRem, "REM"},
-       {Command::kRepeat, "REPEAT"},
-       {Command::kRun, "RUN"},
-       {Command::kRunH, "RUNH"},
-       {Command::kRunM, "RUNM"},
-       {Command::kRunZ, "RUNZ"},
-       {Command::kPlay, "PLAY"}}}},
-    {"SHIFTITLEUNTILWAITWINDOWARN",
-     {{{Command::kShift, "SHIFT"},
-       {Command::kTitle, "TITLE"},
-       {Command::kUntil, "UNTIL"},
-       {Command::kWait, "WAIT"},
-       {Command::kWindow, "WINDOW"},
-       {Command::kWarn, "WARN"}}}},
+constexpr CommandGroup kGroups[kGroupCount] = {
+    {GroupText(0), GroupEntries(0)}, {GroupText(1), GroupEntries(1)},
+    {GroupText(2), GroupEntries(2)}, {GroupText(3), GroupEntries(3)},
+    {GroupText(4), GroupEntries(4)}, {GroupText(5), GroupEntries(5)},
 };
 
 // The group of a command word by the code of its first character: up to C, D..F, G..J, K..M,

@@ -11,17 +11,21 @@
 namespace brenvik::functions {
 namespace {
 
+// The kinds of a FUNCTION row.
+enum class Kind { kPure, kImpure };
+
 // A line of catalogue.def: a group's packed name text, or a function's row.
 struct Line {
     bool names;
     std::string_view text;
     FunctionFn handler;
+    bool pure;
 };
 
 constexpr Line kLines[] = {
-#define NAMES(text) {true, text, nullptr},
-#define FUNCTION(name, handler) {false, name, handler},
-#define INSTALLED(name) {false, name, nullptr},
+#define NAMES(text) {true, text, nullptr, false},
+#define FUNCTION(name, handler, kind) {false, name, handler, Kind::k##kind == Kind::kPure},
+#define INSTALLED(name) {false, name, nullptr, false},
 #include "functions/catalogue.def"
 #undef INSTALLED
 #undef FUNCTION
@@ -50,6 +54,7 @@ struct Catalogue {
     // The number of the function that starts at each position of each group's text, or -1.
     std::array<std::array<std::int8_t, kLongestText + 1>, kGroupCount> atPosition{};
     std::array<FunctionFn, kFunctionCount> handlers{};
+    std::array<bool, kFunctionCount> pure{};
 };
 
 // The catalogue of catalogue.def, each name at the position of its first occurrence in its
@@ -75,6 +80,7 @@ consteval Catalogue Build() {
         if (c.atPosition[group][position] >= 0) throw "two names first occur at one position";
         c.atPosition[group][position] = static_cast<std::int8_t>(number);
         c.handlers[number] = line.handler;
+        c.pure[number] = line.pure;
         ++number;
     }
     if (group != kGroupCount - 1) throw "fewer NAMES groups than GroupOf tells apart";
@@ -159,6 +165,10 @@ std::string_view FunctionName(int number) {
 
 FunctionFn OwnHandler(int number) {
     return kCatalogue.handlers[number];
+}
+
+bool IsPure(int number) {
+    return kCatalogue.pure[number];
 }
 
 }  // namespace brenvik::functions

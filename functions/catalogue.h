@@ -9,7 +9,7 @@ namespace brenvik::functions {
 // The names in full, in the order of the rows: a function's number is its place here.
 inline constexpr std::string_view kFunctionNames[] = {
 #define NAMES(text)
-#define FUNCTION(name, handler) name,
+#define FUNCTION(name, handler, kind) name,
 #define INSTALLED(name) name,
 #include "functions/catalogue.def"
 #undef INSTALLED

@@ -37,4 +37,8 @@ std::int32_t ReadIntArg(Engine& e);
 // catalogue.def), or null for one that a higher layer installs (an INSTALLED row).
 FunctionFn OwnHandler(int number);
 
+// Whether the function numbered number is one of this layer's Pure rows of catalogue.def: its
+// handler reads its arguments and sets nothing but okFlag and errorCode.
+bool IsPure(int number);
+
 }  // namespace brenvik::functions

@@ -9,7 +9,7 @@ namespace brenvik::functions {
 // The handlers that the FUNCTION rows of catalogue.def name, one file or family each under
 // functions/.
 #define NAMES(text)
-#define FUNCTION(name, handler) Text handler(Engine& e);
+#define FUNCTION(name, handler, kind) Text handler(Engine& e);
 #define INSTALLED(name)
 #include "functions/catalogue.def"
 #undef INSTALLED

@@ -20,29 +20,11 @@ using engine::PlanNode;
 using engine::PlanRun;
 using engine::Text;
 
-// Functions whose handlers read their arguments with ReadArg, ReadArgView or ReadIntArg and do
-// nothing else but set okFlag or errorCode: running one again after a plan gave way changes
-// nothing once those two are put back.
-constexpr int kPureFunctions[] = {
-    FunctionNumber("SUCC"),   FunctionNumber("PRED"),    FunctionNumber("SUM"),
-    FunctionNumber("DIFF"),   FunctionNumber("PROD"),    FunctionNumber("DIV"),
-    FunctionNumber("EQUAL"),  FunctionNumber("GREATER"), FunctionNumber("LEN"),
-    FunctionNumber("SUBSTR"), FunctionNumber("UPPER"),   FunctionNumber("POS"),
-    FunctionNumber("NOT"),    FunctionNumber("NULL"),    FunctionNumber("ZERO"),
-    FunctionNumber("CHR"),    FunctionNumber("ASC"),     FunctionNumber("OK"),
-    FunctionNumber("CR"),     FunctionNumber("TAB"),     FunctionNumber("NAME"),
-    FunctionNumber("EXT"),
-};
-
 // The handler of a pure function this layer itself provides, or null.
 FunctionFn PureHandler(const Engine& e, int number) {
-    for (int pure : kPureFunctions) {
-        if (pure == number) {
-            const FunctionFn fn = e.function(number);
-            return fn == OwnHandler(number) ? fn : nullptr;
-        }
-    }
-    return nullptr;
+    if (!IsPure(number)) return nullptr;
+    const FunctionFn fn = e.function(number);
+    return fn == OwnHandler(number) ? fn : nullptr;
 }
 
 std::u32string_view TrimEnd(std::u32string_view s) {

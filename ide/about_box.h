@@ -1,15 +1,15 @@
-// TAboutBox: the program's icon, "Brenvik" and "Version 1.01", and OK.
+// AboutBox: the program's icon, "Brenvik" and "Version 1.01", and OK.
 #pragma once
 
 #include <QDialog>
 
 namespace brenvik::ide {
 
-class TAboutBox final : public QDialog {
+class AboutBox final : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 };
 
 }  // namespace brenvik::ide

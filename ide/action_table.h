@@ -21,7 +21,7 @@ template <class W>
 struct ActionRow {
     const char* name;  // nullptr: a separator
     const char* caption;
-    const char* shortcut;  // "" for none
+    const char* shortcut;  // "" for none; several are separated by "|"
     void (W::*handler)();
     unsigned flags = kEnabled;
 };
@@ -37,8 +37,12 @@ void AddActions(QMenu* menu, W* owner, std::span<const ActionRow<W>> rows) {
         }
         auto* action = new QAction(QString::fromUtf8(row.caption), owner);
         action->setObjectName(QString::fromLatin1(row.name));
-        if (row.shortcut[0] != '\0')
-            action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+        if (row.shortcut[0] != '\0') {
+            QList<QKeySequence> keys;
+            for (const QString& key : QString::fromLatin1(row.shortcut).split(u'|'))
+                keys << QKeySequence(key);
+            action->setShortcuts(keys);
+        }
         action->setEnabled((row.flags & kDisabled) == 0);
         action->setCheckable((row.flags & kCheckable) != 0);
         if (row.handler != nullptr)

@@ -13,12 +13,12 @@
 #include "ide/script_highlighter.h"
 #include "ide/script_window.h"
 #include "ide/watch_rows.h"
-#include "ide/watch_win.h"
+#include "ide/watch_window.h"
 
 namespace brenvik::ide {
 
-DebugViews::DebugViews(engine::Engine& e, engine::RunControl& control, TScrWinMain& main,
-                       TScriptWin& script, EnvironmentRunView& view, Prompts& prompts)
+DebugViews::DebugViews(engine::Engine& e, engine::RunControl& control, MainWindow& main,
+                       ScriptWindow& script, EnvironmentRunView& view, Prompts& prompts)
     : e_(e),
       control_(control),
       main_(main),
@@ -36,6 +36,7 @@ DebugViews::DebugViews(engine::Engine& e, engine::RunControl& control, TScrWinMa
     view_.setGutter(gutter_);
     view_.setWatchRefresh([this] { refreshWatch(); });
     main_.setWatchRefresh([this] { refreshWatch(); });
+    main_.setWatchWindowOpen([this] { return !watch_.isNull(); });
 
     for (QAction* item : {stepItem_, watchItem_, script.action("BreakpointItem"),
                           script.action("ClearBreakpointItem")}) {
@@ -51,7 +52,7 @@ DebugViews::DebugViews(engine::Engine& e, engine::RunControl& control, TScrWinMa
     connect(breakpointBtn_, &QToolButton::clicked, this, &DebugViews::breakpointBtnClick);
     connect(gutter_, &ScriptGutter::lineClicked, this,
             [this](int line) { control_.gutterClick(line); });
-    connect(&script, &TScriptWin::checkedLines, gutter_, &ScriptGutter::setCheckedLines);
+    connect(&script, &ScriptWindow::checkedLines, gutter_, &ScriptGutter::setCheckedLines);
     connect(stepItem_, &QAction::triggered, this, &DebugViews::singleStepItemClick);
     connect(stepBtn_, &QToolButton::clicked, this, &DebugViews::singleStepItemClick);
     connect(watchItem_, &QAction::triggered, this, &DebugViews::watchVarItemClick);
@@ -67,15 +68,16 @@ DebugViews::~DebugViews() {
     view_.setGutter(nullptr);
     view_.setWatchRefresh(nullptr);
     main_.setWatchRefresh(nullptr);
+    main_.setWatchWindowOpen(nullptr);
     view_.setWatchWindow(nullptr);
     // The program ends with the window open: it closes (writing its settings) and goes.
-    if (TWatchWin* w = watch_.data()) {
+    if (WatchWindow* w = watch_.data()) {
         w->close();
         delete w;
     }
 }
 
-TWatchWin* DebugViews::watchWindow() const {
+WatchWindow* DebugViews::watchWindow() const {
     return watch_;
 }
 
@@ -104,8 +106,8 @@ void DebugViews::watchVarItemClick(bool checked) {
         return;
     }
     if (watch_ || e_.platform.files == nullptr) return;
-    watch_ = new TWatchWin(*e_.platform.files);
-    connect(watch_, &TWatchWin::closing, this, &DebugViews::watchClosing);
+    watch_ = new WatchWindow(*e_.platform.files);
+    connect(watch_, &WatchWindow::closing, this, &DebugViews::watchClosing);
     view_.setWatchWindow(watch_);
     watchFontItem_->setEnabled(true);
     refreshWatch();

@@ -21,9 +21,9 @@ class EnvironmentRunView;
 class Prompts;
 class ScriptGutter;
 class ScriptHighlighter;
-class TScrWinMain;
-class TScriptWin;
-class TWatchWin;
+class MainWindow;
+class ScriptWindow;
+class WatchWindow;
 
 class DebugViews final : public QObject {
     Q_OBJECT
@@ -31,14 +31,14 @@ class DebugViews final : public QObject {
   public:
     // Takes over the debugging items and buttons of the two windows (enabled from now on), puts
     // the gutter into the editor and the highlighting onto its document.
-    DebugViews(engine::Engine& e, engine::RunControl& control, TScrWinMain& main,
-               TScriptWin& script, EnvironmentRunView& view, Prompts& prompts);
+    DebugViews(engine::Engine& e, engine::RunControl& control, MainWindow& main,
+               ScriptWindow& script, EnvironmentRunView& view, Prompts& prompts);
     // Closes the watch window, which writes its settings as it goes.
     ~DebugViews() override;
 
     ScriptGutter* gutter() const { return gutter_; }
     // The watch window while watching is on, else null.
-    TWatchWin* watchWindow() const;
+    WatchWindow* watchWindow() const;
 
     // ShowVariables: the watch grid refilled from the variables and the success flag, when the
     // window is open.
@@ -57,13 +57,13 @@ class DebugViews final : public QObject {
 
     engine::Engine& e_;
     engine::RunControl& control_;
-    TScrWinMain& main_;
-    TScriptWin& script_;
+    MainWindow& main_;
+    ScriptWindow& script_;
     EnvironmentRunView& view_;
     Prompts& prompts_;
     ScriptGutter* gutter_;
     ScriptHighlighter* highlighter_;
-    QPointer<TWatchWin> watch_;
+    QPointer<WatchWindow> watch_;
     QAction* stepItem_;
     QToolButton* stepBtn_;
     QAction* watchItem_;

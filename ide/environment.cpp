@@ -14,6 +14,7 @@
 #include "ide/script_document.h"
 #include "ide/script_window.h"
 #include "ide/services.h"
+#include "ide/stoppable_message_box.h"
 
 namespace brenvik::ide {
 
@@ -28,10 +29,12 @@ int RunEnvironment(const QString& editFile) {
     QApplication::setWindowIcon(ProgramIcon());
     QtPrompts prompts;
     HelpService help;
-    TScriptWin script(e, doc, help, prompts);
-    TScrWinMain main(e, script, help, prompts);
+    ScriptWindow script(e, doc, help, prompts);
+    MainWindow main(e, script, help, prompts);
     EnvironmentRunView view(main, script, help, *services.inputBox);
     engine::RunControl control(e, view);
+    StoppableMessageBox boxes(*services.messageBox, [&control] { control.stopItemClick(); });
+    e.platform.messageBox = &boxes;
     control.startInteractive();
     script.setRunControl(&control);
     DebugViews debug(e, control, main, script, view, prompts);

@@ -17,7 +17,7 @@
 
 namespace brenvik::ide {
 
-EnvironmentRunView::EnvironmentRunView(TScrWinMain& main, TScriptWin& script, Help& help,
+EnvironmentRunView::EnvironmentRunView(MainWindow& main, ScriptWindow& script, Help& help,
                                        platform::InputBox& inputBox)
     : main_(main), script_(script), help_(help), inputBox_(inputBox) {}
 
@@ -101,7 +101,17 @@ void EnvironmentRunView::hideWindow(Window w) {
 }
 
 void EnvironmentRunView::showWindow(Window w) {
-    if (QWidget* win = window(w)) win->show();
+    QWidget* win = window(w);
+    if (win == nullptr) return;
+    // A window that was minimised and then hidden is mapped again as an icon unless its state
+    // is given again once it is shown.
+    const Qt::WindowStates state = remembered_[static_cast<int>(w)];
+    win->show();
+    win->setWindowState(state);
+    if ((state & Qt::WindowMinimized) == 0) {
+        win->raise();
+        if (w == Window::kScript) win->activateWindow();
+    }
 }
 
 void EnvironmentRunView::endProgram() {

@@ -20,13 +20,13 @@ namespace brenvik::ide {
 
 class Help;
 class ScriptGutter;
-class TScrWinMain;
-class TScriptWin;
+class MainWindow;
+class ScriptWindow;
 
 class EnvironmentRunView final : public engine::RunView {
   public:
     // inputBox: the box of the Command Line command.
-    EnvironmentRunView(TScrWinMain& main, TScriptWin& script, Help& help,
+    EnvironmentRunView(MainWindow& main, ScriptWindow& script, Help& help,
                        platform::InputBox& inputBox);
 
     // The watch window while it is open (the debugging views set it), or null.
@@ -61,8 +61,8 @@ class EnvironmentRunView final : public engine::RunView {
   private:
     QWidget* window(Window w) const;
 
-    TScrWinMain& main_;
-    TScriptWin& script_;
+    MainWindow& main_;
+    ScriptWindow& script_;
     Help& help_;
     platform::InputBox& inputBox_;
     QPointer<QWidget> watch_;

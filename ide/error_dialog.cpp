@@ -124,8 +124,7 @@ void ErrorDialog::keyPressEvent(QKeyEvent* event) {
 
 void ErrorDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (parentWidget() != nullptr) return;
-    // Centred on the screen it opens on.
+    // Centred on the screen it opens on, also when a window owns it.
     if (const QScreen* s = screen()) {
         const QRect area = s->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));

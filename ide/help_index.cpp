@@ -417,7 +417,18 @@ void HelpIndex::makeIndex() {
         addEntry(keyword, {s.page, s.anchor});
     }
 
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    // A keyword that starts with a number (the error messages) sorts by that number.
+    auto number = [](const QString& k) {
+        qsizetype n = 0;
+        while (n < k.size() && k[n].isDigit())
+            ++n;
+        return n == 0 ? -1LL : k.left(std::min<qsizetype>(n, 18)).toLongLong();
+    };
+    std::sort(entries_.begin(), entries_.end(), [&number](const Entry& a, const Entry& b) {
+        const long long na = number(a.folded);
+        const long long nb = number(b.folded);
+        if (na >= 0 && nb >= 0 && na != nb) return na < nb;
+        if ((na >= 0) != (nb >= 0)) return na >= 0;
         return std::tie(a.folded, a.keyword) < std::tie(b.folded, b.keyword);
     });
     for (const Entry& e : entries_)

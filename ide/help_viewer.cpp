@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QToolBar>
@@ -116,7 +117,13 @@ HelpViewer::HelpViewer(std::shared_ptr<const HelpIndex> index, QWidget* parent)
     : QMainWindow(parent), index_(std::move(index)) {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Brenvik Help"));
-    resize(kViewerWidth, kViewerHeight);
+    // Within the screen's free area, whatever its size.
+    QSize size(kViewerWidth, kViewerHeight);
+    if (const QScreen* s = screen()) {
+        const QRect free = s->availableGeometry();
+        size = size.boundedTo(QSize(free.width() * 9 / 10, free.height() * 85 / 100));
+    }
+    resize(size);
 
     browser_ = new HelpBrowser(*index_, this);
 
@@ -184,6 +191,9 @@ HelpViewer::HelpViewer(std::shared_ptr<const HelpIndex> index, QWidget* parent)
             const QTextBlock first = browser_->document()->firstBlock();
             topic = first.text().trimmed();
         }
+        // The contents page is titled "Brenvik help: contents" itself.
+        const QString prefix = QStringLiteral("Brenvik help: ");
+        if (topic.startsWith(prefix, Qt::CaseInsensitive)) topic = topic.mid(prefix.size());
         setWindowTitle(QStringLiteral("Brenvik Help: ") + topic);
     });
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);

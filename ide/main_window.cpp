@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@
 #include "ide/prompts.h"
 #include "ide/recent_scripts.h"
 #include "ide/script_document.h"
+#include "ide/script_editor.h"
 #include "ide/script_window.h"
 #include "ide/window_settings.h"
 #include "platform/qt/qt_modal_gate.h"
@@ -40,45 +42,46 @@ constexpr int kButtonSize = 25;
 constexpr int kButtonTop = 2;
 constexpr double kLowResolution = 100;
 
-using Row = ActionRow<TScrWinMain>;
+using Row = ActionRow<MainWindow>;
 
 constexpr std::array kFileRows{
-    Row{"NewItem", "&New", "", &TScrWinMain::newItemClick},
-    Row{"OpenItem", "&Open...", "", &TScrWinMain::openItemClick},
-    Row{"SaveItem", "&Save", "", &TScrWinMain::saveItemClick},
-    Row{"SaveAsItem", "Save &As...", "", &TScrWinMain::saveAsItemClick},
+    Row{"NewItem", "&New", "Ctrl+N", &MainWindow::newItemClick},
+    Row{"OpenItem", "&Open...", "Ctrl+O", &MainWindow::openItemClick},
+    Row{"SaveItem", "&Save", "Ctrl+S", &MainWindow::saveItemClick},
+    Row{"SaveAsItem", "Save &As...", "Ctrl+Shift+S", &MainWindow::saveAsItemClick},
+    Row{"CloseItem", "&Close", "Ctrl+W", &MainWindow::closeItemClick},
     Row{nullptr, "", "", nullptr},
 };
 
 // After the Recent Scripts menu.
 constexpr std::array kExitRows{
     Row{nullptr, "", "", nullptr},
-    Row{"ExitItem", "E&xit", "Alt+X", &TScrWinMain::exitItemClick},
+    Row{"ExitItem", "E&xit", "Alt+X", &MainWindow::exitItemClick},
 };
 
 constexpr std::array kOptionsRows{
-    Row{"MinimizeItem", "&Minimize on Run", "", &TScrWinMain::minimizeItemClick, kCheckable},
+    Row{"MinimizeItem", "&Minimize on Run", "", &MainWindow::minimizeItemClick, kCheckable},
 };
 
 constexpr std::array kFontRows{
-    Row{"ScriptWinFontItem", "&Script Window", "", &TScrWinMain::scriptWinFontClick},
+    Row{"ScriptWinFontItem", "&Script Window", "", &MainWindow::scriptWinFontClick},
     // The watch window's font belongs to the watch window; enabled while it is open.
     Row{"WatchWinFontItem", "&Watch Window", "", nullptr, kDisabled},
 };
 
 constexpr std::array kDefDirRows{
-    Row{"DefDirItem", "&Default Directory", "", &TScrWinMain::defDirItemClick},
+    Row{"DefDirItem", "&Default Directory", "", &MainWindow::defDirItemClick},
 };
 
 constexpr std::array kHelpRows{
-    Row{"ContentsItem", "&Contents", "F1", &TScrWinMain::contentsItemClick},
-    Row{"CmdRefItem", "Command &Reference", "", &TScrWinMain::cmdRefItemClick},
-    Row{"FuncRefItem", "&Function Reference", "", &TScrWinMain::funcRefItemClick},
+    Row{"ContentsItem", "&Contents", "F1", &MainWindow::contentsItemClick},
+    Row{"CmdRefItem", "Command &Reference", "", &MainWindow::cmdRefItemClick},
+    Row{"FuncRefItem", "&Function Reference", "", &MainWindow::funcRefItemClick},
     Row{"SearchforHelpOnItem", "&Search for Help On...", "Ctrl+F1",
-        &TScrWinMain::searchforHelpOnClick},
-    Row{"HowtoUseHelpItem", "&How to Use Help", "", &TScrWinMain::howtoUseHelpClick},
+        &MainWindow::searchforHelpOnClick},
+    Row{"HowtoUseHelpItem", "&How to Use Help", "", &MainWindow::howtoUseHelpClick},
     Row{nullptr, "", "", nullptr},
-    Row{"AboutItem", "&About...", "", &TScrWinMain::aboutItemClick},
+    Row{"AboutItem", "&About...", "", &MainWindow::aboutItemClick},
 };
 
 // The toolbar: object name, left edge, hint, glyph, handler, flags. Step, Breakpoint and Watch
@@ -88,32 +91,32 @@ struct ButtonRow {
     int x;
     const char* hint;
     Glyph glyph;
-    void (TScrWinMain::*handler)();
+    void (MainWindow::*handler)();
     unsigned flags = kEnabled;
 };
 
 constexpr std::array kButtonRows{
-    ButtonRow{"NewBtn", 10, "New Script File", Glyph::kNew, &TScrWinMain::newItemClick},
-    ButtonRow{"OpenBtn", 34, "Open Script File", Glyph::kOpen, &TScrWinMain::openItemClick},
-    ButtonRow{"SaveBtn", 58, "Save Script File", Glyph::kSave, &TScrWinMain::saveItemClick},
-    ButtonRow{"CutBtn", 96, "Cut text", Glyph::kCut, &TScrWinMain::cutBtnClick},
-    ButtonRow{"CopyBtn", 120, "Copy text", Glyph::kCopy, &TScrWinMain::copyBtnClick},
-    ButtonRow{"PasteBtn", 144, "Paste text", Glyph::kPaste, &TScrWinMain::pasteBtnClick},
-    ButtonRow{"FindBtn", 184, "Find", Glyph::kFind, &TScrWinMain::findBtnClick},
-    ButtonRow{"FindNextBtn", 208, "Find Next", Glyph::kFindNext, &TScrWinMain::findNextBtnClick},
-    ButtonRow{"ReplaceBtn", 232, "Replace", Glyph::kReplace, &TScrWinMain::replaceBtnClick},
-    ButtonRow{"RunBtn", 272, "Run", Glyph::kRun, &TScrWinMain::runBtnClick, kDisabled},
-    ButtonRow{"StopBtn", 296, "Stop", Glyph::kStop, &TScrWinMain::stopBtnClick, kDisabled},
-    ButtonRow{"ContinueBtn", 320, "Continue", Glyph::kContinue, &TScrWinMain::continueBtnClick,
+    ButtonRow{"NewBtn", 10, "New Script File", Glyph::kNew, &MainWindow::newItemClick},
+    ButtonRow{"OpenBtn", 34, "Open Script File", Glyph::kOpen, &MainWindow::openItemClick},
+    ButtonRow{"SaveBtn", 58, "Save Script File", Glyph::kSave, &MainWindow::saveItemClick},
+    ButtonRow{"CutBtn", 96, "Cut text", Glyph::kCut, &MainWindow::cutBtnClick},
+    ButtonRow{"CopyBtn", 120, "Copy text", Glyph::kCopy, &MainWindow::copyBtnClick},
+    ButtonRow{"PasteBtn", 144, "Paste text", Glyph::kPaste, &MainWindow::pasteBtnClick},
+    ButtonRow{"FindBtn", 184, "Find", Glyph::kFind, &MainWindow::findBtnClick},
+    ButtonRow{"FindNextBtn", 208, "Find Next", Glyph::kFindNext, &MainWindow::findNextBtnClick},
+    ButtonRow{"ReplaceBtn", 232, "Replace", Glyph::kReplace, &MainWindow::replaceBtnClick},
+    ButtonRow{"RunBtn", 272, "Run", Glyph::kRun, &MainWindow::runBtnClick, kDisabled},
+    ButtonRow{"StopBtn", 296, "Stop", Glyph::kStop, &MainWindow::stopBtnClick, kDisabled},
+    ButtonRow{"ContinueBtn", 320, "Continue", Glyph::kContinue, &MainWindow::continueBtnClick,
               kDisabled},
     ButtonRow{"StepBtn", 360, "Single Step", Glyph::kStep, nullptr, kDisabled | kCheckable},
     ButtonRow{"BreakpointBtn", 384, "Breakpoint", Glyph::kBreakpoint, nullptr,
               kDisabled | kCheckable},
     ButtonRow{"WatchBtn", 408, "Watch Variables", Glyph::kWatch, nullptr, kDisabled | kCheckable},
-    ButtonRow{"HelpBtn", 534, "Help Contents", Glyph::kHelp, &TScrWinMain::contentsItemClick},
+    ButtonRow{"HelpBtn", 534, "Help Contents", Glyph::kHelp, &MainWindow::contentsItemClick},
     ButtonRow{"HelpSrchBtn", 558, "Search Help", Glyph::kHelpSearch,
-              &TScrWinMain::searchforHelpOnClick},
-    ButtonRow{"ExitBtn", 596, "Exit Brenvik", Glyph::kExit, &TScrWinMain::exitItemClick},
+              &MainWindow::searchforHelpOnClick},
+    ButtonRow{"ExitBtn", 596, "Exit Brenvik", Glyph::kExit, &MainWindow::exitItemClick},
 };
 
 // The file-name part of a caption: what follows its last "/", "\" or ":".
@@ -131,7 +134,7 @@ QSize BarSize(double dotsPerInch) {
     return dotsPerInch <= kLowResolution ? QSize(640, 40) : QSize(800, 50);
 }
 
-TScrWinMain::TScrWinMain(engine::Engine& e, TScriptWin& script, Help& help, Prompts& prompts)
+MainWindow::MainWindow(engine::Engine& e, ScriptWindow& script, Help& help, Prompts& prompts)
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       e_(e),
@@ -145,16 +148,20 @@ TScrWinMain::TScrWinMain(engine::Engine& e, TScriptWin& script, Help& help, Prom
     buildMenus();
     buildSpeedPanel();
     fitBar();
+    qApp->installEventFilter(this);
+    // A large script comes in parts; Run is there once it is all in.
+    connect(&script_, &ScriptWindow::loaded, this,
+            [this] { button("RunBtn")->setEnabled(script_.action("StartItem")->isEnabled()); });
 }
 
-TScrWinMain::~TScrWinMain() = default;
+MainWindow::~MainWindow() = default;
 
-void TScrWinMain::useRecentScripts(platform::FileSystem* fs) {
+void MainWindow::useRecentScripts(platform::FileSystem* fs) {
     recent_ = std::make_unique<RecentScripts>(fs);
     recent_->load();
 }
 
-void TScrWinMain::fillRecentMenu() {
+void MainWindow::fillRecentMenu() {
     recentMenu_->clear();
     int n = 0;
     for (const QString& path : recent_->list()) {
@@ -164,39 +171,38 @@ void TScrWinMain::fillRecentMenu() {
     if (n == 0) recentMenu_->addAction(QStringLiteral("(none)"))->setEnabled(false);
 }
 
-void TScrWinMain::openRecent(const QString& path) {
-    if (refuseWhileRunning()) return;
+void MainWindow::openRecent(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         prompts_.warn(path + QStringLiteral(" no longer exists; it is taken off the recent "
                                             "scripts."));
         recent_->remove(path);
         return;
     }
-    script_.checkModified();
+    if (!script_.mayReplace()) return;
     openScript(path);
 }
 
-void TScrWinMain::buildMenus() {
+void MainWindow::buildMenus() {
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu_->setObjectName(QStringLiteral("FileMenu"));
-    AddActions<TScrWinMain>(fileMenu_, this, kFileRows);
+    AddActions<MainWindow>(fileMenu_, this, kFileRows);
     recentMenu_ = fileMenu_->addMenu(QStringLiteral("&Recent Scripts"));
     recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
-    connect(recentMenu_, &QMenu::aboutToShow, this, &TScrWinMain::fillRecentMenu);
-    AddActions<TScrWinMain>(fileMenu_, this, kExitRows);
+    connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
+    AddActions<MainWindow>(fileMenu_, this, kExitRows);
     menuBar()->addMenu(script_.editMenu());
     menuBar()->addMenu(script_.runMenu());
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("OptionsMenu"));
-    AddActions<TScrWinMain>(options, this, kOptionsRows);
+    AddActions<MainWindow>(options, this, kOptionsRows);
     fontMenu_ = options->addMenu(QStringLiteral("Set &Font"));
     fontMenu_->setObjectName(QStringLiteral("FontItem"));
-    AddActions<TScrWinMain>(fontMenu_, this, kFontRows);
-    connect(fontMenu_, &QMenu::aboutToShow, this, &TScrWinMain::fontItemClick);
-    AddActions<TScrWinMain>(options, this, kDefDirRows);
+    AddActions<MainWindow>(fontMenu_, this, kFontRows);
+    connect(fontMenu_, &QMenu::aboutToShow, this, &MainWindow::fontItemClick);
+    AddActions<MainWindow>(options, this, kDefDirRows);
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     helpMenu->setObjectName(QStringLiteral("HelpMenu"));
-    AddActions<TScrWinMain>(helpMenu, this, kHelpRows);
+    AddActions<MainWindow>(helpMenu, this, kHelpRows);
 
     // The main window's shortcuts work in the script window too, and the script window's here.
     for (QAction* a : actions())
@@ -205,7 +211,7 @@ void TScrWinMain::buildMenus() {
         addAction(a);
 }
 
-void TScrWinMain::buildSpeedPanel() {
+void MainWindow::buildSpeedPanel() {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("SpeedPanel"));
     panel->setFixedHeight(kSpeedPanelHeight);
@@ -223,21 +229,21 @@ void TScrWinMain::buildSpeedPanel() {
     setCentralWidget(panel);
 }
 
-QToolButton* TScrWinMain::button(const char* name) const {
+QToolButton* MainWindow::button(const char* name) const {
     return findChild<QToolButton*>(QLatin1String(name));
 }
 
-QAction* TScrWinMain::action(const char* name) const {
+QAction* MainWindow::action(const char* name) const {
     return findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
 }
 
-int TScrWinMain::barHeight() const {
+int MainWindow::barHeight() const {
     const QScreen* s = screen();
     const QSize bar = BarSize(s != nullptr ? s->logicalDotsPerInch() : 96.0);
     return bar.height() + menuBar()->sizeHint().height();
 }
 
-void TScrWinMain::fitBar() {
+void MainWindow::fitBar() {
     const QScreen* s = screen();
     const QSize bar = BarSize(s != nullptr ? s->logicalDotsPerInch() : 96.0);
     // The bar can be widened, but neither made taller nor shorter.
@@ -246,14 +252,38 @@ void TScrWinMain::fitBar() {
     if (width() < bar.width()) resize(bar.width(), barHeight());
 }
 
-void TScrWinMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     fitBar();
     QMainWindow::showEvent(event);
 }
 
+bool MainWindow::openMenuForKey(int key) {
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key)));
+    for (QAction* a : menuBar()->actions()) {
+        if (a->menu() == nullptr || !a->isVisible()) continue;
+        if (QKeySequence::mnemonic(a->text()) != wanted) continue;
+        raise();
+        activateWindow();
+        menuBar()->setActiveAction(a);
+        return true;
+    }
+    return false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+    if (key->key() < Qt::Key_A || key->key() > Qt::Key_Z) return false;
+    // The script window and the watch window, which have no menu bar of their own.
+    const QWidget* top = static_cast<QWidget*>(watched)->window();
+    if (top != &script_ && top->objectName() != QLatin1String("WatchWin")) return false;
+    return openMenuForKey(key->key());
+}
+
 // --- file commands -------------------------------------------------------------------------
 
-void TScrWinMain::showScriptWin() {
+void MainWindow::showScriptWin() {
     script_.setWindowState(script_.windowState() & ~Qt::WindowMinimized);
     button("RunBtn")->setEnabled(script_.action("StartItem")->isEnabled());
     e_.state.breakLine = -1;
@@ -267,44 +297,39 @@ void TScrWinMain::showScriptWin() {
     if (refreshWatch_) refreshWatch_();
 }
 
-bool TScrWinMain::refuseWhileRunning() {
-    // The run reads the editor's lines; they may not be replaced under it.
-    if (!script_.editor()->isReadOnly()) return false;
-    prompts_.warn(QStringLiteral("A script is running. Stop it before you open another."));
-    return true;
-}
-
-void TScrWinMain::newItemClick() {
-    if (refuseWhileRunning()) return;
-    script_.checkModified();
+void MainWindow::newItemClick() {
+    if (!script_.mayReplace()) return;
     script_.newScript();
     showScriptWin();
 }
 
-bool TScrWinMain::openScript(const QString& path) {
+void MainWindow::closeItemClick() {
+    script_.closeScript();
+}
+
+bool MainWindow::openScript(const QString& path) {
     if (!script_.loadScript(path)) return false;
     recent_->add(QFileInfo(path).absoluteFilePath());
     showScriptWin();
     return true;
 }
 
-void TScrWinMain::openItemClick() {
-    if (refuseWhileRunning()) return;
-    script_.checkModified();
+void MainWindow::openItemClick() {
+    if (!script_.mayReplace()) return;
     QString name = script_.fileName();
     if (!prompts_.openFileName(name)) return;
     openScript(name);
 }
 
-void TScrWinMain::saveItemClick() {
+void MainWindow::saveItemClick() {
     if (script_.saveScript(false)) afterSave(false);
 }
 
-void TScrWinMain::saveAsItemClick() {
+void MainWindow::saveAsItemClick() {
     if (script_.saveScript(true)) afterSave(true);
 }
 
-void TScrWinMain::afterSave(bool saveAs) {
+void MainWindow::afterSave(bool saveAs) {
     recent_->add(QFileInfo(script_.fileName()).absoluteFilePath());
     if (saveAs) {
         e_.state.commandLineText =
@@ -314,13 +339,16 @@ void TScrWinMain::afterSave(bool saveAs) {
     if (refreshWatch_) refreshWatch_();
 }
 
-void TScrWinMain::exitItemClick() {
+void MainWindow::exitItemClick() {
     close();
 }
 
-void TScrWinMain::closeEvent(QCloseEvent* event) {
-    // Closing the bar by any way offers to save a modified script first.
-    script_.checkModified();
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing the bar by any way offers to save a modified script first; Cancel keeps it open.
+    if (!script_.checkModified()) {
+        event->ignore();
+        return;
+    }
     // A run that is running or suspended stops, without the report of the stop: the program
     // ends.
     if (script_.editor()->isReadOnly()) {
@@ -337,66 +365,69 @@ void TScrWinMain::closeEvent(QCloseEvent* event) {
 
 // --- edit buttons --------------------------------------------------------------------------
 
-void TScrWinMain::cutBtnClick() {
+void MainWindow::cutBtnClick() {
     script_.cutToClipboard();
 }
 
-void TScrWinMain::copyBtnClick() {
+void MainWindow::copyBtnClick() {
     script_.copyToClipboard();
 }
 
-void TScrWinMain::pasteBtnClick() {
+void MainWindow::pasteBtnClick() {
     script_.pasteFromClipboard();
 }
 
-void TScrWinMain::findBtnClick() {
+void MainWindow::findBtnClick() {
     script_.findItemClick();
 }
 
-void TScrWinMain::findNextBtnClick() {
+void MainWindow::findNextBtnClick() {
     script_.findNextItemClick();
 }
 
-void TScrWinMain::replaceBtnClick() {
+void MainWindow::replaceBtnClick() {
     script_.replaceItemClick();
 }
 
 // --- run buttons ---------------------------------------------------------------------------
 
-void TScrWinMain::runBtnClick() {
+void MainWindow::runBtnClick() {
     script_.startItemClick();
 }
 
-void TScrWinMain::continueBtnClick() {
+void MainWindow::continueBtnClick() {
     script_.continueItemClick();
 }
 
-void TScrWinMain::stopBtnClick() {
+void MainWindow::stopBtnClick() {
     script_.stopItemClick();
 }
 
 // --- options -------------------------------------------------------------------------------
 
-void TScrWinMain::fontItemClick() {
+void MainWindow::fontItemClick() {
     action("WatchWinFontItem")->setEnabled(watchWindowOpen_ && watchWindowOpen_());
 }
 
-void TScrWinMain::scriptWinFontClick() {
-    QFont font = script_.editor()->font();
+void MainWindow::scriptWinFontClick() {
+    QFont font = script_.editor()->baseFont();
     if (prompts_.chooseFont(font)) script_.editor()->setFont(font);
 }
 
-void TScrWinMain::defDirItemClick() {
+void MainWindow::defDirItemClick() {
     engine::EditDefaultDirectory(e_);
 }
 
-void TScrWinMain::readSettings(platform::FileSystem& fs) {
-    ReadWindowPlacement(fs, "Main", *this);
+void MainWindow::readSettings(platform::FileSystem& fs) {
+    // Without a stored place the bar stands at the top of the screen, at its left.
+    if (!ReadWindowPlacement(fs, "Main", *this)) {
+        if (const QScreen* s = screen()) move(s->availableGeometry().topLeft());
+    }
     action("MinimizeItem")
         ->setChecked((engine::ReadIniInt(fs, "Program", "MinOnRun", 0) & 0xFF) != 0);
 }
 
-void TScrWinMain::writeSettings(platform::FileSystem& fs) {
+void MainWindow::writeSettings(platform::FileSystem& fs) {
     WriteWindowPlacement(fs, "Main", *this);
     engine::WriteIniInt(fs, "Program", "MinOnRun", action("MinimizeItem")->isChecked() ? 1 : 0);
     script_.writeSettings(fs);
@@ -404,28 +435,28 @@ void TScrWinMain::writeSettings(platform::FileSystem& fs) {
 
 // --- help ----------------------------------------------------------------------------------
 
-void TScrWinMain::contentsItemClick() {
+void MainWindow::contentsItemClick() {
     help_.jump(QString::fromLatin1(kContentsTopic));
 }
 
-void TScrWinMain::cmdRefItemClick() {
+void MainWindow::cmdRefItemClick() {
     help_.jump(QString::fromLatin1(kCommandReferenceTopic));
 }
 
-void TScrWinMain::funcRefItemClick() {
+void MainWindow::funcRefItemClick() {
     help_.jump(QString::fromLatin1(kFunctionReferenceTopic));
 }
 
-void TScrWinMain::searchforHelpOnClick() {
+void MainWindow::searchforHelpOnClick() {
     help_.search(HelpSearchKey(script_.editor()->textCursor().selectedText()));
 }
 
-void TScrWinMain::howtoUseHelpClick() {
+void MainWindow::howtoUseHelpClick() {
     help_.helpOnHelp();
 }
 
-void TScrWinMain::aboutItemClick() {
-    TAboutBox box(this);
+void MainWindow::aboutItemClick() {
+    AboutBox box(this);
     box.exec();
 }
 

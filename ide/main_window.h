@@ -1,4 +1,4 @@
-// TScrWinMain, the main window: a narrow bar with the menu bar (File, the script window's Edit
+// MainWindow, the main window: a narrow bar with the menu bar (File, the script window's Edit
 // and Run, Options, Help) and the toolbar SpeedPanel.
 //
 // Hooks for the debugging views: the buttons "StepBtn", "BreakpointBtn" and "WatchBtn" and the
@@ -27,17 +27,17 @@ namespace brenvik::ide {
 class Help;
 class Prompts;
 class RecentScripts;
-class TScriptWin;
+class ScriptWindow;
 
 // The bar's minimum width and its base height (without the menu bar) at a screen resolution in
 // pixels per inch: 640 and 40 up to 100, else 800 and 50.
 QSize BarSize(double dotsPerInch);
 
-class TScrWinMain final : public QMainWindow {
+class MainWindow final : public QMainWindow {
     Q_OBJECT
 
   public:
-    TScrWinMain(engine::Engine& e, TScriptWin& script, Help& help, Prompts& prompts);
+    MainWindow(engine::Engine& e, ScriptWindow& script, Help& help, Prompts& prompts);
 
     QToolButton* button(const char* name) const;
     QAction* action(const char* name) const;
@@ -75,6 +75,7 @@ class TScrWinMain final : public QMainWindow {
     void openItemClick();
     void saveItemClick();
     void saveAsItemClick();
+    void closeItemClick();
     void exitItemClick();
     void cutBtnClick();
     void copyBtnClick();
@@ -95,9 +96,14 @@ class TScrWinMain final : public QMainWindow {
     void searchforHelpOnClick();
     void howtoUseHelpClick();
     void aboutItemClick();
-    ~TScrWinMain() override;
+    ~MainWindow() override;
+
+    // Alt and a menu's letter opens that menu of the bar from the script window and the watch
+    // window too, whose own keys would otherwise take it.
+    bool openMenuForKey(int key);
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -107,10 +113,9 @@ class TScrWinMain final : public QMainWindow {
     void fitBar();
     void afterSave(bool saveAs);
     void fillRecentMenu();
-    bool refuseWhileRunning();
 
     engine::Engine& e_;
-    TScriptWin& script_;
+    ScriptWindow& script_;
     Help& help_;
     Prompts& prompts_;
     QMenu* fileMenu_ = nullptr;

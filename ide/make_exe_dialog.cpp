@@ -55,7 +55,7 @@ QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent) 
 
 }  // namespace
 
-TMakeEXEDlg::TMakeEXEDlg(const QString& caption, Prompts& prompts, Help& help, QWidget* parent)
+MakeExeDialog::MakeExeDialog(const QString& caption, Prompts& prompts, Help& help, QWidget* parent)
     : QDialog(parent), caption_(caption), prompts_(prompts), help_(help) {
     setObjectName(QStringLiteral("MakeEXEDlg"));
     setWindowTitle(QStringLiteral("Make EXE"));
@@ -82,7 +82,7 @@ TMakeEXEDlg::TMakeEXEDlg(const QString& caption, Prompts& prompts, Help& help, Q
     ShowIcon(makeexe::SlotIcon(makeexe::LauncherImage()));
 
     auto* changeIcon = MakeButton("ChangeIconBtn", QStringLiteral("Change Icon"), bevel);
-    connect(changeIcon, &QPushButton::clicked, this, &TMakeEXEDlg::ChangeIconBtnClick);
+    connect(changeIcon, &QPushButton::clicked, this, &MakeExeDialog::ChangeIconBtnClick);
 
     addToMenu_ = new QCheckBox(QStringLiteral("Add to the applications menu"), bevel);
     addToMenu_->setObjectName(QStringLiteral("AddToMenuBox"));
@@ -107,9 +107,9 @@ TMakeEXEDlg::TMakeEXEDlg(const QString& caption, Prompts& prompts, Help& help, Q
     cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     auto* helpBtn = MakeButton("HelpBtn", QStringLiteral("Help"), this);
     helpBtn->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    connect(ok, &QPushButton::clicked, this, &TMakeEXEDlg::OKBtnClick);
+    connect(ok, &QPushButton::clicked, this, &MakeExeDialog::OKBtnClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(helpBtn, &QPushButton::clicked, this, &TMakeEXEDlg::HelpBtnClick);
+    connect(helpBtn, &QPushButton::clicked, this, &MakeExeDialog::HelpBtnClick);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -123,23 +123,23 @@ TMakeEXEDlg::TMakeEXEDlg(const QString& caption, Prompts& prompts, Help& help, Q
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TMakeEXEDlg::Run(const QString& caption, Prompts& prompts, Help& help, QWidget* parent) {
-    TMakeEXEDlg dialog(caption, prompts, help, parent);
+void MakeExeDialog::Run(const QString& caption, Prompts& prompts, Help& help, QWidget* parent) {
+    MakeExeDialog dialog(caption, prompts, help, parent);
     dialog.exec();
 }
 
-void TMakeEXEDlg::showEvent(QShowEvent* event) {
+void MakeExeDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (QScreen* screen = this->screen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
 }
 
-void TMakeEXEDlg::ShowIcon(const makeexe::IconImage& image) {
+void MakeExeDialog::ShowIcon(const makeexe::IconImage& image) {
     iconPic_->setPixmap(QPixmap::fromImage(IconPicture(image)));
 }
 
-QString TMakeEXEDlg::SelectIcon() {
+QString MakeExeDialog::SelectIcon() {
     if (chooseIcon_) return chooseIcon_();
     QFileDialog dialog(this, QStringLiteral("Select Icon"));
     dialog.setNameFilter(QStringLiteral("Icon files (*.ico)"));
@@ -151,7 +151,7 @@ QString TMakeEXEDlg::SelectIcon() {
     return dialog.selectedFiles().first();
 }
 
-void TMakeEXEDlg::ChangeIconBtnClick() {
+void MakeExeDialog::ChangeIconBtnClick() {
     const QString file = SelectIcon();
     if (file.isEmpty()) return;
     iconFile_ = file;
@@ -165,7 +165,7 @@ void TMakeEXEDlg::ChangeIconBtnClick() {
     iconPic_->setPixmap(picture.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio));
 }
 
-void TMakeEXEDlg::OKBtnClick() {
+void MakeExeDialog::OKBtnClick() {
     const makeexe::Request request{caption_.toStdString(), QDir::currentPath().toStdString(),
                                    iconFile_.toStdString()};
     const makeexe::Outcome made = makeexe::MakeLauncher(request, makeexe::LauncherImage());
@@ -178,7 +178,7 @@ void TMakeEXEDlg::OKBtnClick() {
     accept();
 }
 
-QString TMakeEXEDlg::AddToMenu(const makeexe::Outcome& made) {
+QString MakeExeDialog::AddToMenu(const makeexe::Outcome& made) {
     const std::string name = makeexe::LauncherName(caption_.toStdString());
     const std::string dataHome = makeexe::UserDataHome();
     const QString iconPath = QString::fromStdString(makeexe::MenuIconPath(dataHome, name));
@@ -207,7 +207,7 @@ QString TMakeEXEDlg::AddToMenu(const makeexe::Outcome& made) {
     return {};
 }
 
-void TMakeEXEDlg::HelpBtnClick() {
+void MakeExeDialog::HelpBtnClick() {
     help_.jump(QString::fromLatin1(kMakeExeTopic));
 }
 

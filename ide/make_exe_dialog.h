@@ -1,4 +1,4 @@
-// TMakeEXEDlg, the Make EXE dialog: the launcher's file name, the icon with "Change Icon", the
+// MakeExeDialog, the Make EXE dialog: the launcher's file name, the icon with "Change Icon", the
 // choice to add the launcher to the applications menu, OK, Cancel and Help. OK writes the
 // launcher for the script into the current directory (makeexe/make_exe.h).
 #pragma once
@@ -18,13 +18,13 @@ namespace brenvik::ide {
 class Help;
 class Prompts;
 
-class TMakeEXEDlg final : public QDialog {
+class MakeExeDialog final : public QDialog {
     Q_OBJECT
 
   public:
     // caption: the script window's caption (the script's path); prompts: the warning box; help:
     // the Help button's jump.
-    TMakeEXEDlg(const QString& caption, Prompts& prompts, Help& help, QWidget* parent = nullptr);
+    MakeExeDialog(const QString& caption, Prompts& prompts, Help& help, QWidget* parent = nullptr);
 
     // Make EXE: the dialog shown modally for the script window's caption.
     static void Run(const QString& caption, Prompts& prompts, Help& help, QWidget* parent);

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QInputDialog>
 
 #include "engine/message_boxes.h"
 #include "platform/qt/qt_message_box.h"
@@ -57,6 +58,30 @@ bool QtPrompts::askYesNo(const QString& text) {
     shown.replace(u'\r', u'\n');
     return box.show(platform::ToUtf8(shown), engine::kProductName, platform::kMbYesNo) ==
            platform::kIdYes;
+}
+
+Prompts::Answer QtPrompts::askYesNoCancel(const QString& text) {
+    platform::QtMessageBox box;
+    QString shown = text;
+    shown.replace(u'\r', u'\n');
+    constexpr int kYesNoCancel = 3;
+    switch (box.show(platform::ToUtf8(shown), engine::kProductName, kYesNoCancel)) {
+        case platform::kIdYes:
+            return Answer::kYes;
+        case platform::kIdNo:
+            return Answer::kNo;
+        default:
+            return Answer::kCancel;
+    }
+}
+
+bool QtPrompts::askNumber(const QString& caption, const QString& prompt, int min, int max,
+                          int& value) {
+    if (platform::ModalGate::refused()) return false;
+    bool ok = false;
+    const int chosen = QInputDialog::getInt(nullptr, caption, prompt, value, min, max, 1, &ok);
+    if (ok) value = chosen;
+    return ok;
 }
 
 void QtPrompts::warn(const QString& text) {

@@ -18,6 +18,12 @@ class Prompts {
     virtual bool saveFileName(QString& name) = 0;
     // The question box (caption "Brenvik", Yes and No); true for Yes.
     virtual bool askYesNo(const QString& text) = 0;
+    // The question box with Yes, No and Cancel; Escape and the close box are Cancel.
+    enum class Answer { kYes, kNo, kCancel };
+    virtual Answer askYesNoCancel(const QString& text) = 0;
+    // A whole number from min to max, starting at value; true with the number on OK.
+    virtual bool askNumber(const QString& caption, const QString& prompt, int min, int max,
+                           int& value) = 0;
     // The warning box (caption "Brenvik", exclamation, OK).
     virtual void warn(const QString& text) = 0;
     // The font dialog starting at font; true with the chosen one.
@@ -31,6 +37,9 @@ class QtPrompts final : public Prompts {
     bool openFileName(QString& name) override;
     bool saveFileName(QString& name) override;
     bool askYesNo(const QString& text) override;
+    Answer askYesNoCancel(const QString& text) override;
+    bool askNumber(const QString& caption, const QString& prompt, int min, int max,
+                   int& value) override;
     void warn(const QString& text) override;
     bool chooseFont(QFont& font) override;
 };

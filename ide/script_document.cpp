@@ -2,9 +2,11 @@
 
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 
 #include "engine/text_codec.h"
 
@@ -38,6 +40,43 @@ ScriptDocument::ScriptDocument(QObject* parent) : QObject(parent), doc_(new QTex
 
 void ScriptDocument::setText(const QString& text) {
     doc_->setPlainText(WithLfBreaks(text));
+    doc_->clearUndoRedoStacks();
+    doc_->setModified(false);
+    stale_ = true;
+}
+
+void ScriptDocument::beginLoad() {
+    doc_->setUndoRedoEnabled(false);
+    doc_->setPlainText(QString());
+    loading_ = true;
+    pendingCr_ = false;
+    stale_ = true;
+}
+
+void ScriptDocument::appendLoaded(QStringView part) {
+    QString lf;
+    lf.reserve(part.size());
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const QChar c = part[i];
+        if (pendingCr_) {
+            pendingCr_ = false;
+            if (c == u'\n') continue;
+        }
+        if (c == u'\r') {
+            lf.append(u'\n');
+            pendingCr_ = true;
+        } else {
+            lf.append(c);
+        }
+    }
+    QTextCursor end(doc_);
+    end.movePosition(QTextCursor::End);
+    end.insertText(lf);
+}
+
+void ScriptDocument::endLoad() {
+    loading_ = false;
+    doc_->setUndoRedoEnabled(true);
     doc_->clearUndoRedoStacks();
     doc_->setModified(false);
     stale_ = true;
@@ -145,28 +184,96 @@ std::uint64_t ScriptDocument::revision() const {
     return snapshot_.revision();
 }
 
-QString DecodeScriptBytes(std::string_view bytes, bool& crlf) {
-    const std::u32string chars = engine::DecodeFile(bytes);
-    crlf = false;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (chars[i] == U'\n') break;
-        if (chars[i] == U'\r') {
-            crlf = i + 1 < chars.size() && chars[i + 1] == U'\n';
-            break;
-        }
+FileFormat ScanFileFormat(std::string_view bytes) {
+    FileFormat format;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    format.byteOrderMark = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    format.heldNul = bytes.find('\0') != std::string_view::npos;
+    if (!engine::IsValidUtf8(bytes)) format.encoding = FileFormat::Encoding::kWindows1252;
+    const std::size_t brk = bytes.find_first_of("\r\n");
+    if (brk != std::string_view::npos && bytes[brk] == '\r') {
+        format.lineEnd = brk + 1 < bytes.size() && bytes[brk + 1] == '\n'
+                             ? FileFormat::LineEnd::kCrLf
+                             : FileFormat::LineEnd::kCr;
     }
-    return QString::fromStdU32String(chars);
+    return format;
 }
 
-std::string EncodeScriptText(const ScriptDocument& doc, bool crlf) {
-    const QByteArray lineBreak = crlf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
-    QByteArray out;
+QString DecodePart(std::string_view part, const FileFormat& format) {
+    if (format.encoding == FileFormat::Encoding::kWindows1252)
+        return QString::fromStdU32String(engine::DecodeWindows1252(part));
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (part.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        part.remove_prefix(kByteOrderMark.size());
+    return QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
+}
+
+QString DecodeScriptBytes(std::string_view bytes, FileFormat& format) {
+    format = ScanFileFormat(bytes);
+    return DecodePart(bytes, format);
+}
+
+namespace {
+
+// The byte of each character of Windows-1252.
+std::unordered_map<char32_t, char> Windows1252Bytes() {
+    std::unordered_map<char32_t, char> bytes;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        const std::u32string c = engine::DecodeWindows1252(std::string_view(&byte, 1));
+        if (c.size() == 1) bytes.emplace(c[0], byte);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::string EncodeScriptText(const ScriptDocument& doc, const FileFormat& format, int* unwritable) {
+    const std::string_view lineBreak = format.lineEnd == FileFormat::LineEnd::kCrLf ? "\r\n"
+                                       : format.lineEnd == FileFormat::LineEnd::kCr ? "\r"
+                                                                                    : "\n";
+    const bool utf8 = format.encoding == FileFormat::Encoding::kUtf8;
+    static const std::unordered_map<char32_t, char> kBytes = Windows1252Bytes();
+    std::string out;
+    if (utf8 && format.byteOrderMark) out = "\xEF\xBB\xBF";
+    int lost = 0;
     const int count = doc.editorLineCount();
     for (int i = 0; i < count; ++i) {
-        out += doc.lineText(i).toUtf8();
+        const QString line = doc.lineText(i);
+        if (utf8) {
+            const QByteArray bytes = line.toUtf8();
+            out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        } else {
+            for (char32_t c : line.toStdU32String()) {
+                const auto found = kBytes.find(c);
+                if (found == kBytes.end()) {
+                    out += '?';
+                    ++lost;
+                } else {
+                    out += found->second;
+                }
+            }
+        }
         out += lineBreak;
     }
-    return std::string(out.constData(), static_cast<std::size_t>(out.size()));
+    if (unwritable != nullptr) *unwritable = lost;
+    return out;
+}
+
+QString FormatText(const FileFormat& format) {
+    QString text =
+        format.encoding == FileFormat::Encoding::kUtf8
+            ? (format.byteOrderMark ? QStringLiteral("UTF-8 BOM") : QStringLiteral("UTF-8"))
+            : QStringLiteral("Windows-1252");
+    switch (format.lineEnd) {
+        case FileFormat::LineEnd::kLf:
+            return text + QStringLiteral("  LF");
+        case FileFormat::LineEnd::kCrLf:
+            return text + QStringLiteral("  CR LF");
+        case FileFormat::LineEnd::kCr:
+            return text + QStringLiteral("  CR");
+    }
+    return text;
 }
 
 }  // namespace brenvik::ide

@@ -44,6 +44,15 @@ class ScriptDocument final : public QObject, public engine::ScriptSource {
     // The lines joined by LF, with a final LF when the text ends in a line break.
     QString text() const;
 
+    // A large text comes in parts, so that the window stays responsive: beginLoad empties the
+    // document (and stops the undo record), appendLoaded adds the next part (line breaks as in
+    // setText; a CR LF may be split between two parts), endLoad leaves the modified flag clear
+    // and nothing to undo.
+    void beginLoad();
+    void appendLoaded(QStringView part);
+    void endLoad();
+    bool loading() const { return loading_; }
+
     bool isModified() const;
     void setModified(bool modified);
 
@@ -80,12 +89,35 @@ class ScriptDocument final : public QObject, public engine::ScriptSource {
     QTextDocument* doc_;
     mutable engine::TextScript snapshot_;
     mutable bool stale_ = true;
+    bool loading_ = false;
+    bool pendingCr_ = false;
 };
 
-// The characters of a script file's bytes: UTF-8 (without a byte-order mark), or Windows-1252
-// when they are not valid UTF-8. crlf tells whether its first line break is CR LF.
-QString DecodeScriptBytes(std::string_view bytes, bool& crlf);
-// The bytes of a script file: UTF-8, every line followed by the line break (CR LF or LF).
-std::string EncodeScriptText(const ScriptDocument& doc, bool crlf);
+// How a script file was written, kept when it is saved again.
+struct FileFormat {
+    enum class Encoding { kUtf8, kWindows1252 };
+    enum class LineEnd { kLf, kCrLf, kCr };
+    Encoding encoding = Encoding::kUtf8;
+    bool byteOrderMark = false;  // UTF-8 with the mark EF BB BF in front
+    LineEnd lineEnd = LineEnd::kLf;
+    // The file held NUL bytes, which a script never holds: a binary file, most likely.
+    bool heldNul = false;
+    friend bool operator==(const FileFormat&, const FileFormat&) = default;
+};
+
+// The characters of a script file's bytes: UTF-8 (a byte-order mark is noted and left out), or
+// Windows-1252 when they are not valid UTF-8. The line end is that of the first line break.
+QString DecodeScriptBytes(std::string_view bytes, FileFormat& format);
+// The same in two steps, for a file that is decoded in parts: the format of the whole file,
+// then the characters of each part (parts split after a line feed, which no character of
+// either encoding holds; the byte-order mark belongs to the first part).
+FileFormat ScanFileFormat(std::string_view bytes);
+QString DecodePart(std::string_view part, const FileFormat& format);
+// The bytes of a script file in its format, every line followed by the line break. Characters
+// that Windows-1252 has no byte for are written as "?" and counted in unwritable.
+std::string EncodeScriptText(const ScriptDocument& doc, const FileFormat& format,
+                             int* unwritable = nullptr);
+// "UTF-8  LF", "Windows-1252  CR LF" ...: the status bar's text of the format.
+QString FormatText(const FileFormat& format);
 
 }  // namespace brenvik::ide

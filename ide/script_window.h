@@ -1,4 +1,4 @@
-// TScriptWin, the script window: the editor mmScript over the script document, the status bar,
+// ScriptWindow, the script window: the editor mmScript over the script document, the status bar,
 // the Edit and Run menus (shown in the main window's menu bar), the editor's popup menu, the
 // file commands, Find and Replace, the help at the cursor, and the run commands.
 //
@@ -12,13 +12,19 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <optional>
+#include <string>
 
 #include "ide/find_in_script.h"
+#include "ide/script_document.h"
+#include "ide/script_editor.h"
 
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
+class QProgressBar;
+class QTimer;
 
 namespace brenvik::engine {
 class Engine;
@@ -41,20 +47,26 @@ class ScriptDocument;
 // there is no "Courier New".
 QFont DesignedEditorFont();
 
+// The largest script file the environment opens, in bytes.
+inline constexpr qint64 kMaxScriptBytes = 64LL * 1024 * 1024;
+// Files of more bytes than this come into the editor in parts, between which the window
+// goes on serving the user; a progress bar shows after a second.
+inline constexpr std::size_t kLoadInPartsFrom = 1024 * 1024;
+
 // The caption of a new script.
 inline constexpr char kUntitledCaption[] = "Untitled.VLT";
 
-class TScriptWin final : public QWidget {
+class ScriptWindow final : public QWidget {
     Q_OBJECT
 
   public:
-    TScriptWin(engine::Engine& e, ScriptDocument& doc, Help& help, Prompts& prompts,
-               QWidget* parent = nullptr);
-    ~TScriptWin() override;
+    ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, Prompts& prompts,
+                 QWidget* parent = nullptr);
+    ~ScriptWindow() override;
 
     void setRunControl(engine::RunControl* control) { control_ = control; }
 
-    QPlainTextEdit* editor() const { return mmScript_; }
+    ScriptEditor* editor() const { return mmScript_; }
     ScriptDocument& document() const { return doc_; }
     QMenu* editMenu() const { return editMenu_; }
     QMenu* runMenu() const { return runMenu_; }
@@ -73,8 +85,15 @@ class TScriptWin final : public QWidget {
     // Saves under the caption, asking for a name for an untitled script or for Save As; writes
     // only a modified text. False when the write failed (reported in a warning box).
     bool saveScript(bool saveAs);
-    // Offers to save a modified script.
-    void checkModified();
+    // Offers to save a modified script: Yes saves, No goes on, Cancel (Escape, the close box)
+    // keeps the script; false for Cancel and for a save that failed.
+    bool checkModified();
+    // Before the script is replaced (New, Open, a recent script, Close): a running run is
+    // ended when the user agrees, a paused one at once, and a modified text is offered for
+    // saving. False when the script must stay as it is.
+    bool mayReplace();
+    // File > Close: the script window goes away with its script, which becomes a new one.
+    void closeScript();
     // The caret's line and column and the three status panels.
     void updateCursorPosn();
     int caretLine() const { return caretLine_; }
@@ -82,12 +101,18 @@ class TScriptWin final : public QWidget {
 
     // Edit commands (also called by the main window's toolbar).
     void undoItemClick();
+    void redoItemClick();
     void cutToClipboard();
     void copyToClipboard();
     void pasteFromClipboard();
     void deleteSelection();
     void selectAllClick();
     void editMenuClick();
+    void goToLineItemClick();
+    void commentItemClick();
+    void zoomInItemClick();
+    void zoomOutItemClick();
+    void zoomResetItemClick();
 
     // Find and Replace.
     void findItemClick();
@@ -130,10 +155,29 @@ class TScriptWin final : public QWidget {
     void readSettings(platform::FileSystem& fs);
     void writeSettings(platform::FileSystem& fs);
 
-    // Whether the editor's text was loaded with CR LF line ends (kept when saved).
-    bool crlfLineEnds() const { return crlf_; }
+    // The encoding and line end of the file as read (kept when saved; shown in the status bar).
+    const FileFormat& fileFormat() const { return format_; }
+    bool crlfLineEnds() const { return format_.lineEnd == FileFormat::LineEnd::kCrLf; }
+
+    // Whether a large script is still coming in (the editor is read-only and Start disabled
+    // until it is all there); the signal tells when it is.
+    bool loading() const { return loading_; }
+    QProgressBar* loadProgress() const { return loadProgress_; }
+
+    // The file as it was when it was read or written last: when another program changes it,
+    // the user is asked whether to read it again, and Save asks before writing over it.
+    struct DiskStamp {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 modifiedMs = 0;
+        friend bool operator==(const DiskStamp&, const DiskStamp&) = default;
+    };
+    static DiskStamp StampOf(const QString& path);
+    // What the watch does when the file changes on disk (also called by the watcher).
+    void fileChangedOnDisk();
 
   signals:
+    void loaded();
     // Run > Check Script found findings on these lines (0-based), for the editor's marks.
     void checkedLines(const QList<int>& lines);
 
@@ -143,6 +187,11 @@ class TScriptWin final : public QWidget {
   private:
     void buildMenus();
     void buildStatusBar();
+    void watchFile();
+    void clearFindings();
+    void loadPart();
+    void stopLoading();
+    bool readFile(const QString& path);
     void afterClipboardCommand();
 
     engine::Engine& e_;
@@ -151,7 +200,7 @@ class TScriptWin final : public QWidget {
     Prompts& prompts_;
     engine::RunControl* control_ = nullptr;
 
-    QPlainTextEdit* mmScript_;
+    ScriptEditor* mmScript_;
     CheckPanel* checkPanel_ = nullptr;
     QLabel* sbPosn_ = nullptr;
     QLabel* sbModified_ = nullptr;
@@ -162,9 +211,21 @@ class TScriptWin final : public QWidget {
     FindDialog* findDialog_ = nullptr;
     FindDialog* replaceDialog_ = nullptr;
 
+    QFileSystemWatcher* watcher_ = nullptr;
+    std::string pending_;  // the file's bytes still to come into the editor
+    std::size_t pendingAt_ = 0;
+    bool loading_ = false;
+    QTimer* loadTimer_ = nullptr;
+    QProgressBar* loadProgress_ = nullptr;
+    qint64 loadStartedMs_ = 0;
+    DiskStamp known_;
+    std::optional<DiskStamp> told_;  // the change on disk the user was asked about last
+    bool askingAboutDisk_ = false;
+
     int caretLine_ = 0;
     int caretColumn_ = 0;
-    bool crlf_ = false;
+    FileFormat format_;
+    QLabel* sbFormat_ = nullptr;
 };
 
 }  // namespace brenvik::ide

@@ -11,6 +11,7 @@
 #include "platform/canberra/canberra_sound.h"
 #include "platform/dbus/dbus_dde_client.h"
 #include "platform/icu/icu_collation.h"
+#include "platform/linux/desktop_session.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
@@ -25,6 +26,9 @@
 #include "platform/qt/qt_input_box.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_timer.h"
+#include "platform/wayland/wayland_clipboard.h"
+#include "platform/wayland/wayland_display_metrics.h"
+#include "platform/wayland/wayland_window_system.h"
 #include "platform/x11/x11_display_metrics.h"
 #include "platform/x11/x11_window_system.h"
 
@@ -40,7 +44,18 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.numberLocale = store.make<platform::PosixNumberLocale>();
     auto* files = store.make<platform::PosixFileSystem>();
     p.files = files;
-    p.clipboard = store.make<platform::QtClipboard>();
+    // On Wayland the compositor's clipboard control reads and sets the clipboard also while no
+    // window of the program has the focus, which Qt's clipboard cannot.
+    const bool wayland = platform::CurrentDesktopSession() == platform::DesktopSession::kWayland;
+    const auto missing = [](const std::string& line) {
+        std::fprintf(stderr, "veltra: %s\n", line.c_str());
+    };
+    if (wayland) {
+        p.clipboard = store.make<platform::wayland::WaylandClipboard>(
+            platform::wayland::WaylandClipboard::Keeper(), missing);
+    } else {
+        p.clipboard = store.make<platform::QtClipboard>();
+    }
     p.inputBox = store.make<platform::QtInputBox>();
     p.fileDialog = store.make<platform::QtFileDialog>();
     p.cursor = store.make<platform::QtCursor>();
@@ -51,17 +66,24 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     platform::DisplayMetrics* metrics = nullptr;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         metrics = store.make<platform::x11::X11DisplayMetrics>();
+    } else if (wayland) {
+        metrics = store.make<platform::wayland::WaylandDisplayMetrics>();
     } else {
         metrics = store.make<platform::QtDisplayMetrics>();
     }
     p.systemInfo = store.make<platform::PosixSystemInfo>(metrics);
     p.keyStore = store.make<platform::SqliteKeyStore>(files->settingsDirectory());
     p.dde = store.make<platform::DbusDdeClient>();
-    auto* windows = store.make<platform::x11::X11WindowSystem>([](const std::string& why) {
-        std::fprintf(stderr, "veltra: no X display (%s): no window can be found\n", why.c_str());
-    });
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) windows->connectNow();
-    p.windows = windows;
+    if (wayland) {
+        p.windows = store.make<platform::wayland::WaylandWindowSystem>(missing);
+    } else {
+        auto* windows = store.make<platform::x11::X11WindowSystem>([](const std::string& why) {
+            std::fprintf(stderr, "veltra: no X display (%s): no window can be found\n",
+                         why.c_str());
+        });
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) windows->connectNow();
+        p.windows = windows;
+    }
     p.collation = store.make<platform::IcuCollation>();
     p.dialogs = store.make<desktop::qt::QtDialogToolkit>();
 }

@@ -9,13 +9,14 @@
 #include "engine/message_boxes.h"
 #include "ide/environment.h"
 #include "ide/unattended_run.h"
+#include "platform/linux/desktop_session.h"
 
 namespace brenvik::ide {
 namespace {
 
 constexpr const char* kUsage =
     "usage: veltra [--edit FILE]\n"
-    "       veltra SCRIPT [ARGS...]\n"
+    "       veltra [--] SCRIPT [ARGS...]\n"
     "Without arguments veltra opens the development environment; with --edit FILE it opens\n"
     "the environment with FILE loaded.\n"
     "\n"
@@ -24,8 +25,9 @@ constexpr const char* kUsage =
     "the run ends: status 0, or after a failure the error code (254 when stopped), with\n"
     "FILE:LINE: MESSAGE on standard error. %1 is the script's name, its own parameters start\n"
     "at %2.\n"
-    "A name without extension gets \".VLT\". SIGTERM or SIGINT stops the run and ends the\n"
-    "program; a second one ends it at once.\n"
+    "A name without extension gets \".VLT\"; after \"--\" the next argument is the script's\n"
+    "name, whatever it looks like (the launchers of Make EXE start veltra so). SIGTERM or\n"
+    "SIGINT stops the run and ends the program; a second one ends it at once.\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "The language reference: Help > Contents in the environment, or the pages of docs/\n"
@@ -45,16 +47,25 @@ bool HaveDisplay() {
 
 int RunVeltra(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const bool environment = args.empty() || args[0] == "--edit";
-    if (!args.empty() && args[0] == "--edit" && args.size() != 2) {
+    // After "--" the first argument names the script, even one that reads like an option.
+    const bool endOfOptions = !args.empty() && args[0] == "--";
+    if (endOfOptions) {
+        args.erase(args.begin());
+        if (args.empty()) {
+            std::fputs("veltra: -- must be followed by a script (see veltra --help)\n", stderr);
+            return kExitUsage;
+        }
+    }
+    const bool environment = !endOfOptions && (args.empty() || args[0] == "--edit");
+    if (environment && !args.empty() && args.size() != 2) {
         std::fputs("veltra: --edit takes one file name (see veltra --help)\n", stderr);
         return kExitUsage;
     }
-    if (!args.empty() && args[0] == "--help") {
+    if (!endOfOptions && !args.empty() && args[0] == "--help") {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (!args.empty() && args[0] == "--version") {
+    if (!endOfOptions && !args.empty() && args[0] == "--version") {
         std::printf("veltra (Brenvik) %s\n", BRENVIK_VERSION);
         return 0;
     }
@@ -67,17 +78,19 @@ int RunVeltra(int argc, char** argv) {
     }
 
     // Qt sees only the program's name: every argument belongs to the script, also one that Qt
-    // would take for its own option ("-style", "-display"). Where an X display exists, Qt is
-    // asked for its X11 platform (unless the user chose one): in a Wayland session it would
-    // otherwise take Wayland, and the script's own boxes and dialogs would be windows that the
-    // window commands, which work on X11, cannot see.
+    // would take for its own option ("-style", "-display"). Qt is asked for the session's
+    // platform (unless the user chose one): Wayland's on a Wayland session, X11's where an X
+    // display is the session, so that the script's own boxes and dialogs are windows that the
+    // window commands, which work on the session's window system, see.
     char platformOption[] = "-platform";
     char xcb[] = "xcb";
+    char wayland[] = "wayland";
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr, nullptr, nullptr};
-    if (Set("DISPLAY") && !Set("QT_QPA_PLATFORM")) {
+    const platform::DesktopSession session = platform::CurrentDesktopSession();
+    if (session != platform::DesktopSession::kNone && !Set("QT_QPA_PLATFORM")) {
         qtArgv[qtArgc++] = platformOption;
-        qtArgv[qtArgc++] = xcb;
+        qtArgv[qtArgc++] = session == platform::DesktopSession::kWayland ? wayland : xcb;
     }
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(

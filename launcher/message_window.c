@@ -10,11 +10,16 @@
 
 static const char kCaption[] = "Brenvik";
 
-/* The layout, in pixels: the text with a margin around it, the button centred below. */
-enum { kMargin = 20, kButtonWidth = 80, kButtonHeight = 26, kMinWidth = 200 };
+/* The layout, in pixels: the exclamation icon at the left, the text beside it with a margin
+ * around both, the button centred below. */
+enum { kMargin = 20, kIconSize = 32, kButtonWidth = 80, kButtonHeight = 26, kMinWidth = 200 };
+
+/* The exclamation icon's colours: black on warning yellow. */
+static const char kIconColour[] = "#ffcc00";
 
 struct layout {
     int width, height;
+    int icon_x, icon_y;
     int text_x, text_y;
     int button_x, button_y;
 };
@@ -23,14 +28,32 @@ static struct layout lay_out(XFontStruct* font, const char* text) {
     struct layout l;
     int text_width = XTextWidth(font, text, (int)strlen(text));
     int line = font->ascent + font->descent;
-    l.width = text_width + 2 * kMargin;
+    int body = line > kIconSize ? line : kIconSize;
+    l.width = kMargin + kIconSize + kMargin + text_width + kMargin;
     if (l.width < kMinWidth) l.width = kMinWidth;
-    l.text_x = (l.width - text_width) / 2;
-    l.text_y = kMargin + font->ascent;
+    l.icon_x = kMargin;
+    l.icon_y = kMargin;
+    l.text_x = kMargin + kIconSize + kMargin;
+    l.text_y = kMargin + (body - line) / 2 + font->ascent;
     l.button_x = (l.width - kButtonWidth) / 2;
-    l.button_y = kMargin + line + kMargin;
+    l.button_y = kMargin + body + kMargin;
     l.height = l.button_y + kButtonHeight + kMargin / 2;
     return l;
+}
+
+/* The exclamation icon: a yellow triangle with a black edge and a black "!" in it. */
+static void draw_icon(Display* d, Window w, GC gc, unsigned long yellow, int x, int y) {
+    int screen = DefaultScreen(d);
+    XPoint corners[4] = {{(short)(x + kIconSize / 2), (short)y},
+                         {(short)(x + kIconSize - 1), (short)(y + kIconSize - 1)},
+                         {(short)x, (short)(y + kIconSize - 1)},
+                         {(short)(x + kIconSize / 2), (short)y}};
+    XSetForeground(d, gc, yellow);
+    XFillPolygon(d, w, gc, corners, 3, Convex, CoordModeOrigin);
+    XSetForeground(d, gc, BlackPixel(d, screen));
+    XDrawLines(d, w, gc, corners, 4, CoordModeOrigin);
+    XFillRectangle(d, w, gc, x + kIconSize / 2 - 2, y + 10, 4, 12);
+    XFillRectangle(d, w, gc, x + kIconSize / 2 - 2, y + 25, 4, 4);
 }
 
 static int in_button(const struct layout* l, int x, int y) {
@@ -38,10 +61,11 @@ static int in_button(const struct layout* l, int x, int y) {
            y < l->button_y + kButtonHeight;
 }
 
-static void draw(Display* d, Window w, GC gc, XFontStruct* font, const struct layout* l,
-                 const char* text, int pressed) {
+static void draw(Display* d, Window w, GC gc, XFontStruct* font, unsigned long yellow,
+                 const struct layout* l, const char* text, int pressed) {
     int screen = DefaultScreen(d);
     XClearWindow(d, w);
+    draw_icon(d, w, gc, yellow, l->icon_x, l->icon_y);
     XSetForeground(d, gc, BlackPixel(d, screen));
     XDrawString(d, w, gc, l->text_x, l->text_y, text, (int)strlen(text));
     XDrawRectangle(d, w, gc, l->button_x, l->button_y, kButtonWidth - 1, kButtonHeight - 1);
@@ -103,6 +127,9 @@ static void run_window(Display* d, const char* text) {
     XSelectInput(d, w, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask);
     GC gc = XCreateGC(d, w, 0, NULL);
     XSetFont(d, gc, font->fid);
+    XColor yellow, exact;
+    if (!XAllocNamedColor(d, DefaultColormap(d, screen), kIconColour, &yellow, &exact))
+        yellow.pixel = BlackPixel(d, screen);
     XMapRaised(d, w);
 
     int pressed = 0, done = 0;
@@ -111,19 +138,19 @@ static void run_window(Display* d, const char* text) {
         XNextEvent(d, &e);
         switch (e.type) {
             case Expose:
-                if (e.xexpose.count == 0) draw(d, w, gc, font, &l, text, pressed);
+                if (e.xexpose.count == 0) draw(d, w, gc, font, yellow.pixel, &l, text, pressed);
                 break;
             case ButtonPress:
                 if (e.xbutton.button == Button1 && in_button(&l, e.xbutton.x, e.xbutton.y)) {
                     pressed = 1;
-                    draw(d, w, gc, font, &l, text, pressed);
+                    draw(d, w, gc, font, yellow.pixel, &l, text, pressed);
                 }
                 break;
             case ButtonRelease:
                 if (e.xbutton.button != Button1) break;
                 done = pressed && in_button(&l, e.xbutton.x, e.xbutton.y);
                 pressed = 0;
-                if (!done) draw(d, w, gc, font, &l, text, pressed);
+                if (!done) draw(d, w, gc, font, yellow.pixel, &l, text, pressed);
                 break;
             case KeyPress: {
                 KeySym key = XLookupKeysym(&e.xkey, 0);

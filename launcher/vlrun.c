@@ -1,6 +1,9 @@
 /* vlrun: starts veltra on the script that bears the launcher's own name. A copy named REPORT
- * runs "veltra REPORT" with its own arguments after it; veltra then loads REPORT.VLT and runs
- * it unattended. The launcher becomes veltra (execvp), so nothing of it is left running. */
+ * runs "veltra -- REPORT" with its own arguments after it; veltra then loads REPORT.VLT and
+ * runs it unattended. The name is one argument after "--", so that "my report" runs
+ * "my report.vlt" and a launcher named "--help" runs a script too. The launcher becomes veltra
+ * (execvp), so nothing of it is left running; it ends with status 0 whatever happened, after
+ * its message when something went wrong. */
 #include <dirent.h>
 #include <errno.h>
 #include <limits.h>
@@ -24,6 +27,8 @@ enum { kCommandMax = 127 };
 
 static const char kCommandLineTooLong[] = "Command line too long";
 static const char kUnableToRun[] = "Unable to run script";
+static char kVeltra[] = "veltra";
+static char kEndOfOptions[] = "--";
 
 /* The command text: kept up to one character past the limit, which is enough to know that it
  * is too long. */
@@ -103,11 +108,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    /* The command's words, split at blanks and control characters as the command line of a
-     * program always was: quotes are kept and group nothing. */
-    char* words[kCommandMax / 2 + 2];
+    /* The words after the name, split at blanks and control characters as the command line of
+     * a program always was: quotes are kept and group nothing. The command's length counts
+     * "veltra ", the name and the arguments, as it always did; "--" is not part of it. */
+    char* words[kCommandMax / 2 + 4];
     int count = 0;
-    for (char* p = command.text; *p;) {
+    words[count++] = kVeltra;
+    words[count++] = kEndOfOptions;
+    words[count++] = base;
+    size_t arguments = strlen("veltra ") + strlen(base);
+    for (char* p = command.text + arguments; *p;) {
         while (*p && (unsigned char)*p <= ' ')
             *p++ = '\0';
         if (!*p) break;
@@ -120,5 +130,5 @@ int main(int argc, char** argv) {
     change_to_script(path, base);
     execvp(words[0], words);
     vlrun_show_message(kUnableToRun);
-    return 1;
+    return 0;
 }

@@ -3,6 +3,7 @@
 // and drives the widgets and reports what the user does. Texts are UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,10 +90,10 @@ class DialogWindow {
     virtual ~DialogWindow() = default;
 
     virtual void setCaption(const std::string& caption) = 0;
-    // Where the window goes: the client area's size, and its top-left corner on the screen unless
-    // centred.
-    virtual void setPlacement(int top, int left, int clientWidth, int clientHeight,
-                              bool centred) = 0;
+    // Where the window goes: its outer size (the window manager's frame included, as far as the
+    // toolkit can learn the frame), and the top-left corner of that frame on the screen unless
+    // centred. The border chosen with setBorder decides the frame.
+    virtual void setPlacement(int top, int left, int width, int height, bool centred) = 0;
     virtual void setBorder(DialogBorder border) = 0;
     virtual void setColour(DialogColour colour) = 0;
     virtual void setOnTop(bool onTop) = 0;
@@ -107,6 +108,10 @@ class DialogWindow {
     virtual void show() = 0;
     virtual int clientWidth() const = 0;
     virtual int clientHeight() const = 0;
+    // Once shown: the window system's name for the window (0 when it has none that the window
+    // system knows), and its outer frame on the screen as placed.
+    virtual std::uint64_t windowId() const = 0;
+    virtual ControlRect frame() const = 0;
 };
 
 class DialogToolkit {

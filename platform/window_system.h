@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace brenvik::platform {
@@ -79,9 +80,20 @@ class WindowSystem {
     virtual bool frameRect(WindowId w, WindowRect& r) = 0;
     virtual void moveResize(WindowId w, const WindowRect& r) = 0;
 
-    // Applies how to the first window that the process (or a child of it) maps within a few
-    // seconds; returns at once.
+    // Applies how to the first window that the process (or a child of it) maps while the
+    // process runs; returns at once.
     virtual void showFirstWindowOf(std::uint32_t pid, ShowMode how) = 0;
+
+    // Waits, within a bound of a few seconds, until the window is shown and has the input
+    // focus, so that the keys typed next reach it; false when it does not get there.
+    virtual bool awaitInput(WindowId w) = 0;
+
+    // This program's own windows, as the program itself records them: a window shown with a
+    // title and its outer frame is found by that title, with that frame, from this moment on,
+    // also while the window manager has not taken it over yet; a window closed is found no more,
+    // also while the window manager still lists it. Shown again, the record changes.
+    virtual void ownWindowShown(WindowId w, std::string_view title, const WindowRect& frame) = 0;
+    virtual void ownWindowClosed(WindowId w) = 0;
 
     // Keystrokes go to whichever window has the input focus, between beginKeys and endKeys.
     // beginKeys releases the modifiers the user holds down (endKeys presses them again) and

@@ -57,7 +57,8 @@ void CreateDialog(Engine& e, const Text& title) {
         e.state.errorCode = engine::kCannotCreateControl;
         return;
     }
-    d.window->setCaption(engine::EncodeUtf8(title.view()));
+    d.caption = engine::EncodeUtf8(title.view());
+    d.window->setCaption(d.caption);
     const int top = g[0];
     const int left = g[1];
     const int width = g[2];
@@ -77,9 +78,10 @@ void CreateDialog(Engine& e, const Text& title) {
         d.reset();
         return;
     }
-    d.window->setPlacement(d.top, d.left, d.width, std::max(d.clientHeight(), 0), d.centred);
+    d.window->setPlacement(d.top, d.left, d.width, d.height, d.centred);
     d.window->show();
     e.state.dialogOpen = true;
+    RecordShown(e, d);
     PlaceOkCancel(d);
     for (int i = 0; i < d.controlCount; ++i) {
         const std::int16_t k = d.controls[i].kind;

@@ -120,8 +120,12 @@ void CmdDialog(Engine& e) {
     switch (pos) {
         case kTitle: {
             const Text title = engine::GetParam(e);
-            if (e.state.dialogOpen)
-                DialogRecordOf(e).window->setCaption(engine::EncodeUtf8(title.view()));
+            if (e.state.dialogOpen) {
+                DialogRecord& d = DialogRecordOf(e);
+                d.caption = engine::EncodeUtf8(title.view());
+                d.window->setCaption(d.caption);
+                RecordShown(e, d);
+            }
             return;
         }
         case kSet: {

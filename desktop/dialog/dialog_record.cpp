@@ -2,9 +2,11 @@
 // events of the dialog window, each recorded in EventName before ResumeAfterEvent.
 #include "desktop/dialog/dialog_record.h"
 
+#include "engine/engine.h"
 #include "engine/run_control.h"
 #include "engine/run_state.h"
 #include "engine/text_codec.h"
+#include "platform/window_system.h"
 
 namespace brenvik::desktop {
 namespace {
@@ -150,12 +152,26 @@ void CloseDialog(Engine& e) {
     }
     if (e.state.eventName.empty()) e.state.eventName = Text::FromLatin1("CLOSE");
     e.state.dialogOpen = false;
+    // Lookups by title find it no more, also while the window system lets the window go.
+    if (d.window && e.platform.windows != nullptr) {
+        if (const std::uint64_t id = d.window->windowId(); id != 0) {
+            e.platform.windows->ownWindowClosed(id);
+        }
+    }
     // The controls go with the window; the table keeps their kinds and names, which nothing
     // reads while no dialog is open.
     for (DialogEntry& entry : d.controls)
         entry.control.reset();
     d.window.reset();
     ResumeAfterEvent(e);
+}
+
+void RecordShown(Engine& e, DialogRecord& d) {
+    if (!d.window || e.platform.windows == nullptr) return;
+    const std::uint64_t id = d.window->windowId();
+    if (id == 0) return;
+    const platform::ControlRect f = d.window->frame();
+    e.platform.windows->ownWindowShown(id, d.caption, {f.left, f.top, f.width, f.height});
 }
 
 void PlaceOkCancel(DialogRecord& d) {

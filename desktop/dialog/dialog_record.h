@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "desktop/lists/dialog_lists.h"
@@ -122,13 +123,14 @@ class DialogRecord final : public engine::LayerState, public platform::DialogWin
     bool dropPending = false;
     std::vector<Text> droppedFiles;
 
-    // The window's geometry as the definition sets it. height is the outer height, the client
-    // area's height plus the caption bar's (none with NOTITLE); width is the client area's.
+    // The window's geometry as the definition sets it: the outer size, frame included; height
+    // is the client area's height plus the caption bar's (none with NOTITLE).
     int top = kDesignedTop;
     int left = kDesignedLeft;
     int width = kDesignedClientWidth;
     int height = kDesignedClientHeight;
     bool centred = false;
+    std::string caption;  // the title as shown, UTF-8
     platform::DialogBorder border = platform::DialogBorder::kSingle;
     int captionHeight = 0;
     int lineHeight = 18;
@@ -162,6 +164,10 @@ int FindControl(Engine& e, const Text& name);
 // Closes the open dialog as its close box does: a pending drop released, CLOSE recorded unless
 // an event is pending, DialogOpen cleared, the window destroyed, ResumeAfterEvent.
 void CloseDialog(Engine& e);
+
+// Tells the window system of the dialog as it is now shown, with its caption and frame, so that
+// lookups by title find it as the script left it.
+void RecordShown(Engine& e, DialogRecord& d);
 
 // OK and Cancel at the bottom centre of the window as it now is.
 void PlaceOkCancel(DialogRecord& d);

@@ -27,15 +27,19 @@ platform::WindowId FindWindowByTitle(Engine& e, const Text& title) {
     });
 }
 
-bool ActivateWindow(Engine& e, const Text& title) {
-    const platform::WindowId w = FindWindowByTitle(e, title);
-    if (w == 0) return false;
+void ActivateFound(Engine& e, platform::WindowId w) {
     platform::WindowSystem& ws = *e.platform.windows;
     if (ws.isIconic(w)) {
         ws.show(w, platform::ShowMode::kRestore);
     } else {
         ws.raise(w);
     }
+}
+
+bool ActivateWindow(Engine& e, const Text& title) {
+    const platform::WindowId w = FindWindowByTitle(e, title);
+    if (w == 0) return false;
+    ActivateFound(e, w);
     return true;
 }
 

@@ -87,9 +87,17 @@ void SendKeyText(Engine& e, WindowSystem& ws, const Text& keys) {
 }
 
 bool SendKeys(Engine& e, const Text& title, const Text& keys) {
-    if (!ActivateWindow(e, title)) return false;
-    SendKeyText(e, *e.platform.windows, keys);
-    return true;
+    const platform::WindowId w = FindWindowByTitle(e, title);
+    if (w == 0) return false;
+    ActivateFound(e, w);
+    // A window found by its title may not be shown yet (its program is still starting), or may
+    // never be: nothing is typed until it can take the keys.
+    WindowSystem& ws = *e.platform.windows;
+    if (!ws.awaitInput(w)) return false;
+    SendKeyText(e, ws, keys);
+    // A desktop that offers no keyboard to type on (not even a Shift key) typed nothing.
+    std::uint32_t shift = 0;
+    return ws.namedKey(Key::kShift, shift);
 }
 
 }  // namespace brenvik::desktop

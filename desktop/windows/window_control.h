@@ -31,12 +31,16 @@ bool TitleMatches(std::u32string_view title, std::u32string_view search);
 // The front-most window whose title matches, or 0 (also when there is no desktop).
 platform::WindowId FindWindowByTitle(Engine& e, const Text& title);
 
-// Finds the window and activates it: restored when minimised, else raised with the focus.
+// Activates a window found: restored when minimised, else raised with the focus.
+void ActivateFound(Engine& e, platform::WindowId w);
+
+// Finds the window and activates it.
 bool ActivateWindow(Engine& e, const Text& title);
 
-// Activates the window and types the key text into it: the key characters of
-// engine/key_codes.h as the function, cursor and modifier keys, every other character as itself
-// (see SendKeyText).
+// Activates the window and, once it is shown and has the input focus, types the key text into
+// it: the key characters of engine/key_codes.h as the function, cursor and modifier keys, every
+// other character as itself (see SendKeyText). False, with nothing typed, when no window has the
+// title or the window found does not get there within the window system's bound.
 bool SendKeys(Engine& e, const Text& title, const Text& keys);
 
 // Types a key text into whichever window has the focus. A character gets the modifiers the layout

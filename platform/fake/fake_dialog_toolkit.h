@@ -38,6 +38,7 @@ class FakeDialogToolkit final : public DialogToolkit {
         std::vector<std::string> popup;
         bool shown = false;
         bool alive = true;
+        std::uint64_t id = 0;  // the window system's name for it, 0x10000 and on
         std::vector<std::shared_ptr<Control>> controls;
     };
 
@@ -150,11 +151,13 @@ class Window final : public DialogWindow {
     ~Window() override { w_->alive = false; }
 
     void setCaption(const std::string& caption) override { w_->caption = caption; }
-    void setPlacement(int top, int left, int clientWidth, int clientHeight, bool centred) override {
+    void setPlacement(int top, int left, int width, int height, bool centred) override {
+        // The fake's frame is a caption bar of the toolkit's caption height, no border.
+        const int caption = w_->border == DialogBorder::kNone ? 0 : toolkit_.caption;
         w_->top = top;
         w_->left = left;
-        w_->clientWidth = clientWidth;
-        w_->clientHeight = clientHeight;
+        w_->clientWidth = std::max(width, 0);
+        w_->clientHeight = std::max(height - caption, 0);
         w_->centred = centred;
     }
     void setBorder(DialogBorder border) override { w_->border = border; }
@@ -177,6 +180,11 @@ class Window final : public DialogWindow {
     void show() override { w_->shown = true; }
     int clientWidth() const override { return w_->clientWidth; }
     int clientHeight() const override { return w_->clientHeight; }
+    std::uint64_t windowId() const override { return w_->shown ? w_->id : 0; }
+    ControlRect frame() const override {
+        const int caption = w_->border == DialogBorder::kNone ? 0 : toolkit_.caption;
+        return {w_->top, w_->left, w_->clientWidth, w_->clientHeight + caption};
+    }
 
   private:
     std::shared_ptr<FakeDialogToolkit::Window> w_;
@@ -189,6 +197,7 @@ inline std::unique_ptr<DialogWindow> FakeDialogToolkit::createWindow(DialogWindo
     if (!available) return nullptr;
     auto w = std::make_shared<Window>();
     w->events = &events;
+    w->id = 0x10000 + windows.size();
     windows.push_back(w);
     return std::make_unique<fake_dialog_detail::Window>(w, *this);
 }

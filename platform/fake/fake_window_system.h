@@ -22,6 +22,7 @@ class FakeWindowSystem final : public WindowSystem {
         bool hidden = false;
         bool maximized = false;
         bool topmost = false;
+        bool takesInput = true;  // awaitInput: shown and given the focus within its bound
     };
 
     std::vector<Window> windows;  // front-most first
@@ -116,6 +117,24 @@ class FakeWindowSystem final : public WindowSystem {
     }
     void showFirstWindowOf(std::uint32_t pid, ShowMode how) override {
         ops.push_back("first window of " + std::to_string(pid) + " " + Name(how));
+    }
+
+    bool awaitInput(WindowId id) override {
+        ops.push_back("await input " + std::to_string(id));
+        const Window* w = find(id);
+        return w != nullptr && w->takesInput;
+    }
+    void ownWindowShown(WindowId id, std::string_view title, const WindowRect& r) override {
+        ops.push_back("own window " + std::to_string(id) + " shown");
+        Window* w = find(id);
+        if (w == nullptr) w = &add(id, std::string(title), r);
+        w->title = std::string(title);
+        w->rect = r;
+        w->hidden = false;
+    }
+    void ownWindowClosed(WindowId id) override {
+        ops.push_back("own window " + std::to_string(id) + " closed");
+        std::erase_if(windows, [id](const Window& w) { return w.id == id; });
     }
 
     void beginKeys(std::u32string_view chars) override {

@@ -17,6 +17,7 @@
 #include "platform/emergency_exit.h"
 #include "platform/linux/signals_blocked.h"
 #include "platform/x11/x11_display_loss.h"
+#include "platform/x11/x11_keysyms.h"
 
 namespace brenvik::platform::x11 {
 namespace {
@@ -273,6 +274,50 @@ void KeyLedger::record() {
     XFlush(dpy_);
 }
 
+bool KeyLedger::trustworthy(const Record& r) {
+    int minCode = 8, maxCode = 255;
+    XDisplayKeycodes(dpy_, &minCode, &maxCode);
+    int perCode = 0;
+    KeySym* map =
+        XGetKeyboardMapping(dpy_, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+    XModifierKeymap* modmap = XGetModifierMapping(dpy_);
+    const auto isModifier = [&](KeyCode code) {
+        if (modmap == nullptr) return false;
+        for (int i = 0; i < 8 * modmap->max_keypermod; ++i) {
+            if (modmap->modifiermap[i] == code) return true;
+        }
+        return false;
+    };
+    const auto symsOf = [&](int code) { return map + (code - minCode) * perCode; };
+    bool ok = map != nullptr && perCode >= 2;
+    for (KeyCode code : r.down)
+        ok = ok && code >= minCode && code <= maxCode;
+    for (const auto& [code, sym] : r.lent) {
+        if (!ok) break;
+        // Only a keysym this program lends: one that types a character, written the way
+        // CharKeysym writes it.
+        const char32_t c = KeysymChar(sym);
+        ok = code >= minCode && code <= maxCode && c != 0 && CharKeysym(c) == sym &&
+             !isModifier(code);
+        if (!ok) break;
+        // A spare keycode as it was lent: the keysym on both levels of the first group and
+        // nothing else. A key of the layout has other keysyms (a and A) or none on its second
+        // level (space, Return); a keycode mapped anew since is someone else's now.
+        const KeySym* now = symsOf(code);
+        ok = now[0] == sym && now[1] == sym;
+        for (int i = 2; ok && i < perCode; ++i)
+            ok = now[i] == sym || now[i] == NoSymbol;
+        // And no other keycode types it: nothing is lent to a character the layout has.
+        for (int other = minCode; ok && other <= maxCode; ++other) {
+            for (int i = 0; other != code && i < perCode; ++i)
+                ok = ok && symsOf(other)[i] != sym;
+        }
+    }
+    if (modmap != nullptr) XFreeModifiermap(modmap);
+    if (map != nullptr) XFree(map);
+    return ok;
+}
+
 void KeyLedger::giveBackLeftovers() {
     std::lock_guard serverLock(serverMutex_);
     if (DisplayLost(dpy_)) return;
@@ -282,17 +327,14 @@ void KeyLedger::giveBackLeftovers() {
     const std::size_t before = records.size();
     std::erase_if(records, [&](const Record& r) {
         if (r.host != host_ || r.pid == pid_ || Alive(r.pid)) return false;
+        // Any client may write the property: a record that does not look like one of ours is
+        // dropped without acting on it, so that it cannot blank a key of the layout.
+        if (!trustworthy(r)) return true;
         for (KeyCode code : r.down)
             XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
-        for (const auto& [code, sym] : r.lent) {
-            // Unless another program has mapped the keycode since.
-            int perCode = 0;
-            KeySym* now = XGetKeyboardMapping(dpy_, code, 1, &perCode);
-            if (now != nullptr && perCode > 0 && now[0] == sym) {
-                KeySym empty[2] = {NoSymbol, NoSymbol};
-                XChangeKeyboardMapping(dpy_, code, 2, empty, 1);
-            }
-            if (now != nullptr) XFree(now);
+        for (const auto& entry : r.lent) {
+            KeySym empty[2] = {NoSymbol, NoSymbol};
+            XChangeKeyboardMapping(dpy_, entry.first, 2, empty, 1);
         }
         return true;
     });

@@ -51,6 +51,9 @@ class KeyLedger {
         std::vector<KeyCode> down;
     };
 
+    // Whether every keycode of a record is one this program could have lent or pressed, as the
+    // keyboard's mapping stands; the caller holds the server grabbed.
+    bool trustworthy(const Record& r);
     // Reads the records; the caller holds the server grabbed.
     std::vector<Record> read();
     void write(const std::vector<Record>& records);

@@ -18,7 +18,9 @@ namespace brenvik::platform::x11 {
 namespace {
 
 // How long a client may take to read the last keys typed on spare keycodes before their mapping
-// goes away again: a client translates a key with the mapping it finds when it reads the event.
+// goes away again, counted from when the server had the keys: a client translates a key with the
+// mapping it finds when it reads the event. Only for clients that cannot say when they have read
+// them (see setReadCheck).
 constexpr auto kSpareSettle = std::chrono::milliseconds(200);
 
 // Gives each keycode its keysym (on both levels), one request for each run of consecutive
@@ -86,7 +88,7 @@ X11Keyboard::~X11Keyboard() {
     if (usable()) {
         releasePressed();
         XSync(dpy_, False);
-        ledger_.synced();
+        synced();
     }
     std::lock_guard lock(mutex_);
     if (!spareMapped_.empty()) {
@@ -218,7 +220,11 @@ void X11Keyboard::prepare(std::size_t pos) {
         writes.emplace_back(code, CharKeysym(c));
     }
     if (writes.empty()) return;
-    std::this_thread::sleep_until(read);
+    // Keycodes taken over from other characters: the client must have read the keys typed on
+    // them before the mapping changes.
+    if (read != Clock::time_point{} && !(readCheck_ && readCheck_())) {
+        std::this_thread::sleep_until(read);
+    }
     // On record before the mapping changes, so that a program killed in between is tidied up.
     for (const auto& [code, sym] : writes)
         ledger_.lent(code, sym);
@@ -406,13 +412,21 @@ void X11Keyboard::send(std::uint32_t code, bool down) {
     if (code >= lastSent_.size()) return;
     XTestFakeKeyEvent(dpy_, code, down ? True : False, CurrentTime);
     ledger_.pressed(static_cast<KeyCode>(code), down);
-    lastSent_[code] = Clock::now();
+    unsynced_.push_back(static_cast<KeyCode>(code));
+}
+
+void X11Keyboard::synced() {
+    const Clock::time_point now = Clock::now();
+    for (KeyCode code : unsynced_)
+        lastSent_[code] = now;
+    unsynced_.clear();
+    ledger_.synced();
 }
 
 void X11Keyboard::flush() {
     if (!usable()) return;
     XSync(dpy_, False);
-    ledger_.synced();
+    synced();
     // Keys held from one character to the next (the modifiers of a key text) go on record.
     ledger_.record();
 }
@@ -426,15 +440,23 @@ void X11Keyboard::end() {
     if (capsLocked_) XkbLockModifiers(dpy_, XkbUseCoreKbd, LockMask, LockMask);
     capsLocked_ = false;
     XSync(dpy_, False);
-    ledger_.synced();
+    synced();
     ledger_.record();
+    bool lent = false;
+    {
+        std::lock_guard lock(mutex_);
+        lent = !spareMapped_.empty();
+    }
+    if (!lent) return;
+    // The client has read the keys typed on the spare keycodes once it says so, or else a while
+    // after the server had the last one.
+    const bool read = readCheck_ && readCheck_();
     std::lock_guard lock(mutex_);
     if (spareMapped_.empty()) return;
-    // The clients have read the keys typed on the spare keycodes a while after the last one.
     Clock::time_point last{};
     for (const auto& entry : spareMapped_)
         last = std::max(last, lastSent_[entry.second]);
-    settled_ = last + kSpareSettle;
+    settled_ = read ? Clock::now() : last + kSpareSettle;
     restorePending_ = true;
     if (!restorer_.joinable()) {
         // The signals are the interpreter thread's (see SignalsBlocked).

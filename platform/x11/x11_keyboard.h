@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ class X11Keyboard {
 
     // Whether the server offers XTest and is still there; without it no key can be sent.
     bool usable() const;
+
+    // How to learn that the client the keys go to has read every key sent so far (true), when it
+    // can tell; without an answer a keycode is lent anew only some time after its last key.
+    // Called on the thread that types.
+    void setReadCheck(std::function<bool()> check) { readCheck_ = std::move(check); }
 
     // Releases the keys and empties the spare keycodes that programs which ended without doing
     // so left behind (see KeyLedger).
@@ -71,6 +77,8 @@ class X11Keyboard {
     void restoreWhenSettled();
     // Releases the keys this program still holds pressed.
     void releasePressed();
+    // The server has had every key sent so far (after an XSync).
+    void synced();
 
     Display* dpy_;
     KeyLedger ledger_;
@@ -84,7 +92,10 @@ class X11Keyboard {
     std::u32string text_;                                // the characters given to begin
     std::size_t cursor_ = 0;                             // after the last one charKey was asked
     std::vector<KeyCode> released_;                      // modifier keys released by begin
-    std::array<Clock::time_point, 256> lastSent_{};      // when each keycode was last pressed
+    // When the server had each keycode's last press or release (the XSync after it).
+    std::array<Clock::time_point, 256> lastSent_{};
+    std::vector<KeyCode> unsynced_;  // keycodes sent since the last XSync
+    std::function<bool()> readCheck_;
     bool capsLocked_ = false;
 
     mutable std::mutex mutex_;  // spareMapped_, spareCodes_ and the three below

@@ -18,10 +18,17 @@
 namespace brenvik::platform::x11 {
 namespace {
 
-// How long an operation waits for the window manager to carry it out.
-constexpr int kActionWaitMs = 1000;
-constexpr int kMoveWaitMs = 500;
-constexpr int kCloseWaitMs = 2000;
+// How long an operation waits at most for the window manager to carry it out. Every wait ends
+// as soon as what it waits for holds, so the bound costs nothing while the manager answers; it
+// is reached only by a manager that is slow or does not do what it was asked.
+constexpr int kActionWaitMs = 5000;
+constexpr int kMoveWaitMs = 5000;
+constexpr int kCloseWaitMs = 5000;
+// How long a window may take to be shown and focused before keys are typed into it.
+constexpr int kInputWaitMs = 5000;
+// A move or resize that the window manager answered with another frame than the one asked for
+// (size increments, limits) is over once the frame has stayed the same this long.
+constexpr auto kFrameQuiet = std::chrono::milliseconds(100);
 
 // What this connection hears from every client window it has looked at: title changes, and
 // its end.
@@ -103,13 +110,15 @@ X11Connection::X11Connection(Display* dpy) : dpy_(dpy), root_(DefaultRootWindow(
                            "COMPOUND_TEXT",
                            "_BRENVIK_HIDDEN_WINDOWS",
                            "_BRENVIK_HIDDEN",
-                           "_BRENVIK_GEOMETRY"};
+                           "_BRENVIK_GEOMETRY",
+                           "_NET_WM_PING",
+                           "_NET_SUPPORTING_WM_CHECK"};
     constexpr int n = sizeof names / sizeof names[0];
     Atom atoms[n];
     XInternAtoms(dpy_, const_cast<char**>(names), n, False, atoms);
-    atom_ = {atoms[0],  atoms[1],  atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6],
-             atoms[7],  atoms[8],  atoms[9],  atoms[10], atoms[11], atoms[12], atoms[13],
-             atoms[14], atoms[15], atoms[16], atoms[17], atoms[18], atoms[19]};
+    atom_ = {atoms[0],  atoms[1],  atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6],  atoms[7],
+             atoms[8],  atoms[9],  atoms[10], atoms[11], atoms[12], atoms[13], atoms[14], atoms[15],
+             atoms[16], atoms[17], atoms[18], atoms[19], atoms[20], atoms[21]};
     XSelectInput(dpy_, root_, PropertyChangeMask | SubstructureNotifyMask);
 }
 
@@ -291,6 +300,17 @@ void X11Connection::drain() {
             case DestroyNotify:
                 titles_.erase(ev.xdestroywindow.window);
                 pids_.erase(ev.xdestroywindow.window);
+                configured_.erase(ev.xdestroywindow.window);
+                break;
+            case ConfigureNotify:
+                ++configured_[ev.xconfigure.window];
+                break;
+            case ClientMessage:
+                if (ev.xclient.message_type == atom_.wmProtocols &&
+                    static_cast<Atom>(ev.xclient.data.l[0]) == atom_.wmPing &&
+                    ev.xclient.data.l[1] == pingStamp_) {
+                    pong_ = true;
+                }
                 break;
             case MappingNotify:
                 XRefreshKeyboardMapping(&ev.xmapping);
@@ -345,6 +365,68 @@ bool X11Connection::hidden(Window w) {
     if (managed(w)) return false;
     XWindowAttributes a;
     return XGetWindowAttributes(dpy_, w, &a) != 0 && a.map_state == IsUnmapped;
+}
+
+bool X11Connection::viewable(Window w) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(dpy_, w, &a) != 0 && a.map_state == IsViewable;
+}
+
+bool X11Connection::hasWindowManager() {
+    std::vector<unsigned long> v;
+    return longs(root_, atom_.supportingWmCheck, XA_WINDOW, v) && !v.empty() && exists(v[0]);
+}
+
+bool X11Connection::ping(Window w, int ms) {
+    Atom* protocols = nullptr;
+    int n = 0;
+    bool answers = false;
+    if (XGetWMProtocols(dpy_, w, &protocols, &n) != 0) {
+        for (int i = 0; i < n; ++i)
+            answers = answers || protocols[i] == atom_.wmPing;
+        XFree(protocols);
+    }
+    if (!answers) return false;
+    // A stamp of its own for every ping, so that the window manager's pings and their answers
+    // are not taken for this one's.
+    static long stamps = 0x5eed0000;
+    pingStamp_ = ++stamps;
+    pong_ = false;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = atom_.wmProtocols;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(atom_.wmPing);
+    ev.xclient.data.l[1] = pingStamp_;
+    ev.xclient.data.l[2] = static_cast<long>(w);
+    XSendEvent(dpy_, w, False, NoEventMask, &ev);
+    XFlush(dpy_);
+    return waitOn(
+        w, [&] { return pong_; }, ms);
+}
+
+bool X11Connection::awaitInput(Window w) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kInputWaitMs);
+    const auto left = [&] {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<long long>(ms.count(), 0));
+    };
+    if (!waitOn(
+            w, [&] { return viewable(w); }, left()))
+        return false;
+    if (focusWithin(w)) return true;
+    // Shown only now: the activation asked for before may have found it not yet shown.
+    if (hasWindowManager()) {
+        activate(w);
+    } else {
+        XSetInputFocus(dpy_, w, RevertToParent, CurrentTime);
+        XFlush(dpy_);
+    }
+    return waitOn(
+        w, [&] { return viewable(w) && focusWithin(w); }, left());
 }
 
 bool X11Connection::hasState(Window w, Atom state) {
@@ -472,18 +554,27 @@ void X11Connection::mapHidden(Window w, bool iconic, bool maximized) {
     XChangeProperty(dpy_, w, atom_.wmState, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(states.data()),
                     static_cast<int>(states.size()));
-    markHidden(w, false);
-    // The frame a script gave the window while it was hidden: the window manager places a
-    // window anew when it maps it, so the frame is applied once it holds the window.
-    WindowRect kept;
-    const bool hasKept = keptFrame(w, kept);
-    XDeleteProperty(dpy_, w, atom_.keptGeometry);
+    // Until the window manager holds the window, it stays on the list of hidden windows (so that
+    // a lookup in between finds it) and keeps the frame a script gave it while it was hidden (the
+    // manager places a window anew when it maps it): catchUp applies that frame once the manager
+    // holds the window, here or, after a manager slower than the wait, at the next command.
     XMapWindow(dpy_, w);
     XFlush(dpy_);
     if (waitOn(
-            w, [&] { return managed(w); }, kActionWaitMs) &&
-        hasKept)
+            w, [&] { return managed(w); }, kActionWaitMs))
+        catchUp(w);
+}
+
+void X11Connection::catchUp(Window w) {
+    if (!managed(w)) return;
+    WindowRect kept;
+    if (keptFrame(w, kept)) {
         moveResize(w, kept);
+        XDeleteProperty(dpy_, w, atom_.keptGeometry);
+        XFlush(dpy_);
+    }
+    std::vector<unsigned long> mark;
+    if (longs(w, atom_.hiddenMark, XA_CARDINAL, mark)) markHidden(w, false);
 }
 
 bool X11Connection::keptFrame(Window w, WindowRect& r) {
@@ -497,8 +588,9 @@ bool X11Connection::keptFrame(Window w, WindowRect& r) {
 void X11Connection::raise(Window w) {
     if (hidden(w)) mapHidden(w, false, false);
     activate(w);
+    // A window that is not shown (its program maps it only later) gives nothing to wait for.
     waitOn(
-        w, [&] { return active(w) && focusWithin(w); }, kActionWaitMs);
+        w, [&] { return !viewable(w) || (active(w) && focusWithin(w)); }, kActionWaitMs);
 }
 
 void X11Connection::show(Window w, ShowMode how) {
@@ -599,8 +691,12 @@ void X11Connection::close(Window w) {
     ev.xclient.data.l[1] = CurrentTime;
     XSendEvent(dpy_, w, False, NoEventMask, &ev);
     XFlush(dpy_);
-    waitOn(
-        w, [] { return false; }, kCloseWaitMs);
+    // A client that answers the ping after the request has handled it; any other is waited for
+    // until its window goes.
+    if (!ping(w, kCloseWaitMs)) {
+        waitOn(
+            w, [] { return false; }, kCloseWaitMs);
+    }
 }
 
 bool X11Connection::frameRect(Window w, WindowRect& r) {
@@ -648,15 +744,29 @@ void X11Connection::moveResize(Window w, const WindowRect& r) {
     }
     const long width = std::max(1L, r.width - left - right);
     const long height = std::max(1L, r.height - top - bottom);
+    WindowRect before;
+    frameRect(w, before);
+    const unsigned configured = configured_[w];
     // Gravity north-west: x and y place the frame's top left corner; all four fields given.
     const long flags = NorthWestGravity | (0xF << 8) | (kSourceTool << 12);
     clientMessage(w, atom_.moveResizeWindow, flags, r.left, r.top, width, height);
     XFlush(dpy_);
+    // Done when the frame is the one asked for, or when the manager has answered with another
+    // (a window that sizes in steps, or has a fixed size) and the frame has come to rest.
+    WindowRect last = before;
+    auto changed = std::chrono::steady_clock::now();
     waitOn(
         w,
         [&] {
             WindowRect now;
-            return frameRect(w, now) && now == r;
+            if (!frameRect(w, now) || now == r) return true;
+            const auto t = std::chrono::steady_clock::now();
+            if (!(now == last)) {
+                last = now;
+                changed = t;
+            }
+            const bool answered = !(now == before) || configured_[w] != configured;
+            return answered && t - changed >= kFrameQuiet;
         },
         kMoveWaitMs);
 }

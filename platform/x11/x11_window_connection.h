@@ -44,7 +44,20 @@ class X11Connection {
     bool exists(Window w);
     bool managed(Window w);  // the window manager holds it (shown or minimised)
     bool iconic(Window w);
-    bool hidden(Window w);  // neither managed nor mapped
+    bool hidden(Window w);    // neither managed nor mapped
+    bool viewable(Window w);  // mapped, and so are all its ancestors
+    bool hasWindowManager();  // an EWMH window manager runs on the display
+
+    // Whether the client of w has read every event sent to it before this call: it answered a
+    // _NET_WM_PING within ms. False at once when the window does not take the ping.
+    bool ping(Window w, int ms);
+    // Waits, within a bound, until w is viewable and has the input focus, asking for the focus
+    // again once it is viewable; whether it got there.
+    bool awaitInput(Window w);
+    // Completes the showing of a window that the window manager has taken over since mapHidden
+    // let it go: applies the frame POSITION gave it while it was not shown, and takes it off the
+    // list of hidden windows. Nothing for any other window.
+    void catchUp(Window w);
 
     void raise(Window w);
     void show(Window w, ShowMode how);
@@ -86,6 +99,9 @@ class X11Connection {
     Window root_;
     std::unordered_map<Window, std::string> titles_;
     std::unordered_map<Window, std::uint32_t> pids_;
+    std::unordered_map<Window, unsigned> configured_;  // ConfigureNotify events seen, by window
+    long pingStamp_ = 0;                               // the stamp of the last ping sent
+    bool pong_ = false;                                // its answer has come
     bool resChecked_ = false;
     bool hasRes_ = false;  // the server offers XResQueryClientIds (X-Resource 1.2)
 
@@ -93,7 +109,7 @@ class X11Connection {
         Atom clientListStacking, clientList, wmName, utf8String, wmState, wmStateAbove,
             wmStateMaxVert, wmStateMaxHorz, activeWindow, closeWindow, moveResizeWindow,
             frameExtents, wmPid, icccmState, wmProtocols, wmDeleteWindow, compoundText, hiddenList,
-            hiddenMark, keptGeometry;
+            hiddenMark, keptGeometry, wmPing, supportingWmCheck;
     } atom_{};
 };
 

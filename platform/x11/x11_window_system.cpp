@@ -11,31 +11,46 @@
 namespace brenvik::platform::x11 {
 namespace {
 
-// How long after a program's start its first window is still given the show command.
-constexpr auto kShowWindowWithin = std::chrono::seconds(5);
 // How often the watcher looks at the client list when nothing wakes it.
 constexpr int kWatchSliceMs = 50;
+// How long a lookup waits at most for the window manager to take over or let go of a window of
+// this program's that was just shown or closed.
+constexpr int kOwnSettleMs = 5000;
+// How long a client may take to answer a ping before the keyboard goes by its clock instead.
+constexpr int kPingWaitMs = 2000;
 
-// The parent of a process, or 0.
-std::uint32_t ParentOf(std::uint32_t pid) {
+// The parent of a process and its start time (in clock ticks since boot); false when there is no
+// such process, or it has ended and waits to be reaped.
+bool ProcessOf(std::uint32_t pid, std::uint32_t& parent, unsigned long long& started) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
-    if (!std::getline(in, line)) return 0;
-    // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+    if (!std::getline(in, line)) return false;
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses; the start time is
+    // the 22nd field.
     const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) return 0;
+    if (close == std::string::npos) return false;
     std::istringstream rest(line.substr(close + 1));
     std::string state;
-    std::uint32_t ppid = 0;
-    rest >> state >> ppid;
-    return ppid;
+    rest >> state >> parent;
+    if (state == "Z" || state == "X") return false;
+    std::string skip;
+    for (int field = 5; field < 22; ++field)
+        rest >> skip;
+    rest >> started;
+    return !rest.fail();
 }
 
-// Whether pid is ancestor or one of its descendants.
-bool IsProcessOrChild(std::uint32_t pid, std::uint32_t ancestor) {
+// Whether pid is the process started at started, or one of its descendants.
+bool IsProcessOrChild(std::uint32_t pid, std::uint32_t ancestor, unsigned long long started) {
     for (int depth = 0; depth < 64 && pid > 1; ++depth) {
-        if (pid == ancestor) return true;
-        pid = ParentOf(pid);
+        std::uint32_t parent = 0;
+        unsigned long long since = 0;
+        if (!ProcessOf(pid, parent, since)) return false;
+        // A process started before the program cannot be its descendant (nor the program, its
+        // number used again).
+        if (since < started) return false;
+        if (pid == ancestor) return since == started;
+        pid = parent;
     }
     return false;
 }
@@ -65,14 +80,61 @@ bool X11WindowSystem::connect() {
         return false;
     }
     keyboard_ = std::make_unique<X11Keyboard>(x_->display());
+    // The keys typed on a spare keycode have been read once the window they went to answers a
+    // ping; the keyboard goes by its clock for a window that does not take pings.
+    keyboard_->setReadCheck(
+        [this] { return keyTarget_ != 0 && x_->ping(keyTarget_, kPingWaitMs); });
     return true;
+}
+
+const X11WindowSystem::OwnWindow* X11WindowSystem::own(WindowId w) const {
+    for (const OwnWindow& o : own_) {
+        if (o.id == w) return &o;
+    }
+    return nullptr;
+}
+
+bool X11WindowSystem::closed(WindowId w) const {
+    for (const ClosedWindow& c : closed_) {
+        if (c.id == w) return true;
+    }
+    return false;
+}
+
+void X11WindowSystem::settleOwnWindows() {
+    std::erase_if(closed_, [&](const ClosedWindow& c) { return !x_->exists(c.id); });
+    const bool manager = x_->hasWindowManager();
+    const auto listed = [&](Window w) {
+        const std::vector<Window> clients = x_->clients();
+        return std::find(clients.begin(), clients.end(), w) != clients.end();
+    };
+    for (OwnWindow& o : own_) {
+        if (o.settled) continue;
+        o.settled = true;
+        if (!manager) continue;
+        x_->waitOn(
+            o.id, [&] { return x_->managed(o.id) && listed(o.id); }, kOwnSettleMs);
+    }
+    for (ClosedWindow& c : closed_) {
+        if (c.settled) continue;
+        c.settled = true;
+        x_->waitFor([&] { return !x_->exists(c.id) || (!listed(c.id) && !x_->viewable(c.id)); },
+                    kOwnSettleMs);
+    }
 }
 
 WindowId X11WindowSystem::findWindow(const std::function<bool(std::string_view title)>& matches) {
     if (!connect()) return 0;
+    settleOwnWindows();
+    // The program's own windows by the titles it gave them; those it closed not at all.
+    const auto titleOf = [&](Window w) -> const std::string* {
+        if (const OwnWindow* o = own(w)) return &o->title;
+        if (closed(w)) return nullptr;
+        return x_->title(w);
+    };
     std::vector<Window> seen = x_->clients();
     for (Window w : seen) {
-        const std::string* t = x_->title(w);
+        const std::string* t = titleOf(w);
         if (t != nullptr && matches(*t)) return w;
     }
     // The windows hidden through this service, the latest first, unless the manager holds them
@@ -80,11 +142,18 @@ WindowId X11WindowSystem::findWindow(const std::function<bool(std::string_view t
     for (Window w : x_->hiddenWindows()) {
         if (std::find(seen.begin(), seen.end(), w) != seen.end()) continue;
         seen.push_back(w);
-        const std::string* t = x_->title(w);
+        const std::string* t = titleOf(w);
         if (t != nullptr && matches(*t)) return w;
     }
+    // The own windows the manager does not list (not taken over yet, or no manager), the newest
+    // first, then any other window of this process's that is not a client of the manager.
+    for (auto it = own_.rbegin(); it != own_.rend(); ++it) {
+        if (std::find(seen.begin(), seen.end(), it->id) != seen.end()) continue;
+        seen.push_back(it->id);
+        if (matches(it->title)) return it->id;
+    }
     for (Window w : x_->ownWindows(seen)) {
-        const std::string* t = x_->title(w);
+        const std::string* t = titleOf(w);
         if (t != nullptr && matches(*t)) return w;
     }
     return 0;
@@ -95,15 +164,21 @@ bool X11WindowSystem::isIconic(WindowId w) {
 }
 
 void X11WindowSystem::raise(WindowId w) {
-    if (connect()) x_->raise(w);
+    if (!connect()) return;
+    x_->catchUp(w);
+    x_->raise(w);
 }
 
 void X11WindowSystem::show(WindowId w, ShowMode how) {
-    if (connect()) x_->show(w, how);
+    if (!connect()) return;
+    x_->catchUp(w);
+    x_->show(w, how);
 }
 
 void X11WindowSystem::setTopmost(WindowId w) {
-    if (connect()) x_->setTopmost(w);
+    if (!connect()) return;
+    x_->catchUp(w);
+    x_->setTopmost(w);
 }
 
 void X11WindowSystem::close(WindowId w) {
@@ -111,19 +186,52 @@ void X11WindowSystem::close(WindowId w) {
 }
 
 bool X11WindowSystem::frameRect(WindowId w, WindowRect& r) {
-    return connect() && x_->frameRect(w, r);
+    if (!connect()) return false;
+    x_->catchUp(w);
+    // An own window the manager does not hold yet: the frame it was shown with, not where its
+    // inside happens to be during the hand-over.
+    if (const OwnWindow* o = own(w); o != nullptr && !x_->managed(w) && x_->exists(w)) {
+        r = o->frame;
+        return true;
+    }
+    return x_->frameRect(w, r);
 }
 
 void X11WindowSystem::moveResize(WindowId w, const WindowRect& r) {
-    if (connect()) x_->moveResize(w, r);
+    if (!connect()) return;
+    x_->catchUp(w);
+    x_->moveResize(w, r);
+}
+
+bool X11WindowSystem::awaitInput(WindowId w) {
+    if (!connect()) return false;
+    keyTarget_ = 0;
+    if (!x_->awaitInput(w)) return false;
+    keyTarget_ = w;
+    return true;
+}
+
+void X11WindowSystem::ownWindowShown(WindowId w, std::string_view title, const WindowRect& frame) {
+    std::erase_if(closed_, [w](const ClosedWindow& c) { return c.id == w; });
+    std::erase_if(own_, [w](const OwnWindow& o) { return o.id == w; });
+    own_.push_back({w, std::string(title), frame, false});
+}
+
+void X11WindowSystem::ownWindowClosed(WindowId w) {
+    std::erase_if(own_, [w](const OwnWindow& o) { return o.id == w; });
+    if (!closed(w)) closed_.push_back({w, false});
+    if (keyTarget_ == w) keyTarget_ = 0;
 }
 
 void X11WindowSystem::showFirstWindowOf(std::uint32_t pid, ShowMode how) {
     if (!connect()) return;
-    std::vector<Window> clients = x_->clients();
+    // No list of the windows there were before: a window that the process or a child of it
+    // owns is the program's own, even when it was mapped before this call.
+    std::uint32_t parent = 0;
+    unsigned long long started = 0;
+    if (!ProcessOf(pid, parent, started)) return;
     std::lock_guard lock(pendingMutex_);
-    pending_.push_back({pid, how, std::vector<WindowId>(clients.begin(), clients.end()),
-                        std::chrono::steady_clock::now() + kShowWindowWithin});
+    pending_.push_back({pid, started, how});
     if (watching_) return;
     if (watcher_.joinable()) watcher_.join();
     watching_ = true;
@@ -131,9 +239,10 @@ void X11WindowSystem::showFirstWindowOf(std::uint32_t pid, ShowMode how) {
     watcher_ = std::thread(&X11WindowSystem::watch, this);
 }
 
-// The watcher's thread: on a connection of its own, looks for the first new client of each
-// pending program and applies its show command. The end of the program (stopping_) drops what is
-// still pending: a program that never maps a window must not hold it up.
+// The watcher's thread: on a connection of its own, looks for the first client of each pending
+// program and applies its show command, for as long as the program runs. The end of this
+// program (stopping_) drops what is still pending: a program that never maps a window must not
+// hold it up.
 void X11WindowSystem::watch() {
     std::string why;
     std::unique_ptr<X11Connection> x = X11Connection::Open(why);
@@ -141,9 +250,11 @@ void X11WindowSystem::watch() {
         std::vector<PendingShow> work;
         {
             std::lock_guard lock(pendingMutex_);
-            const auto now = std::chrono::steady_clock::now();
             std::erase_if(pending_, [&](const PendingShow& p) {
-                return !x || x->lost() || stopping_ || now >= p.deadline;
+                if (!x || x->lost() || stopping_) return true;
+                std::uint32_t parent = 0;
+                unsigned long long started = 0;
+                return !ProcessOf(p.pid, parent, started) || started != p.started;
             });
             if (pending_.empty()) {
                 watching_ = false;
@@ -154,13 +265,11 @@ void X11WindowSystem::watch() {
         const std::vector<Window> clients = x->clients();
         std::vector<std::uint32_t> done;
         for (const PendingShow& p : work) {
-            for (Window w : clients) {
-                if (std::find(p.existing.begin(), p.existing.end(), w) != p.existing.end()) {
-                    continue;
-                }
-                const std::uint32_t owner = x->pid(w);
-                if (owner == 0 || !IsProcessOrChild(owner, p.pid)) continue;
-                x->show(w, p.how);
+            // The oldest client first: the program's first window.
+            for (auto it = clients.rbegin(); it != clients.rend(); ++it) {
+                const std::uint32_t owner = x->pid(*it);
+                if (owner == 0 || !IsProcessOrChild(owner, p.pid, p.started)) continue;
+                x->show(*it, p.how);
                 done.push_back(p.pid);
                 break;
             }

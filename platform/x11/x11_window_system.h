@@ -40,6 +40,9 @@ class X11WindowSystem final : public WindowSystem {
     bool frameRect(WindowId w, WindowRect& r) override;
     void moveResize(WindowId w, const WindowRect& r) override;
     void showFirstWindowOf(std::uint32_t pid, ShowMode how) override;
+    bool awaitInput(WindowId w) override;
+    void ownWindowShown(WindowId w, std::string_view title, const WindowRect& frame) override;
+    void ownWindowClosed(WindowId w) override;
 
     void beginKeys(std::u32string_view chars) override;
     bool charKey(char32_t c, KeyStroke& out) override;
@@ -51,18 +54,37 @@ class X11WindowSystem final : public WindowSystem {
   private:
     struct PendingShow {
         std::uint32_t pid;
+        unsigned long long started;  // the process's start time, which tells it from a later one
         ShowMode how;
-        std::vector<WindowId> existing;  // the clients before the program started
-        std::chrono::steady_clock::time_point deadline;
+    };
+    // One of this program's own windows, as it was last shown.
+    struct OwnWindow {
+        WindowId id;
+        std::string title;
+        WindowRect frame;
+        bool settled;  // a lookup has waited for the window manager to take it over
+    };
+    // A window of this program's that was closed and that the window manager may still list.
+    struct ClosedWindow {
+        WindowId id;
+        bool settled;  // a lookup has waited for the window manager to let it go
     };
 
     bool connect();
     void watch();
+    // Waits, once for each, until the own windows shown or closed since the last lookup are
+    // held or let go by the window manager, as they were left.
+    void settleOwnWindows();
+    const OwnWindow* own(WindowId w) const;
+    bool closed(WindowId w) const;
 
     std::function<void(const std::string&)> noDisplay_;
     bool tried_ = false;
     std::unique_ptr<X11Connection> x_;
     std::unique_ptr<X11Keyboard> keyboard_;
+    WindowId keyTarget_ = 0;      // the window the keys go to, since awaitInput
+    std::vector<OwnWindow> own_;  // the newest last
+    std::vector<ClosedWindow> closed_;
 
     std::mutex pendingMutex_;
     std::vector<PendingShow> pending_;

@@ -50,7 +50,7 @@ class CheckScriptTest : public QObject {
         f.doc.setText(QStringLiteral("INFO fine\nINFOO x\n%A = 5\nIF %A = 5\nEND\n"));
         f.doc.setModified(true);
         const QString before = f.doc.text();
-        QSignalSpy marks(&f.script, &brenvik::ide::TScriptWin::checkedLines);
+        QSignalSpy marks(&f.script, &brenvik::ide::ScriptWindow::checkedLines);
         QAction* item = f.script.action("CheckScriptItem");
         QVERIFY(item != nullptr);
         QVERIFY(item->isEnabled());
@@ -80,6 +80,14 @@ class CheckScriptTest : public QObject {
         const QRect row = panel->visualItemRect(panel->item(1));
         QTest::mouseClick(panel->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(f.script.editor()->textCursor().selectedText(), QStringLiteral("IF %A = 5"));
+
+        // Another script: the findings of this one go, with their marks.
+        f.prompts.yesNoCancel = {brenvik::ide::Prompts::Answer::kNo};
+        f.main.newItemClick();
+        QVERIFY(panel->isHidden());
+        QCOMPARE(panel->count(), 0);
+        QCOMPARE(marks.count(), 2);
+        QVERIFY(marks.at(1).at(0).value<QList<int>>().isEmpty());
     }
 
     // The gutter marks the lines with findings, until the text is edited.

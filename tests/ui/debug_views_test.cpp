@@ -4,6 +4,7 @@
 // help of the error dialog and F1.
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -19,13 +20,13 @@
 #include "ide/debug_views.h"
 #include "ide/error_dialog.h"
 #include "ide/script_gutter.h"
-#include "ide/watch_win.h"
+#include "ide/watch_window.h"
 #include "modal.h"
 
 using brenvik::ide::DebugViews;
 using brenvik::ide::ErrorDialog;
 using brenvik::ide::ScriptGutter;
-using brenvik::ide::TWatchWin;
+using brenvik::ide::WatchWindow;
 using brenvik::uitest::CloseNextErrorDialog;
 using brenvik::uitest::EnvironmentFixture;
 using brenvik::uitest::OnModal;
@@ -215,7 +216,7 @@ class DebugViewsTest : public QObject {
         QToolButton* btn = f.button("WatchBtn");
         QAction* font = f.main.action("WatchWinFontItem");
         QTest::mouseClick(btn, Qt::LeftButton);
-        QPointer<TWatchWin> w = f.debug.watchWindow();
+        QPointer<WatchWindow> w = f.debug.watchWindow();
         QVERIFY(!w.isNull());
         QVERIFY(w->isVisible());
         QVERIFY(item->isChecked());
@@ -237,6 +238,21 @@ class DebugViewsTest : public QObject {
         item->trigger();
         QVERIFY(f.debug.watchWindow() == nullptr);
         QVERIFY(!btn->isChecked());
+    }
+
+    void setFontOffersTheWatchWindowWhileItIsOpen() {
+        Fixture f;
+        auto* setFont = f.main.findChild<QMenu*>(QStringLiteral("FontItem"));
+        QAction* font = f.main.action("WatchWinFontItem");
+        // Opening the menu decides, each time it opens.
+        emit setFont->aboutToShow();
+        QVERIFY(!font->isEnabled());
+        f.item("WatchVarItem")->trigger();
+        emit setFont->aboutToShow();
+        QVERIFY(font->isEnabled());
+        f.item("WatchVarItem")->trigger();
+        emit setFont->aboutToShow();
+        QVERIFY(!font->isEnabled());
     }
 
     void theWatchWindowsFontComesFromSetFont() {

@@ -28,7 +28,9 @@ class FakePrompts final : public ide::Prompts {
     // Answers of the file dialogs, oldest first: a name for OK, nothing for Cancel (also when
     // the queue is empty).
     std::deque<std::optional<QString>> fileNames;
-    std::deque<bool> yesNo;  // Yes when empty
+    std::deque<bool> yesNo;                  // Yes when empty
+    std::deque<Answer> yesNoCancel;          // Yes when empty
+    std::deque<std::optional<int>> numbers;  // Cancel when empty
     std::optional<QFont> font;
     QStringList questions;
     QStringList warnings;
@@ -40,6 +42,17 @@ class FakePrompts final : public ide::Prompts {
         questions << text;
         return platform::TakeAnswer(yesNo, true);
     }
+    Answer askYesNoCancel(const QString& text) override {
+        questions << text;
+        return platform::TakeAnswer(yesNoCancel, Answer::kYes);
+    }
+    bool askNumber(const QString& caption, const QString&, int min, int max, int& value) override {
+        questions << caption + QStringLiteral(" %1..%2").arg(min).arg(max);
+        const std::optional<int> a = platform::TakeAnswer(numbers, {});
+        if (!a) return false;
+        value = *a;
+        return true;
+    }
     void warn(const QString& text) override { warnings << text; }
     bool chooseFont(QFont& f) override {
         if (!font) return false;
@@ -50,10 +63,11 @@ class FakePrompts final : public ide::Prompts {
   private:
     bool answer(const QString& kind, QString& name) {
         fileDialogs << kind + name;
-        const std::optional<QString> a = platform::TakeAnswer(fileNames, {});
-        if (!a) return false;
-        name = *a;
-        return true;
+        if (fileNames.empty()) return false;
+        const bool ok = fileNames.front().has_value();
+        if (ok) name = fileNames.front().value();
+        fileNames.pop_front();
+        return ok;
     }
 };
 
@@ -73,8 +87,8 @@ struct ScriptDocumentHolder {
 struct EnvironmentFixture : ScriptDocumentHolder, testing::EngineFixture {
     FakePrompts prompts;
     FakeHelp help;
-    ide::TScriptWin script{engine, doc, help, prompts};
-    ide::TScrWinMain main{engine, script, help, prompts};
+    ide::ScriptWindow script{engine, doc, help, prompts};
+    ide::MainWindow main{engine, script, help, prompts};
     ide::EnvironmentRunView view{main, script, help, inputBox};
     engine::RunControl control{engine, view};
 

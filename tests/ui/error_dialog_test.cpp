@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -20,6 +21,20 @@ class ErrorDialogTest : public QObject {
     }
 
   private slots:
+    void theDialogIsCentredOnTheScreenAlsoWhenAWindowOwnsIt() {
+        QWidget owner;
+        owner.setGeometry(10, 10, 200, 100);
+        owner.show();
+        ErrorDialog d(&owner);
+        d.setReport(QStringLiteral("3"), QStringLiteral("FROB"), QStringLiteral("Invalid Command"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QPoint centre = d.screen()->availableGeometry().center();
+        // Within the frame's few pixels; the owner's centre lies far off.
+        QVERIFY(qAbs(d.geometry().center().x() - centre.x()) <= 4);
+        QVERIFY(qAbs(d.geometry().center().y() - centre.y()) <= 4);
+    }
+
     void showsTheReportAsPlainText() {
         ErrorDialog d;
         d.setReport(QStringLiteral("3"), QStringLiteral("INFO <b>x</b> & y"),

@@ -301,6 +301,17 @@ class HelpIndexTest : public QObject {
         QCOMPARE(k, sorted);
     }
 
+    void numberedKeywordsSortByTheirNumber() {
+        const HelpIndex index(
+            {{QStringLiteral("e.md"), QStringLiteral("# Errors\n\n## 10 Ten\n\n## 2 Two\n\n## 19 "
+                                                     "Nineteen\n\n## 1 One\n")}});
+        QStringList numbered;
+        for (const QString& k : index.keywords()) {
+            if (!k.isEmpty() && k[0].isDigit()) numbered << k;
+        }
+        QCOMPARE(numbered, (QStringList{"1 One", "2 Two", "10 Ten", "19 Nineteen"}));
+    }
+
     void theFilterKeepsKeywordsThatBeginWithTheKey_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("someExpected");

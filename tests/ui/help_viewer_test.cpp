@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QWindow>
@@ -87,6 +88,17 @@ class HelpViewerTest : public QObject {
         QTest::addRow("the contents") << "contents"
                                       << "_contents.md"
                                       << "Contents";
+    }
+
+    void theContentsCaptionSaysItOnceAndTheWindowFitsTheScreen() {
+        auto index = std::make_shared<const HelpIndex>(QList<brenvik::ide::HelpPage>{
+            {QStringLiteral("README.md"), QStringLiteral("# Brenvik help: contents\n\nx\n")}});
+        HelpViewer v(index);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.jump(QStringLiteral("contents"));
+        QCOMPARE(v.windowTitle(), QStringLiteral("Brenvik Help: contents"));
+        QVERIFY(v.frameGeometry().height() <= v.screen()->availableGeometry().height());
     }
 
     void aJumpOpensTheSectionWithItsHeadingOnTop() {

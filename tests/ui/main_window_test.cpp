@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QToolButton>
@@ -17,8 +18,8 @@
 #include "ide/recent_scripts.h"
 #include "modal.h"
 
+using brenvik::ide::AboutBox;
 using brenvik::ide::ErrorDialog;
-using brenvik::ide::TAboutBox;
 using brenvik::uitest::CloseNextErrorDialog;
 using brenvik::uitest::EnvironmentFixture;
 using brenvik::uitest::OnModal;
@@ -41,7 +42,9 @@ QString RunSwitches(EnvironmentFixture& f) {
 
 const QString kIdle = QStringLiteral("StartItem RunBtn");
 const QString kBusy = QStringLiteral("StopItem StopBtn ro");
-const QString kStopped = QStringLiteral("StartItem ContinueItem RunBtn ContinueBtn");
+// A paused run can be continued, started afresh or ended.
+const QString kStopped =
+    QStringLiteral("StartItem ContinueItem StopItem RunBtn ContinueBtn StopBtn");
 
 }  // namespace
 
@@ -99,9 +102,11 @@ class MainWindowTest : public QObject {
             const char* text;
             const char* shortcut;
         } items[] = {
-            {"NewItem", "&New", ""},
-            {"OpenItem", "&Open...", ""},
-            {"SaveAsItem", "Save &As...", ""},
+            {"NewItem", "&New", "Ctrl+N"},
+            {"OpenItem", "&Open...", "Ctrl+O"},
+            {"SaveItem", "&Save", "Ctrl+S"},
+            {"SaveAsItem", "Save &As...", "Ctrl+Shift+S"},
+            {"CloseItem", "&Close", "Ctrl+W"},
             {"ExitItem", "E&xit", "Alt+X"},
             {"MinimizeItem", "&Minimize on Run", ""},
             {"ScriptWinFontItem", "&Script Window", ""},
@@ -125,6 +130,12 @@ class MainWindowTest : public QObject {
         QVERIFY(!f.script.action("WatchVarItem")->isEnabled());
     }
 
+    void withoutAStoredPlaceTheBarStandsAtTheTop() {
+        EnvironmentFixture f;
+        f.main.readSettings(f.files);
+        QCOMPARE(f.main.pos(), f.main.screen()->availableGeometry().topLeft());
+    }
+
     void barHasAFixedHeightAndAMinimumWidth() {
         EnvironmentFixture f;
         f.main.show();
@@ -137,7 +148,7 @@ class MainWindowTest : public QObject {
     }
 
     void aboutBoxShowsTheProduct() {
-        TAboutBox box;
+        AboutBox box;
         QCOMPARE(box.windowTitle(), QStringLiteral("About Brenvik"));
         QCOMPARE(box.findChild<QLabel*>(QStringLiteral("ProductName"))->text(),
                  QStringLiteral("Brenvik"));
@@ -177,23 +188,32 @@ class MainWindowTest : public QObject {
         QCOMPARE(RunSwitches(f), kIdle);
     }
 
-    void aRunningScriptIsNotReplaced() {
+    void aRunningScriptIsEndedOnlyWhenTheUserAgrees() {
         EnvironmentFixture f;
         f.doc.setText(QStringLiteral("WAIT 5\nINFO b"));
         f.main.showScriptWin();
         f.main.runBtnClick();
         QVERIFY(f.engine.state.waiting);
+        // No: the script and its run stay.
+        f.prompts.yesNo = {false, false};
         f.main.newItemClick();
         f.main.openItemClick();
-        QCOMPARE(f.prompts.warnings.size(), 2);
-        QCOMPARE(f.prompts.warnings[0],
-                 QStringLiteral("A script is running. Stop it before you open another."));
+        QCOMPARE(f.prompts.questions.size(), 2);
+        QCOMPARE(f.prompts.questions[0], QStringLiteral("A script is running.\rStop it?"));
         QVERIFY(f.prompts.fileDialogs.isEmpty());
         // Undo does not reach the read-only editor either.
         f.script.undoItemClick();
         QCOMPARE(f.doc.text(), QStringLiteral("WAIT 5\nINFO b"));
+        QVERIFY(f.engine.state.waiting);
+
+        // Yes: the run ends without running another line, and the new script is idle.
+        f.prompts.yesNo = {true};
+        f.main.newItemClick();
+        QCOMPARE(f.script.windowTitle(), QStringLiteral("Untitled.VLT"));
+        QVERIFY(!f.engine.state.waiting);
+        QCOMPARE(RunSwitches(f), kIdle);
         f.timer.advance(5000);
-        QCOMPARE(f.shown(), QStringList{"b"});
+        QVERIFY(f.shown().isEmpty());
     }
 
     void failingLineIsSelectedAndReported() {

@@ -16,7 +16,7 @@
 #include "makeexe/launcher_image.h"
 #include "tests/ui/environment_fixture.h"
 
-using brenvik::ide::TMakeEXEDlg;
+using brenvik::ide::MakeExeDialog;
 using brenvik::uitest::FakeHelp;
 using brenvik::uitest::FakePrompts;
 
@@ -30,7 +30,7 @@ class MakeExeDialogTest : public QObject {
     FakeHelp help_;
 
     template <class W>
-    static W* Child(TMakeEXEDlg& d, const char* name) {
+    static W* Child(MakeExeDialog& d, const char* name) {
         auto* w = d.findChild<W*>(QLatin1String(name));
         if (w == nullptr) qFatal("no child %s", name);
         return w;
@@ -44,7 +44,7 @@ class MakeExeDialogTest : public QObject {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    static void Click(TMakeEXEDlg& d, const char* button) {
+    static void Click(MakeExeDialog& d, const char* button) {
         QTest::mouseClick(Child<QPushButton>(d, button), Qt::LeftButton);
     }
     QStringList Written() const { return QDir(out_.path()).entryList(QDir::Files | QDir::Hidden); }
@@ -61,7 +61,7 @@ class MakeExeDialogTest : public QObject {
     void cleanup() { QDir::setCurrent(oldDir_); }
 
     void showsTheLaunchersNameAndTheProgramsIcon() {
-        TMakeEXEDlg d(QStringLiteral("/work/scripts/MY.TEST.VLT"), prompts_, help_);
+        MakeExeDialog d(QStringLiteral("/work/scripts/MY.TEST.VLT"), prompts_, help_);
         QCOMPARE(d.windowTitle(), QStringLiteral("Make EXE"));
         QCOMPARE(Child<QLabel>(d, "Exename")->text(), QStringLiteral("MY"));
         QCOMPARE(Child<QLabel>(d, "Iconname")->text(), QStringLiteral("(default)"));
@@ -79,7 +79,7 @@ class MakeExeDialogTest : public QObject {
     }
 
     void okWritesTheLauncherIntoTheCurrentDirectory() {
-        TMakeEXEDlg d(QStringLiteral("/elsewhere/REPORT.VLT"), prompts_, help_);
+        MakeExeDialog d(QStringLiteral("/elsewhere/REPORT.VLT"), prompts_, help_);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QTest::keyClick(&d, Qt::Key_Return);
@@ -103,7 +103,7 @@ class MakeExeDialogTest : public QObject {
         g.close();
         w.close();
 
-        TMakeEXEDlg wrong(QStringLiteral("/x/REPORT.VLT"), prompts_, help_);
+        MakeExeDialog wrong(QStringLiteral("/x/REPORT.VLT"), prompts_, help_);
         wrong.setIconChooser([&] { return wrongFile; });
         Click(wrong, "ChangeIconBtn");
         QCOMPARE(Child<QLabel>(wrong, "Iconname")->text(), QStringLiteral("wrong.ico"));
@@ -113,7 +113,7 @@ class MakeExeDialogTest : public QObject {
         QCOMPARE(wrong.result(), int(QDialog::Accepted));
         QCOMPARE(Written(), QStringList());
 
-        TMakeEXEDlg right(QStringLiteral("/x/REPORT.VLT"), prompts_, help_);
+        MakeExeDialog right(QStringLiteral("/x/REPORT.VLT"), prompts_, help_);
         right.setIconChooser([&] { return goodFile; });
         Click(right, "ChangeIconBtn");
         Click(right, "OKBtn");
@@ -123,7 +123,7 @@ class MakeExeDialogTest : public QObject {
     }
 
     void cancelAndACancelledIconChoiceChangeNothing() {
-        TMakeEXEDlg d(QStringLiteral("/x/REPORT.VLT"), prompts_, help_);
+        MakeExeDialog d(QStringLiteral("/x/REPORT.VLT"), prompts_, help_);
         d.setIconChooser([] { return QString(); });
         Click(d, "ChangeIconBtn");
         QCOMPARE(Child<QLabel>(d, "Iconname")->text(), QStringLiteral("(default)"));
@@ -133,7 +133,7 @@ class MakeExeDialogTest : public QObject {
     }
 
     void helpJumpsToItsTopicAndLeavesTheDialogOpen() {
-        TMakeEXEDlg d(QStringLiteral("/x/REPORT.VLT"), prompts_, help_);
+        MakeExeDialog d(QStringLiteral("/x/REPORT.VLT"), prompts_, help_);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         Click(d, "HelpBtn");
@@ -145,7 +145,7 @@ class MakeExeDialogTest : public QObject {
         QFile script(out_.filePath(QStringLiteral("REPORT")));
         QVERIFY(script.open(QIODevice::WriteOnly) && script.write("INFO hi\n") == 8);
         script.close();
-        TMakeEXEDlg d(out_.filePath(QStringLiteral("REPORT")), prompts_, help_);
+        MakeExeDialog d(out_.filePath(QStringLiteral("REPORT")), prompts_, help_);
         Click(d, "OKBtn");
         QCOMPARE(prompts_.warnings.size(), 1);
         QCOMPARE(Read(out_.filePath(QStringLiteral("REPORT"))), QByteArray("INFO hi\n"));
@@ -154,7 +154,7 @@ class MakeExeDialogTest : public QObject {
     void addsTheLauncherToTheApplicationsMenu() {
         QTemporaryDir data;
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-        TMakeEXEDlg d(QStringLiteral("/x/100% sure.vlt"), prompts_, help_);
+        MakeExeDialog d(QStringLiteral("/x/100% sure.vlt"), prompts_, help_);
         Child<QCheckBox>(d, "AddToMenuBox")->setChecked(true);
         Click(d, "OKBtn");
         qunsetenv("XDG_DATA_HOME");

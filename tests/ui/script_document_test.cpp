@@ -110,35 +110,56 @@ class ScriptDocumentTest : public QObject {
     void fileBytes_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("crlf");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("heldNul");
         QTest::addColumn<QByteArray>("saved");
-        QTest::addRow("LF") << QByteArray("A\nB") << "A\nB" << false << QByteArray("A\nB\n");
+        QTest::addRow("LF") << QByteArray("A\nB") << "A\nB"
+                            << "UTF-8  LF" << false << QByteArray("A\nB\n");
         QTest::addRow("CR LF kept") << QByteArray("A\r\nB\r\n") << "A\nB\n"
-                                    << true << QByteArray("A\r\nB\r\n");
+                                    << "UTF-8  CR LF" << false << QByteArray("A\r\nB\r\n");
+        QTest::addRow("CR kept") << QByteArray("A\rB\r") << "A\nB\n"
+                                 << "UTF-8  CR" << false << QByteArray("A\rB\r");
         QTest::addRow("UTF-8") << QByteArray("caf\xc3\xa9\n") << QStringLiteral("caf\u00e9\n")
-                               << false << QByteArray("caf\xc3\xa9\n");
-        QTest::addRow("Windows-1252 written as UTF-8")
-            << QByteArray("caf\xe9 \x80\n") << QStringLiteral("caf\u00e9 \u20ac\n") << false
-            << QByteArray("caf\xc3\xa9 \xe2\x82\xac\n");
-        QTest::addRow("byte-order mark dropped")
-            << QByteArray("\xef\xbb\xbfX") << "X" << false << QByteArray("X\n");
-        QTest::addRow("empty") << QByteArray() << "" << false << QByteArray();
+                               << "UTF-8  LF" << false << QByteArray("caf\xc3\xa9\n");
+        QTest::addRow("Windows-1252 kept")
+            << QByteArray("caf\xe9 \x80\r\n") << QStringLiteral("caf\u00e9 \u20ac\n")
+            << "Windows-1252  CR LF" << false << QByteArray("caf\xe9 \x80\r\n");
+        QTest::addRow("byte-order mark kept")
+            << QByteArray("\xef\xbb\xbfX") << "X"
+            << "UTF-8 BOM  LF" << false << QByteArray("\xef\xbb\xbfX\n");
+        QTest::addRow("NUL noted") << QByteArray("A\0B\n", 4) << QString::fromUtf16(u"A\0B\n", 4)
+                                   << "UTF-8  LF" << true << QByteArray("A\0B\n", 4);
+        QTest::addRow("empty") << QByteArray() << ""
+                               << "UTF-8  LF" << false << QByteArray();
     }
 
     void fileBytes() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QFETCH(bool, crlf);
+        QFETCH(QString, format);
+        QFETCH(bool, heldNul);
         QFETCH(QByteArray, saved);
-        bool wasCrlf = !crlf;
+        brenvik::ide::FileFormat read;
         const QString decoded = brenvik::ide::DecodeScriptBytes(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), wasCrlf);
-        QCOMPARE(wasCrlf, crlf);
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), read);
+        QCOMPARE(brenvik::ide::FormatText(read), format);
+        QCOMPARE(read.heldNul, heldNul);
         ScriptDocument doc;
         doc.setText(decoded);
         QCOMPARE(doc.text(), text);
-        const std::string out = brenvik::ide::EncodeScriptText(doc, crlf);
+        const std::string out = brenvik::ide::EncodeScriptText(doc, read);
         QCOMPARE(QByteArray(out.data(), static_cast<qsizetype>(out.size())), saved);
+    }
+
+    void charactersWindows1252CannotHoldAreCounted() {
+        ScriptDocument doc;
+        doc.setText(QStringLiteral("caf\u00e9 \u4e2d\u6587"));
+        brenvik::ide::FileFormat format;
+        format.encoding = brenvik::ide::FileFormat::Encoding::kWindows1252;
+        int unwritable = 0;
+        const std::string out = brenvik::ide::EncodeScriptText(doc, format, &unwritable);
+        QCOMPARE(unwritable, 2);
+        QCOMPARE(QByteArray::fromStdString(out), QByteArray("caf\xe9 ??\n"));
     }
 };
 

@@ -6,13 +6,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QtTest>
 
 #include "environment_fixture.h"
 #include "ide/find_dialog.h"
+#include "modal.h"
 #include "test_files.h"
 
 using brenvik::ide::FindOptions;
@@ -153,37 +156,68 @@ class ScriptWindowTest : public QObject {
         QCOMPARE(f.doc.text(), QStringLiteral("INFO keep"));
     }
 
-    void checkModifiedAsksAndSavesOnYes() {
+    void theSaveQuestionSavesGoesOnOrKeepsTheScript() {
+        using Answer = brenvik::ide::Prompts::Answer;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("job.vlt"));
         Write(path, "A\n");
         EnvironmentFixture f;
         QVERIFY(f.main.openScript(path));
-        f.script.checkModified();
+        QVERIFY(f.script.checkModified());
         QVERIFY(f.prompts.questions.isEmpty());
 
+        // Cancel: New, Open and Exit leave the script as it is.
         TypeAtEnd(f, QStringLiteral("B"));
-        f.prompts.yesNo = {false};
+        f.prompts.yesNoCancel = {Answer::kCancel, Answer::kCancel, Answer::kCancel};
         f.main.newItemClick();
-        QCOMPARE(f.prompts.questions,
-                 QStringList{path + QStringLiteral(" has changed.\rSave changes?")});
+        f.main.openItemClick();
+        f.main.show();
+        f.main.exitItemClick();
+        QCOMPARE(f.prompts.questions.size(), 3);
+        QCOMPARE(f.prompts.questions[0], path + QStringLiteral(" has changed.\rSave changes?"));
+        QVERIFY(f.prompts.fileDialogs.isEmpty());
+        QVERIFY(f.main.isVisible());
+        QCOMPARE(f.script.windowTitle(), path);
+        QCOMPARE(f.doc.text(), QStringLiteral("A\nB"));
+        QVERIFY(f.doc.isModified());
+        f.main.hide();
+
+        // No: the text goes, the file stays.
+        f.prompts.yesNoCancel = {Answer::kNo};
+        f.main.newItemClick();
         QCOMPARE(Contents(path), QByteArray("A\n"));
         QCOMPARE(f.script.windowTitle(), QStringLiteral("Untitled.VLT"));
 
+        // Yes: saved first.
         QVERIFY(f.main.openScript(path));
         TypeAtEnd(f, QStringLiteral("C"));
-        f.prompts.yesNo = {true};
+        f.prompts.yesNoCancel = {Answer::kYes};
         f.prompts.fileNames.push_back(std::nullopt);
         f.main.openItemClick();
         // The file's last line break left an empty line at the end, where the C went.
         QCOMPARE(Contents(path), QByteArray("A\nC\n"));
     }
 
+    void escapeInTheSaveQuestionIsCancel() {
+        brenvik::ide::QtPrompts prompts;
+        QString buttons;
+        brenvik::uitest::OnModal<QMessageBox>([&buttons](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons())
+                buttons += b->text().remove(u'&') + u' ';
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(prompts.askYesNoCancel(QStringLiteral("x has changed.\rSave changes?")),
+                 brenvik::ide::Prompts::Answer::kCancel);
+        QStringList names = buttons.trimmed().split(u' ');
+        names.sort();
+        QCOMPARE(names, (QStringList{"Cancel", "No", "Yes"}));
+    }
+
     void failedOpenKeepsTheTextUnderTheNewName() {
         EnvironmentFixture f;
         f.main.newItemClick();
         TypeAtEnd(f, QStringLiteral("INFO mine"));
-        f.prompts.yesNo = {false};
+        f.prompts.yesNoCancel = {brenvik::ide::Prompts::Answer::kNo};
         f.prompts.fileNames.push_back(QStringLiteral("/nonexistent/x.vlt"));
         f.main.openItemClick();
         QCOMPARE(f.prompts.warnings,

@@ -156,7 +156,8 @@ TEST_F(MakeLauncherTest, TheWrittenLauncherRunsVeltraOnItsScript) {
         "cd / && env -u DISPLAY PATH=" + bin + ":/usr/bin:/bin " + made.path + " one two";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string where = std::filesystem::canonical(out.path()).string();
-    EXPECT_EQ(ReadFile(record), where + "\nREPORT one two\n");
+    // The launcher's own name comes after "--", so veltra never reads it as an option.
+    EXPECT_EQ(ReadFile(record), where + "\n-- REPORT one two\n");
 }
 
 TEST(DesktopEntry, ExecQuotesTheLaunchersPathForDesktopFileReaders) {

@@ -159,7 +159,18 @@ const std::vector<Case>& Cases() {
          "TWO\n  ELSE\n    INFO %I\n  END\nUNTIL @EQUAL(%I,3)\nEXIT\n:TWO\nINFO two\nEXIT\n",
          {}},
         {"a command line parameter and REM", "REM @NOSUCH( \"\nINFO [%2]\n", {}},
-        {"parameters a command never reads", "BEEP @NOSUCH(\n", {}},
+        {"parameters a command never reads",
+         "BEEP @NOSUCH(\n",
+         {"t.vlt:1:6: warning: BEEP reads no parameters; the rest of the line is never evaluated"}},
+        {"a second parameter never read",
+         "CHD a, @NOSUCH(1)\n",
+         {"t.vlt:1:8: warning: CHD reads only its first parameter; the rest of the line is never "
+          "evaluated"}},
+        {"a third parameter never read",
+         "COPY a,b,c\n",
+         {"t.vlt:1:10: warning: COPY reads only its first 2 parameters; the rest of the line is "
+          "never evaluated"}},
+        {"a comma after the last parameter read", "CHD a,\nMKD b, ,\n", {}},
         {"a dialog definition over two lines",
          "WINDOW CREATEDLG, Order, -1, -1, 260, 180, TEXT(T1;12;10;;;Name:), "
          "-\nEDIT(NAME;10;60;150), "

@@ -136,32 +136,61 @@ TEST(WindowKeys, CharactersThatCannotBeTypedAreLeftOut) {
     EXPECT_EQ(WithoutMarks(g.windows.keys), "");
 }
 
-TEST(WindowKeys, SendActivatesTheWindowFirst) {
+TEST(WindowKeys, SendActivatesTheWindowAndTypesOnceItTakesInput) {
     struct Case {
         std::string params;
         bool iconic;
+        bool takesInput;
         bool ok;
         std::vector<std::string> ops;
         std::string keys;
     };
     const std::vector<Case> cases = {
-        {"SEND,edit,Hi", false, true, {"raise 1"}, "Shift+ h+ h- Shift- i+ i-"},
-        {"SE,EDIT,x", true, true, {"show 1 restore"}, "x+ x-"},
-        {"SEND,Notepad,x", false, false, {}, ""},
-        {"SEND,edit,@KEY(F1)x", false, true, {"raise 1"}, "F1+ F1- x+ x-"},
-        {"SEND,edit,@CHR(228)x", false, true, {"raise 1"}, "spare:ä+ spare:ä- x+ x-"},
+        {"SEND,edit,Hi",
+         false,
+         true,
+         true,
+         {"raise 1", "await input 1"},
+         "Shift+ h+ h- Shift- i+ i-"},
+        {"SE,EDIT,x", true, true, true, {"show 1 restore", "await input 1"}, "x+ x-"},
+        {"SEND,Notepad,x", false, true, false, {}, ""},
+        {"SEND,edit,@KEY(F1)x", false, true, true, {"raise 1", "await input 1"}, "F1+ F1- x+ x-"},
+        {"SEND,edit,@CHR(228)x",
+         false,
+         true,
+         true,
+         {"raise 1", "await input 1"},
+         "spare:ä+ spare:ä- x+ x-"},
         // The keys a failing call left are sent; its error ends the run after the line.
-        {"SEND,edit,x@SYSINFO(S)", false, true, {"raise 1"}, "x+ x-"},
+        {"SEND,edit,x@SYSINFO(S)", false, true, true, {"raise 1", "await input 1"}, "x+ x-"},
+        // A window that is never shown, or never gets the focus: nothing is typed.
+        {"SEND,edit,Hi", false, false, false, {"raise 1", "await input 1"}, ""},
     };
     for (const Case& c : cases) {
         EngineFixture f;
-        f.windows.add(1, "Editor").iconic = c.iconic;
+        auto& w = f.windows.add(1, "Editor");
+        w.iconic = c.iconic;
+        w.takesInput = c.takesInput;
         f.SetLine(c.params);
         CmdWindow(f.engine);
         EXPECT_EQ(f.engine.state.okFlag, c.ok) << c.params;
         EXPECT_EQ(f.windows.ops, c.ops) << c.params;
         EXPECT_EQ(WithoutMarks(f.windows.keys), c.keys) << c.params;
+        if (!c.takesInput) {
+            EXPECT_EQ(f.windows.keys, "") << c.params;
+        }
     }
+}
+
+TEST(WindowKeys, SendWithoutAKeyboardFails) {
+    EngineFixture f;
+    f.windows.add(1, "Editor");
+    f.windows.keyboard = false;
+    f.SetLine("SEND,edit,Hi");
+    CmdWindow(f.engine);
+    EXPECT_FALSE(f.engine.state.okFlag);
+    EXPECT_EQ(f.windows.ops, std::vector<std::string>{"raise 1"});
+    EXPECT_EQ(WithoutMarks(f.windows.keys), "");
 }
 
 }  // namespace

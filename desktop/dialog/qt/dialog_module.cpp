@@ -1,5 +1,6 @@
 // Script dialogs as a module for vlt (see platform/linux/module_entries.h): the Qt toolkit with
 // an application object of its own, made only when a display can be reached.
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 #include <QApplication>
 #include <QCoreApplication>
@@ -7,16 +8,29 @@
 #include <memory>
 
 #include "desktop/dialog/qt/dlg_form.h"
+#include "platform/linux/desktop_session.h"
 #include "platform/linux/module_entries.h"
 #include "platform/qt/qt_cursor.h"
 
 namespace {
 
-// Whether Qt's platform plugin can start: a chosen platform is trusted; otherwise an X display
-// must answer (Qt would end the program if it could not connect).
-bool DisplayAvailable() {
+using brenvik::platform::CurrentDesktopSession;
+using brenvik::platform::DesktopSession;
+
+bool PlatformChosen() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform != nullptr && *platform != '\0') return true;
+    return platform != nullptr && *platform != '\0';
+}
+
+// Whether Qt's platform plugin can start: a chosen platform is trusted; otherwise the session's
+// compositor or X display must answer (Qt would end the program if it could not connect).
+bool DisplayAvailable() {
+    if (PlatformChosen()) return true;
+    if (CurrentDesktopSession() == DesktopSession::kWayland) {
+        wl_display* d = wl_display_connect(nullptr);
+        if (d != nullptr) wl_display_disconnect(d);
+        return d != nullptr;
+    }
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') return false;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -33,9 +47,18 @@ class ModuleToolkit final : public brenvik::platform::DialogToolkit {
     ModuleToolkit() {
         made = this;
         if (QCoreApplication::instance() == nullptr) {
-            static int argc = 1;
+            // Qt's platform is the session's, where the user has not chosen one: the dialogs are
+            // then windows that the window commands see.
             static char name[] = "vlt";
-            static char* argv[] = {name, nullptr};
+            static char option[] = "-platform";
+            static char wayland[] = "wayland";
+            static char xcb[] = "xcb";
+            static char* argv[] = {name, nullptr, nullptr, nullptr};
+            static int argc = 1;
+            if (!PlatformChosen()) {
+                argv[argc++] = option;
+                argv[argc++] = CurrentDesktopSession() == DesktopSession::kWayland ? wayland : xcb;
+            }
             app_ = std::make_unique<QApplication>(argc, argv);
         }
     }

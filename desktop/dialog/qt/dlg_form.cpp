@@ -1,5 +1,7 @@
 #include "desktop/dialog/qt/dlg_form.h"
 
+#include "desktop/dialog/qt/frame_extents.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -183,15 +185,13 @@ class QtWindow final : public platform::DialogWindow {
     }
 
     void setCaption(const std::string& caption) override { form_->setWindowTitle(Q(caption)); }
-    void setPlacement(int top, int left, int clientWidth, int clientHeight, bool centred) override {
+    void setPlacement(int top, int left, int width, int height, bool centred) override {
         form_->centred = centred;
-        const QSize size(std::max(clientWidth, 1), std::max(clientHeight, 1));
-        if (border_ == platform::DialogBorder::kSizeable) {
-            form_->resize(size);
-        } else {
-            form_->setFixedSize(size);
-        }
-        if (!centred) form_->move(left, top);
+        frame_ = {top, left, width, height};
+        // Until the window manager has told its frame: a caption bar of the usual height.
+        FrameExtents guess;
+        if (border_ != platform::DialogBorder::kNone) guess.top = QtDialogToolkit::CaptionHeight();
+        applyFrame(guess);
     }
     void setBorder(platform::DialogBorder border) override {
         border_ = border;
@@ -228,12 +228,29 @@ class QtWindow final : public platform::DialogWindow {
     std::unique_ptr<platform::DialogControl> addControl(int index,
                                                         const ControlSpec& spec) override;
     void show() override {
+        // The window manager's frame around this very window, asked for before it is mapped, so
+        // that the outer size is the one placed.
+        FrameExtents ext;
+        bool known = false;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            known = AskFrameExtents(static_cast<std::uint32_t>(form_->winId()), ext);
+            if (known) applyFrame(ext);
+            id_ = static_cast<std::uint64_t>(form_->winId());
+        }
         if (form_->centred) {
             if (QScreen* screen = QGuiApplication::primaryScreen()) {
                 const QRect area = screen->availableGeometry();
-                const QSize size = form_->size();
-                form_->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+                frame_.left = area.center().x() - frame_.width / 2;
+                frame_.top = area.center().y() - frame_.height / 2;
             }
+        }
+        if (known) {
+            // The inside where the frame puts it; the platform places the frame around it.
+            form_->setGeometry(frame_.left + ext.left, frame_.top + ext.top, form_->width(),
+                               form_->height());
+        } else {
+            // A top-level window's position is that of its frame.
+            form_->move(frame_.left, frame_.top);
         }
         form_->show();
         form_->raise();
@@ -241,10 +258,25 @@ class QtWindow final : public platform::DialogWindow {
     }
     int clientWidth() const override { return form_->width(); }
     int clientHeight() const override { return form_->height(); }
+    std::uint64_t windowId() const override { return id_; }
+    platform::ControlRect frame() const override { return frame_; }
 
   private:
+    // The client area's size for the outer size placed, inside a frame of these extents.
+    void applyFrame(const FrameExtents& ext) {
+        const QSize size(std::max(frame_.width - ext.left - ext.right, 1),
+                         std::max(frame_.height - ext.top - ext.bottom, 1));
+        if (border_ == platform::DialogBorder::kSizeable) {
+            form_->resize(size);
+        } else {
+            form_->setFixedSize(size);
+        }
+    }
+
     QPointer<TDlgForm> form_;
     platform::DialogBorder border_ = platform::DialogBorder::kSingle;
+    platform::ControlRect frame_;  // the outer frame, as placed
+    std::uint64_t id_ = 0;
 };
 
 std::unique_ptr<platform::DialogControl> QtWindow::addControl(int index, const ControlSpec& spec) {
@@ -406,7 +438,20 @@ std::unique_ptr<platform::DialogWindow> QtDialogToolkit::createWindow(
 }
 
 int QtDialogToolkit::captionHeight() {
-    return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return CaptionHeight();
+}
+
+int QtDialogToolkit::CaptionHeight() {
+    // The window manager's, learnt once: the part of its frame above a window's inside. Without
+    // a manager that tells, the style's.
+    static const int height = [] {
+        FrameExtents ext;
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && AskFrameExtents(0, ext)) {
+            return ext.top;
+        }
+        return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    }();
+    return height;
 }
 
 int QtDialogToolkit::pixelsPerInch() {

@@ -68,6 +68,8 @@ class QtDialogToolkit final : public platform::DialogToolkit {
         platform::DialogWindowEvents& events) override;
     int captionHeight() override;
     int pixelsPerInch() override;
+    // The caption height, the same for every window of the process.
+    static int CaptionHeight();
 };
 
 }  // namespace brenvik::desktop::qt

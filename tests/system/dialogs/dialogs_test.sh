@@ -95,7 +95,11 @@ LIST 1, ADD, @NEXT(ITEMS)/@NEXT(ITEMS)/@NEXT(ITEMS)
 LIST 1, SAVEFILE, result
 DIALOG CLOSE'
     id=$(window Order) || exit 1
-    wait_for sized "$id" 260x180 || fail "client area $(geometry "$id"), expected 260x180"
+    # The outer frame is 260 wide and 180 plus the caption bar (the frame above the inside) high.
+    read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    inside="$((260 - l - r))x$((180 - b))"
+    wait_for sized "$id" "$inside" ||
+        fail "client area $(geometry "$id"), expected $inside (frame $l $r $t $b)"
     xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kept on top"
     xdotool windowactivate --sync "$id" >/dev/null 2>&1
     xdotool type --delay 20 "Ann Lee"

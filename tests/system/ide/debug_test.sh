@@ -132,7 +132,7 @@ f1_contents)
     printf 'INFO x\n' >f.vlt
     edit f.vlt
     press "$script" F1
-    help=$(window "Brenvik Help: Brenvik help: contents") || exit 1
+    help=$(window "Brenvik Help: contents") || exit 1
     quit
     ;;
 *)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The launcher as a real process, with a veltra stand-in on PATH that records its arguments and
-# its working directory. Without a display every case but "window"; "window" runs under
-# tests/system/with-desktop and closes the message window with its OK button.
+# its working directory. Without a display every case but "window" and "veltra"; those run under
+# tests/system/with-desktop: "window" looks at the message window and closes it with its OK
+# button, "veltra" starts the real veltra (VELTRA) through launchers with unusual names.
 #
-#   launcher_test.sh VLRUN CASE
+#   launcher_test.sh VLRUN CASE [VELTRA|PIXELS_OF_COLOUR]
 set -uo pipefail
 
 vlrun=$1
@@ -41,13 +42,14 @@ launch() {
     status=$?
 }
 
-# ran DIRECTORY ARGUMENTS: the stand-in ran in DIRECTORY with those arguments ("[REPORT][A]").
+# ran DIRECTORY ARGUMENTS: the stand-in ran in DIRECTORY with those arguments ("[REPORT][A]"),
+# which follow "--" and the script's name.
 ran() {
     [ "$status" -eq 0 ] || fail "exit status $status"
     [ -f "$work/record" ] || fail "veltra was not started"
     local got expected
     got=$(cat "$work/record")
-    expected=$(printf '%s\n%s' "$1" "$2")
+    expected=$(printf '%s\n[--]%s' "$1" "$2")
     [ "$got" = "$expected" ] || fail "expected: $expected; got: $got"
     [ ! -s "$work/err" ] || fail "a launch that worked wrote to standard error"
 }
@@ -80,6 +82,16 @@ arguments)
     launch "$work/apps/MY.TEST" -- 1
     ran "$here" "[MY][1]"
     ;;
+names)
+    # The launcher's own name is one argument, whatever it holds: blanks, or the look of an
+    # option.
+    cp "$vlrun" "$work/apps/my report"
+    launch "$work/apps/my report" -- a b
+    ran "$here" "[my report][a][b]"
+    cp "$vlrun" "$work/apps/--help"
+    launch "$work/apps/--help" --
+    ran "$here" "[--help]"
+    ;;
 length)
     # "veltra REPORT" is 13 characters: one blank and 113 more make 127.
     touch REPORT.VLT
@@ -99,7 +111,7 @@ no_veltra)
     rm -f "$work/record"
     PATH=/nonexistent "$work/apps/REPORT" A >"$work/out" 2>"$work/err"
     status=$?
-    said "Unable to run script" 1
+    said "Unable to run script" 0
     ;;
 directory)
     # Only when the current directory has no script of that name and the launcher's has one
@@ -129,11 +141,38 @@ window)
     id=$(window Brenvik) || exit 1
     wait_for grep -qxF "Brenvik: Command line too long" "$work/err" ||
         fail "nothing on standard error"
+    # The exclamation icon: a warning-yellow triangle beside the text.
+    pixels=$3
+    yellow() { [ "$("$pixels" "$id" ffcc00)" -gt 200 ]; }
+    wait_for yellow || fail "the message window shows no exclamation icon"
     # The OK button: centred, 10 pixels above the bottom edge, 26 high.
     eval "$(xdotool getwindowgeometry --shell "$id")"
     xdotool mousemove --window "$id" $((WIDTH / 2)) $((HEIGHT - 23)) click 1
     ends 0
     [ ! -f "$work/record" ] || fail "veltra was started"
+    ;;
+veltra)
+    # The real veltra, started by launchers named "my report" and "--help": each runs the script
+    # of its own name (".VLT" added, the caption shows), which sees that name as %1 and the launcher's arguments after it.
+    [ -n "${DISPLAY:-}" ] || fail "no display"
+    source "$(dirname "${BASH_SOURCE[0]}")/../xdo.sh"
+    rm "$work/bin/veltra"
+    ln -s "$3" "$work/bin/veltra"
+    printf 'INFO report [%%1] [%%2] [%%3]\n' >"my report.vlt"
+    printf 'INFO help [%%1]\n' >"--help.vlt"
+    printf 'INFO wrong\n' >my.vlt
+    cp "$vlrun" "$work/apps/my report"
+    cp "$vlrun" "$work/apps/--help"
+    PATH="$work/bin:$PATH" "$work/apps/my report" a "b  c" >"$work/out" 2>"$work/err" &
+    pid=$!
+    id=$(box "my report.VLT" "report [my report] [a] [b]") || exit 1
+    answer "$id" Return
+    ends 0
+    PATH="$work/bin:$PATH" "$work/apps/--help" >"$work/out" 2>"$work/err" &
+    pid=$!
+    id=$(box "--help.VLT" "help [--help]") || exit 1
+    answer "$id" Return
+    ends 0
     ;;
 *)
     fail "no such case"

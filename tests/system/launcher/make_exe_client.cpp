@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     brenvik::ide::QtPrompts prompts;
     brenvik::ide::HelpService help;
-    brenvik::ide::TMakeEXEDlg::Run(QString::fromLocal8Bit(argv[1]), prompts, help, nullptr);
+    brenvik::ide::MakeExeDialog::Run(QString::fromLocal8Bit(argv[1]), prompts, help, nullptr);
     return 0;
 }

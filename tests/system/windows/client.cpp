@@ -1,12 +1,14 @@
 // The test client of the window system tests: opens top-level windows with the titles given and
 // writes what they receive to files, so that a test can check what a script did to them.
 //
-//   client [--no-pid] [--churn] [--spare N] LOG TITLE [TITLE...]
+//   client [--no-pid] [--churn] [--spare N] [--ping] [--lag MS] [--map-after MS] LOG TITLE...
 //
 // --no-pid leaves out _NET_WM_PID, as old X programs do. --churn, once ready, replaces the first
 // window by a new one of the same title every 30 ms, for ever. --spare N gives a keysym (F35) to
 // every keycode without one but N of them, before the windows open, so that a text of many
-// characters without a key makes the typing take turns on few keycodes.
+// characters without a key makes the typing take turns on few keycodes. --ping takes and
+// answers _NET_WM_PING. --lag MS reads its events only every MS milliseconds, as a client busy
+// elsewhere does. --map-after MS maps the windows that long after it has made them.
 //
 // LOG gets one line "ready" once every window is mapped, and the keys each window receives as
 // they arrive: the text a key types, or "<NAME>" for a key that types none (with C-, A-, S- in
@@ -54,7 +56,9 @@ void WriteGeometry(Display* dpy, Window w) {
     }
 }
 
-Window MakeWindow(Display* dpy, const std::string& title, bool withPid) {
+bool answerPing = false;
+
+Window MakeWindow(Display* dpy, const std::string& title, bool withPid, bool map = true) {
     const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
     const Atom netName = XInternAtom(dpy, "_NET_WM_NAME", False);
     const Atom netPid = XInternAtom(dpy, "_NET_WM_PID", False);
@@ -74,9 +78,10 @@ Window MakeWindow(Display* dpy, const std::string& title, bool withPid) {
     }
     XClassHint cls{const_cast<char*>("client"), const_cast<char*>("BrenvikTestClient")};
     XSetClassHint(dpy, w, &cls);
-    XSetWMProtocols(dpy, w, &deleteWindow, 1);
+    Atom protocols[] = {deleteWindow, XInternAtom(dpy, "_NET_WM_PING", False)};
+    XSetWMProtocols(dpy, w, protocols, answerPing ? 2 : 1);
     XSelectInput(dpy, w, KeyPressMask | StructureNotifyMask | FocusChangeMask);
-    XMapWindow(dpy, w);
+    if (map) XMapWindow(dpy, w);
     return w;
 }
 
@@ -129,6 +134,8 @@ int main(int argc, char** argv) {
     bool withPid = true;
     bool churn = false;
     int spare = -1;
+    int lag = 0;
+    int mapAfter = -1;
     while (argc > 1 && argv[1][0] == '-' && argv[1][1] == '-') {
         const std::string flag = argv[1];
         if (flag == "--no-pid") {
@@ -139,6 +146,12 @@ int main(int argc, char** argv) {
             spare = std::atoi(argv[2]);
             --argc;
             ++argv;
+        } else if (flag == "--ping") {
+            answerPing = true;
+        } else if ((flag == "--lag" || flag == "--map-after") && argc > 2) {
+            (flag == "--lag" ? lag : mapAfter) = std::atoi(argv[2]);
+            --argc;
+            ++argv;
         } else {
             break;
         }
@@ -147,7 +160,8 @@ int main(int argc, char** argv) {
     }
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: client [--no-pid] [--churn] [--spare N] LOG TITLE [TITLE...]\n");
+                     "usage: client [--no-pid] [--churn] [--spare N] [--ping] [--lag MS] "
+                     "[--map-after MS] LOG TITLE [TITLE...]\n");
         return 64;
     }
     std::setlocale(LC_ALL, "C.UTF-8");
@@ -174,13 +188,21 @@ int main(int argc, char** argv) {
     std::vector<Window> windows;
     std::vector<XIC> ics;
     for (int i = 2; i < argc; ++i) {
-        const Window w = MakeWindow(dpy, argv[i], withPid);
+        const Window w = MakeWindow(dpy, argv[i], withPid, mapAfter < 0);
         windows.push_back(w);
         ics.push_back(im != nullptr
                           ? XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                                       XNClientWindow, w, XNFocusWindow, w, nullptr)
                           : nullptr);
     }
+    if (mapAfter >= 0) {
+        XFlush(dpy);
+        usleep(static_cast<useconds_t>(mapAfter) * 1000);
+        for (Window w : windows)
+            XMapWindow(dpy, w);
+    }
+    const Atom protocolsAtom = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    const Atom pingAtom = XInternAtom(dpy, "_NET_WM_PING", False);
     // Ready once every window has been mapped.
     std::size_t mapped = 0;
     std::vector<bool> seen(windows.size(), false);
@@ -198,6 +220,9 @@ int main(int argc, char** argv) {
                 continue;
             }
         }
+        // A lagging client looks at its connection only now and then, and then reads what has
+        // come since in one go.
+        if (lag > 0 && XQLength(dpy) == 0) usleep(static_cast<useconds_t>(lag) * 1000);
         XEvent ev;
         XNextEvent(dpy, &ev);
         int index = -1;
@@ -255,6 +280,15 @@ int main(int argc, char** argv) {
                 break;
             }
             case ClientMessage:
+                if (ev.xclient.message_type == protocolsAtom &&
+                    static_cast<Atom>(ev.xclient.data.l[0]) == pingAtom) {
+                    // The answer goes to the root window, the rest of the message as it came.
+                    ev.xclient.window = DefaultRootWindow(dpy);
+                    XSendEvent(dpy, ev.xclient.window, False,
+                               SubstructureNotifyMask | SubstructureRedirectMask, &ev);
+                    XFlush(dpy);
+                    break;
+                }
                 if (static_cast<Atom>(ev.xclient.data.l[0]) == deleteWindow) {
                     Log("\nclosed\n");
                     XCloseDisplay(dpy);

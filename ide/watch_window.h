@@ -1,4 +1,4 @@
-// TWatchWin, the watch window: the variables that are set and the success flag in a grid of
+// WatchWindow, the watch window: the variables that are set and the success flag in a grid of
 // two columns and 36 rows, refilled only when the run control or the environment asks.
 #pragma once
 
@@ -15,14 +15,14 @@ class FileSystem;
 
 namespace brenvik::ide {
 
-class TWatchWin final : public QWidget {
+class WatchWindow final : public QWidget {
     Q_OBJECT
 
   public:
     // FormCreate: the placement and the grid font of section "WatchWin" of VELTRA.INI, when
     // stored. Closing the window writes them back, and the window deletes itself once the close
     // has finished.
-    explicit TWatchWin(platform::FileSystem& settings, QWidget* parent = nullptr);
+    explicit WatchWindow(platform::FileSystem& settings, QWidget* parent = nullptr);
 
     // Copies the rows into the grid.
     void showRows(const WatchRows& rows);

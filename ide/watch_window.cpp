@@ -1,4 +1,4 @@
-#include "ide/watch_win.h"
+#include "ide/watch_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,7 +28,7 @@ int RowHeightFor(const QFont& font) {
 
 }  // namespace
 
-TWatchWin::TWatchWin(platform::FileSystem& settings, QWidget* parent)
+WatchWindow::WatchWindow(platform::FileSystem& settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       settings_(settings) {
@@ -74,7 +74,7 @@ TWatchWin::TWatchWin(platform::FileSystem& settings, QWidget* parent)
     }
 }
 
-void TWatchWin::showRows(const WatchRows& rows) {
+void WatchWindow::showRows(const WatchRows& rows) {
     for (int r = 0; r < kWatchRowCount; ++r) {
         const WatchRow& row = rows[static_cast<std::size_t>(r)];
         grid_->item(r, 0)->setText(platform::ToQString(row.name));
@@ -82,7 +82,7 @@ void TWatchWin::showRows(const WatchRows& rows) {
     }
 }
 
-QString TWatchWin::rowsText() const {
+QString WatchWindow::rowsText() const {
     QString text;
     for (int r = 0; r < kWatchRowCount; ++r) {
         const QString name = grid_->item(r, 0)->text();
@@ -92,7 +92,7 @@ QString TWatchWin::rowsText() const {
     return text;
 }
 
-bool TWatchWin::eventFilter(QObject* watched, QEvent* event) {
+bool WatchWindow::eventFilter(QObject* watched, QEvent* event) {
     // Before the grid, which would copy its current cell alone.
     if (watched == grid_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
@@ -102,11 +102,11 @@ bool TWatchWin::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QFont TWatchWin::gridFont() const {
+QFont WatchWindow::gridFont() const {
     return grid_->font();
 }
 
-void TWatchWin::setGridFont(const QFont& font, const QColor& color) {
+void WatchWindow::setGridFont(const QFont& font, const QColor& color) {
     grid_->setFont(font);
     color_ = color;
     QPalette palette = grid_->palette();
@@ -115,7 +115,7 @@ void TWatchWin::setGridFont(const QFont& font, const QColor& color) {
     grid_->verticalHeader()->setDefaultSectionSize(RowHeightFor(font));
 }
 
-void TWatchWin::closeEvent(QCloseEvent* event) {
+void WatchWindow::closeEvent(QCloseEvent* event) {
     emit closing();
     // What FormDestroy writes, written here: the deletion that follows runs later, from the
     // event loop, when the settings' owner may be gone.

@@ -12,7 +12,7 @@
 #include "engine/text_codec.h"
 #include "engine/vars.h"
 #include "ide/watch_rows.h"
-#include "ide/watch_win.h"
+#include "ide/watch_window.h"
 #include "platform/fake/fake_file_system.h"
 
 using brenvik::engine::TextFromUtf8;
@@ -20,8 +20,8 @@ using brenvik::engine::Vars;
 using brenvik::engine::VarSlot;
 using brenvik::ide::kWatchRowCount;
 using brenvik::ide::ShowVariables;
-using brenvik::ide::TWatchWin;
 using brenvik::ide::WatchRows;
+using brenvik::ide::WatchWindow;
 using brenvik::platform::FakeFileSystem;
 
 namespace {
@@ -100,7 +100,7 @@ class WatchWinTest : public QObject {
 
     void gridHasTwoColumnsAnd36RowsWithoutHeaders() {
         FakeFileSystem fs;
-        TWatchWin w(fs);
+        WatchWindow w(fs);
         QCOMPARE(w.windowTitle(), QStringLiteral("Watch Variables"));
         auto* grid = w.findChild<QTableWidget*>(QStringLiteral("sgWatch"));
         QVERIFY(grid != nullptr);
@@ -119,7 +119,7 @@ class WatchWinTest : public QObject {
 
     void aRefillWithFewerVariablesEmptiesEveryRowBelowOk() {
         FakeFileSystem fs;
-        TWatchWin w(fs);
+        WatchWindow w(fs);
         auto* grid = w.findChild<QTableWidget*>(QStringLiteral("sgWatch"));
         Vars vars;
         Assign(vars, AllThirtyFive());
@@ -160,7 +160,7 @@ class WatchWinTest : public QObject {
     void rowHeightIsTwiceTheFontsPoints() {
         QFETCH(int, points);
         FakeFileSystem fs;
-        TWatchWin w(fs);
+        WatchWindow w(fs);
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSize(points);
         w.setGridFont(font);
@@ -186,7 +186,7 @@ class WatchWinTest : public QObject {
         FakeFileSystem fs;
         brenvik::engine::WriteIniInt(fs, "WatchWin", "Size", 14);
         if (!color.isEmpty()) brenvik::engine::WriteIniInt(fs, "WatchWin", "Color", color.toInt());
-        TWatchWin w(fs);
+        WatchWindow w(fs);
         auto* grid = w.findChild<QTableWidget*>(QStringLiteral("sgWatch"));
         QCOMPARE(grid->font().pointSize(), points);
         QCOMPARE(grid->rowHeight(0), rowHeight);
@@ -195,8 +195,8 @@ class WatchWinTest : public QObject {
 
     void closingSignalsDeletesAndWritesTheSettings() {
         FakeFileSystem fs;
-        QPointer<TWatchWin> w = new TWatchWin(fs);
-        QSignalSpy closing(w.data(), &TWatchWin::closing);
+        QPointer<WatchWindow> w = new WatchWindow(fs);
+        QSignalSpy closing(w.data(), &WatchWindow::closing);
         QFont font(QStringLiteral("DejaVu Sans Mono"));
         font.setPointSize(11);
         font.setBold(true);
@@ -222,7 +222,7 @@ class WatchWinTest : public QObject {
         QCOMPARE(ReadIniInt(fs, "WatchWin", "Color", -1), 16711680);
 
         // The next window opens where this one was, with its font.
-        TWatchWin again(fs);
+        WatchWindow again(fs);
         QCOMPARE(again.pos(), at);
         QCOMPARE(again.size(), QSize(300, 200));
         QCOMPARE(again.gridFont().pointSize(), 11);
@@ -239,7 +239,7 @@ class WatchWinTest : public QObject {
         WriteIniInt(fs, "WatchWin", "Width", 310);
         WriteIniInt(fs, "WatchWin", "Height", 190);
         {
-            TWatchWin w(fs);
+            WatchWindow w(fs);
             w.setAttribute(Qt::WA_DeleteOnClose, false);
             w.setWindowState(Qt::WindowMinimized);
             w.close();
@@ -251,4 +251,4 @@ class WatchWinTest : public QObject {
 };
 
 QTEST_MAIN(WatchWinTest)
-#include "watch_win_test.moc"
+#include "watch_window_test.moc"

@@ -1,0 +1,64 @@
+#include "console/desktop_drivers.h"
+
+#include "console/clipboard_keeper.h"
+#include "platform/linux/desktop_session.h"
+#include "platform/wayland/wayland_clipboard.h"
+#include "platform/wayland/wayland_display_metrics.h"
+#include "platform/wayland/wayland_session.h"
+#include "platform/wayland/wayland_window_system.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_display_loss.h"
+#include "platform/x11/x11_display_metrics.h"
+#include "platform/x11/x11_window_system.h"
+
+namespace brenvik::console {
+
+DesktopDrivers::DesktopDrivers(std::FILE* err) {
+    if (platform::CurrentDesktopSession() == platform::DesktopSession::kWayland) {
+        const auto missing = [err](const std::string& line) {
+            std::fprintf(err, "vlt: %s\n", line.c_str());
+        };
+        metrics_ = std::make_unique<platform::wayland::WaylandDisplayMetrics>();
+        clipboard_ =
+            std::make_unique<platform::wayland::WaylandClipboard>(StartClipboardKeeper, missing);
+        windows_ = std::make_unique<platform::wayland::WaylandWindowSystem>(missing);
+        return;
+    }
+    metrics_ = std::make_unique<platform::x11::X11DisplayMetrics>();
+    clipboard_ = std::make_unique<platform::X11Clipboard>(StartClipboardKeeper);
+    windows_ = std::make_unique<platform::x11::X11WindowSystem>([err](const std::string& why) {
+        std::fprintf(err, "vlt: no display available (%s): no window can be found\n", why.c_str());
+    });
+    // From then on the window commands and keystrokes fail (@OK false) and the run goes on.
+    platform::x11::OnDisplayLost([err] {
+        std::fputs("vlt: the display went away: window commands and keystrokes fail from now on\n",
+                   err);
+    });
+}
+
+DesktopDrivers::~DesktopDrivers() = default;
+
+std::string DriverLines() {
+    switch (platform::CurrentDesktopSession()) {
+        case platform::DesktopSession::kNone:
+            return "  desktop: none (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
+        case platform::DesktopSession::kX11:
+            return "  windows: x11 (EWMH)\n  moving and sizing: x11\n  keys: x11 (XTest)\n"
+                   "  clipboard: x11 (CLIPBOARD selection)\n  screen: x11\n";
+        case platform::DesktopSession::kWayland:
+            break;
+    }
+    const platform::wayland::WaylandDrivers d = platform::wayland::ProbeWaylandDrivers();
+    if (!d.connected) return "  desktop: wayland, but the compositor cannot be reached\n";
+    return "  windows: " + d.windows + "\n  moving and sizing: " + d.geometry +
+           "\n  keys: " + d.keys + "\n  clipboard: " + d.clipboard + "\n  screen: " + d.screen +
+           "\n";
+}
+
+int ServeSessionClipboard(const std::string& text, int readyFd) {
+    if (platform::CurrentDesktopSession() == platform::DesktopSession::kWayland)
+        return platform::wayland::WaylandClipboard::Serve(text, readyFd);
+    return platform::X11Clipboard::Serve(text, readyFd);
+}
+
+}  // namespace brenvik::console

@@ -1,0 +1,9 @@
+// END: closes the block of an IF or ELSE. Reached in the run it does nothing; the nesting scans
+// of IF and ELSE find it (ClassifyLine).
+#include "engine/commands.h"
+
+namespace brenvik::engine {
+
+void CmdEnd(Engine&) {}
+
+}  // namespace brenvik::engine

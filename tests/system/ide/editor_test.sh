@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The editor of the development environment on a private desktop, driven with xdotool: what
+# the X session itself decides (the clipboard's owner, the window manager's states, the keys'
+# modifiers) and therefore no offscreen test sees. Runs under tests/system/with-desktop.
+#
+#   editor_test.sh VELTRA CASE
+set -uo pipefail
+
+veltra=$1
+case=$2
+# fail, start, menu, typed, selection, error_report, quit, geometry, ini, and those of
+# common.sh and xdo.sh
+source "$(dirname "${BASH_SOURCE[0]}")/environment.sh" editor
+
+# edit FILE: veltra with FILE in its editor; script holds the script window's id.
+edit() {
+    start -- --edit "$1"
+    script=$(window "$work/$1") || exit 1
+}
+
+# alive WHAT: veltra still runs after WHAT.
+alive() {
+    kill -0 "$pid" 2>/dev/null || fail "veltra ended after $1"
+}
+
+# whole WINDOW: the editor's whole text, through Ctrl+A and Ctrl+C.
+whole() {
+    press "$1" ctrl+a
+    copied "$1"
+}
+
+# state_is WINDOW STATE: the window manager's state of the window (Normal, Iconic, Withdrawn).
+state_is() {
+    local got
+    got=$(xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p')
+    [ "${got:-Withdrawn}" = "$2" ]
+}
+
+# not_normal WINDOW: the window is an icon or withdrawn.
+not_normal() {
+    ! state_is "$1" Normal
+}
+
+# viewable WINDOW: the window is mapped.
+viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
+}
+
+case "$case" in
+paste_empty_clipboard)
+    # Ctrl+V with no owner of the clipboard (a fresh session), and again after a script cleared
+    # it, pastes nothing and keeps every edit.
+    printf 'CLIPBOARD CLEAR\n' >p.vlt
+    edit p.vlt
+    press "$script" ctrl+End
+    press "$script" ctrl+v
+    sleep 0.5
+    alive "Ctrl+V with no clipboard owner"
+    typed "$script" "REM kept"
+    press "$script" F9
+    sleep 0.5
+    press "$script" ctrl+v shift+Insert
+    sleep 0.5
+    alive "Ctrl+V after CLIPBOARD CLEAR"
+    [ "$(whole "$script")" = "$(printf 'CLIPBOARD CLEAR\nREM kept')" ] ||
+        fail "the text changed: $(whole "$script")"
+    # The Find dialog's field too.
+    press "$script" ctrl+f
+    find=$(window Find) || exit 1
+    xdotool key --clearmodifiers ctrl+v
+    sleep 0.5
+    alive "Ctrl+V in the Find dialog"
+    answer "$find" Escape
+    quit n
+    ;;
+minimize_on_run)
+    # With Minimize on Run the bar and the script window go away while the script runs and both
+    # come back, mapped and normal, when it ends.
+    printf 'REPEAT\n  WAIT 0\nUNTIL @FILE(go,)\nMKD done\n' >m.vlt
+    edit m.vlt
+    menu o m
+    press "$script" F9
+    wait_for not_normal "$script" || fail "the script window stayed while the script ran"
+    touch go
+    wait_for test -d done || fail "the run did not end"
+    wait_for state_is "$script" Normal || fail "the script window: $(xprop -id "$script" WM_STATE)"
+    wait_for state_is "$main" Normal || fail "the bar: $(xprop -id "$main" WM_STATE)"
+    viewable "$script" || fail "the script window is not shown"
+    quit
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac

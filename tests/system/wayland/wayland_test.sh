@@ -1,0 +1,269 @@
+#!/usr/bin/env bash
+# System tests of windows, keys, the clipboard and the screen on a Wayland compositor: vlt runs
+# scripts on the headless sway of with-sway against foot, a real Wayland terminal. What arrived
+# is read back through the terminal's program (cat writes the lines typed into a file) and
+# through sway's own IPC and wl-clipboard, which the tested code does not use.
+#
+#   wayland_test.sh TEST VLT [VELTRA]
+#
+# Every wait is bounded: vlt runs under timeout, and a poll gives up after ten seconds.
+set -euo pipefail
+
+test=$1 vlt=$2 veltra=${3:-}
+work=${BRENVIK_DESKTOP_WORK:?runs under tests/system/wayland/with-sway}/wayland
+mkdir -p "$work"
+cd "$work"
+
+clients=()
+cleanup() {
+    for p in "${clients[@]}"; do kill "$p" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($test): $*" >&2
+    exit 1
+}
+
+# wait_for
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+
+# sway's view of its windows, one JSON object a line: con id, pid, title, frame, focus, place.
+views() {
+    swaymsg -t get_tree | jq -c '
+        .. | objects | select(.type == "workspace") | .name as $ws |
+        .. | objects | select(.pid? != null) |
+        {id, pid, name, focused, ws: $ws,
+         frame: [.deco_rect.x, .deco_rect.y, .rect.width, (.rect.height + .deco_rect.height)]}'
+}
+view_of() { views | jq -c --arg n "$1" 'select(.name == $n)'; }
+has_view() { [ -n "$(view_of "$1")" ]; }
+
+# Starts foot titled $1 running the shell command $2, and waits until sway shows its window.
+start_foot() {
+    foot --title="$1" sh -c "$2" >>"$work/foot.log" 2>&1 &
+    clients+=($!)
+    wait_for has_view "$1" || fail "foot '$1' did not come up"
+}
+
+# Runs a script (from standard input) with vlt, keeping its output in out.txt and err.txt; the
+# expected exit status may be given (0 by default).
+run_script() {
+    local expected=${1:-0}
+    cat >script.vlt
+    local status=0
+    timeout 60 "$vlt" script.vlt >out.txt 2>err.txt || status=$?
+    [ $status -eq "$expected" ] ||
+        fail "vlt exited with $status, not $expected:"$'\n'"$(cat err.txt)"
+}
+
+expect_text() {
+    local what=$1 got=$2 expected=$3
+    [ "$got" == "$expected" ] ||
+        fail "$what is:"$'\n'"$got"$'\n'"expected:"$'\n'"$expected"
+}
+
+lines_in() { [ -f "$1" ] && [ "$(wc -l <"$1")" -ge "$2" ]; }
+
+case $test in
+keys-us | keys-de)
+    # Four scripts, accents, the euro sign, CJK and two emoji, typed by twenty runs of vlt,
+    # each with a keyboard of its own: every line arrives byte for byte, its first key too.
+    text='Grüße Ça déjà € Ελληνικά Привет 日本語 😀👍 ~{}|#$'
+    start_foot Typist "exec cat > '$work/typed.txt'"
+    printf 'WINDOW SEND,Typist,%s@CR()\nINFO ok=@OK()\n' "$text" >keys.vlt
+    for run in $(seq 1 20); do
+        status=0
+        timeout 60 "$vlt" keys.vlt >out.txt 2>err.txt || status=$?
+        [ $status -eq 0 ] || fail "run $run: vlt exited with $status: $(cat err.txt)"
+        expect_text "run $run's output" "$(cat out.txt)" "ok=1"
+        wait_for lines_in typed.txt "$run" || fail "run $run: no line arrived: $(od -c typed.txt | tail -5; cat "$work/foot.log" | tail -5)"
+        expect_text "line $run" "$(sed -n "${run}p" typed.txt)" "$text"
+    done
+    # Ctrl+U (a terminal's "erase the line") takes back what was typed before it; Shift, held
+    # by the key text, gives the shifted letters, and is let go after them.
+    run_script <<'EOF2'
+WINDOW SEND,Typist,gone@CTRL(u)@SHIFT(abc)d@CR()
+EOF2
+    wait_for lines_in typed.txt 21 || fail "the modifier line did not arrive"
+    expect_text "the modifier line" "$(sed -n 21p typed.txt)" "ABCd"
+    ;;
+
+windows)
+    start_foot Alpha "exec sleep 600"
+    start_foot Beta "exec cat > '$work/beta.txt'"
+    # The window opened last has the focus; ACTIVATE gives it to the other, found by the
+    # beginning of its title, in either case.
+    expect_text "Beta's focus" "$(view_of Beta | jq .focused)" "true"
+    run_script <<'EOF2'
+INFO @WINEXISTS(alp)|@WINEXISTS(BETA)|@WINEXISTS(Gamma)
+WINDOW ACTIVATE,alp
+INFO ok=@OK()
+EOF2
+    expect_text "the output" "$(cat out.txt)" "1|1|
+ok=1"
+    expect_text "Alpha's focus" "$(view_of Alpha | jq .focused)" "true"
+    # Moved and sized: the frame holds the title bar, as sway draws it.
+    run_script <<'EOF2'
+WINDOW POSITION,alpha,40,30,500,350
+INFO @WINPOS(alpha,left) @WINPOS(alpha,top) @WINPOS(alpha,width) @WINPOS(alpha,height)
+WINDOW POSITION,alpha,-1,-1,420,300
+INFO @WINPOS(alpha,left) @WINPOS(alpha,top) @WINPOS(alpha,width) @WINPOS(alpha,height)
+EOF2
+    expect_text "the frames" "$(cat out.txt)" "30 40 500 350
+30 40 420 300"
+    expect_text "sway's frame" "$(view_of Alpha | jq -c .frame)" "[30,40,420,300]"
+    # Hidden: on sway's scratchpad, still found; NORMAL shows it again.
+    run_script <<'EOF2'
+WINDOW HIDE,alpha
+INFO hidden=@WINEXISTS(alpha)
+EOF2
+    expect_text "the output" "$(cat out.txt)" "hidden=1"
+    expect_text "Alpha's workspace" "$(view_of Alpha | jq -r .ws)" "__i3_scratch"
+    echo 'WINDOW NORMAL,alpha' | run_script
+    [ "$(view_of Alpha | jq -r .ws)" != "__i3_scratch" ] || fail "still hidden after NORMAL"
+    expect_text "Alpha's focus" "$(view_of Alpha | jq .focused)" "true"
+    # sway does not minimise: the window stays where it is and the script goes on.
+    run_script <<'EOF2'
+WINDOW ICONIZE,alpha
+INFO ok=@OK() there=@WINEXISTS(alpha)
+EOF2
+    expect_text "the output" "$(cat out.txt)" "ok=1 there=1"
+    # Keys go to the window activated, and CLOSE ends its program.
+    echo 'WINDOW SEND,beta,into beta@CR()' | run_script
+    wait_for grep -qx "into beta" beta.txt || fail "Beta's keys are: $(cat beta.txt)"
+    run_script <<'EOF2'
+WINDOW CLOSE,beta
+INFO @OK() gone=@WINEXISTS(beta)
+EOF2
+    expect_text "the output" "$(cat out.txt)" "1 gone="
+    wait_for bash -c "! kill -0 ${clients[1]} 2>/dev/null" || fail "Beta's foot still runs"
+    ;;
+
+run-show)
+    # RUNH hides the program's first window: found among the windows of its process (sway's
+    # tree gives the process), sent to the scratchpad. vlt goes on until the test has seen it
+    # there (a window titled "Run-show done" appears): the end of the program drops the show
+    # commands still pending.
+    cat >script.vlt <<'EOF2'
+RUNH foot --title=Started sleep 600
+INFO ok=@OK()
+:wait
+IF @NOT(@WINEXISTS(Run-show done))
+  WAIT 1
+  GOTO wait
+END
+INFO hidden=@WINEXISTS(Started)
+EOF2
+    timeout 60 "$vlt" script.vlt >out.txt 2>err.txt &
+    running=$!
+    wait_for has_view Started || fail "the program's window did not come up"
+    clients+=("$(view_of Started | jq .pid)")
+    in_scratchpad() { [ "$(view_of Started | jq -r .ws)" == __i3_scratch ]; }
+    wait_for in_scratchpad || fail "the first window was not hidden: $(view_of Started)"
+    start_foot "Run-show done" "exec sleep 600"
+    wait "$running" || fail "vlt failed: $(cat err.txt)"
+    expect_text "the output" "$(cat out.txt)" "ok=1
+hidden=1"
+    ;;
+
+dialog-vlt | dialog-veltra)
+    # A script's dialog is a Wayland window of its own (Qt's Wayland platform), found by its
+    # title: another run types a name into its edit field and Enter, which clicks OK, the
+    # default button, and ends the first run's wait. The dialog's run is vlt's or veltra's
+    # (unattended).
+    program=$vlt
+    [ "$test" == dialog-veltra ] && program=$veltra
+    cat >dialog.vlt <<'EOF2'
+WINDOW CREATEDLG, Order, -1, -1, 260, 180, TEXT(T1;12;10;;;Name:), EDIT(NAME;10;60;150), OK, CANCEL
+WAIT EVENT
+LIST 1, CREATE
+LIST 1, ADD, @EVENT() @DLGTEXT(NAME)
+LIST 1, SAVEFILE, result
+DIALOG CLOSE
+EOF2
+    timeout 60 "$program" dialog.vlt >dialog-out.txt 2>dialog-err.txt &
+    running=$!
+    wait_for has_view Order || fail "the dialog did not come up: $(cat dialog-err.txt)"
+    echo 'WINDOW SEND,Order,Ann Lée 日本@CR()' | run_script
+    wait "$running" || fail "the dialog's run failed: $(cat dialog-err.txt)"
+    expect_text "what the dialog's script saw" "$(tr -d '\r' <result)" "OKBUTTON Ann Lée 日本"
+    ;;
+
+clipboard)
+    text='Grüße € 日本語 😀'
+    # Set by a run, kept after it: another program reads it.
+    printf 'CLIPBOARD APPEND,%s\nINFO ok=@OK()\n' "$text" | run_script
+    expect_text "the output" "$(cat out.txt)" "ok=1"
+    expect_text "the pasted text" "$(timeout 10 wl-paste -n)" "$text"
+    # Set by another program, read by a run, with no window of its own focused.
+    timeout 10 wl-copy -- 'Ωmega 中文'
+    echo 'INFO [@CLIPBRD()]' | run_script
+    expect_text "the clipboard read" "$(cat out.txt)" "[Ωmega 中文]"
+    # Emptied: no text for anyone.
+    echo 'CLIPBOARD CLEAR' | run_script
+    [ -z "$(timeout 10 wl-paste -n 2>/dev/null)" ] || fail "the clipboard still holds text"
+    ;;
+
+screen-1 | screen-2)
+    # The desktop's size in logical pixels: the output's mode divided by its scale.
+    scale=${test#screen-}
+    run_script <<'EOF2'
+INFO @SYSINFO(SCREENWIDTH)x@SYSINFO(SCREENHEIGHT) @SYSINFO(PIXPERIN) @SYSINFO(WINVER)
+EOF2
+    expect_text "the figures" "$(cat out.txt)" \
+        "$((1280 / scale))x$((1024 / scale)) 96 $(pkg-config --modversion wayland-client | cut -d. -f1,2)"
+    ;;
+
+missing)
+    # Without a capability the script goes on, @OK() is false, and one line names what is
+    # missing, however often it is asked for.
+    start_foot Alpha "exec sleep 600"
+    declare -A scripts=(
+        [zwlr_foreign_toplevel_manager_v1]='WINDOW ACTIVATE,alpha
+INFO a=@OK()
+WINDOW ACTIVATE,alpha
+INFO b=@OK()@WINEXISTS(alpha)'
+        [zwp_virtual_keyboard_manager_v1]='WINDOW SEND,alpha,x
+INFO a=@OK()
+WINDOW SEND,alpha,y
+INFO b=@OK()@WINEXISTS(alpha)'
+        [zwlr_data_control_manager_v1]='CLIPBOARD APPEND,x
+INFO a=@OK()
+CLIPBOARD APPEND,y
+INFO b=@OK()@CLIPBRD()')
+    declare -A outputs=(
+        [zwlr_foreign_toplevel_manager_v1]=$'a=\nb='
+        [zwp_virtual_keyboard_manager_v1]=$'a=\nb=1'
+        [zwlr_data_control_manager_v1]=$'a=\nb=')
+    for interface in "${!scripts[@]}"; do
+        printf '%s\nINFO done\n' "${scripts[$interface]}" >script.vlt
+        status=0
+        BRENVIK_WAYLAND_IGNORE=$interface timeout 60 "$vlt" script.vlt >out.txt 2>err.txt ||
+            status=$?
+        [ $status -eq 0 ] || fail "$interface: vlt exited with $status: $(cat err.txt)"
+        expect_text "$interface: the output" "$(cat out.txt)" "${outputs[$interface]}"$'\ndone'
+        expect_text "$interface: the lines on standard error" "$(wc -l <err.txt)" 1
+        grep -q "on this desktop (sway): the compositor offers no $interface" err.txt ||
+            fail "$interface: $(cat err.txt)"
+    done
+    ;;
+
+version)
+    "$vlt" --version >out.txt
+    grep -qx '  windows: wayland (zwlr_foreign_toplevel_manager_v1)' out.txt || fail "$(cat out.txt)"
+    grep -qx '  moving and sizing: sway [0-9.]* (IPC)' out.txt || fail "$(cat out.txt)"
+    grep -qx '  keys: wayland (zwp_virtual_keyboard_manager_v1)' out.txt || fail "$(cat out.txt)"
+    grep -qx '  clipboard: wayland (zwlr_data_control_manager_v1)' out.txt || fail "$(cat out.txt)"
+    BRENVIK_WAYLAND_IGNORE=zwp_virtual_keyboard_manager_v1 SWAYSOCK= "$vlt" --version >out.txt
+    grep -qx '  keys: none' out.txt || fail "$(cat out.txt)"
+    grep -qx '  moving and sizing: none' out.txt || fail "$(cat out.txt)"
+    # Where the session is X11 (DISPLAY, and no Wayland session said), X11's drivers.
+    env -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE DISPLAY=:99 "$vlt" --version >out.txt
+    grep -qx '  keys: x11 (XTest)' out.txt || fail "$(cat out.txt)"
+    ;;
+
+*)
+    fail "no such test"
+    ;;
+esac

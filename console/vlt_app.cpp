@@ -2,9 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <signal.h>
 #include <unistd.h>
@@ -14,6 +11,7 @@
 #include "console/clipboard_keeper.h"
 #include "console/desktop_drivers.h"
 #include "console/error_explanation.h"
+#include "console/script_file.h"
 #include "console/terminal_file_dialog.h"
 #include "console/terminal_input_box.h"
 #include "console/terminal_message_box.h"
@@ -56,27 +54,6 @@ constexpr const char* kUsage =
 // How often the window system of an open script dialog is served.
 constexpr int kDialogPollMs = 10;
 
-bool ReadFile(const std::string& path, std::string& bytes, std::string& why) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        why = std::strerror(EISDIR);
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bytes = buf.str();
-    return true;
-}
-
 }  // namespace
 
 std::string JoinCommandLine(const std::vector<std::string>& args) {
@@ -103,7 +80,8 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
         return 0;
     }
     if (args[0] == "--check") {
-        return RunCheck(std::vector<std::string>(args.begin() + 1, args.end()), ReadFile, out, err);
+        return RunCheck(std::vector<std::string>(args.begin() + 1, args.end()), ReadScriptFile, out,
+                        err);
     }
     if (args[0] == kServeClipboardOption) return ServeClipboard(in, out);
     if (args[0] == "--version") {
@@ -122,7 +100,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     const std::string& path = words[0];
     std::string bytes;
     std::string why;
-    if (!ReadFile(path, bytes, why)) {
+    if (!ReadScriptFile(path, bytes, why)) {
         std::fprintf(err, "vlt: cannot read script '%s': %s\n", path.c_str(), why.c_str());
         return kExitNoInput;
     }

@@ -91,9 +91,9 @@ class FakeRunView final : public engine::RunView {
     bool running() const {
         return editorReadOnly && !startEnabled && !continueEnabled && stopEnabled;
     }
-    // Stopped and continuable: Start and Continue enabled.
+    // Stopped and continuable: Start and Continue enabled, and Stop, which ends the paused run.
     bool stopped() const {
-        return !editorReadOnly && startEnabled && continueEnabled && !stopEnabled;
+        return !editorReadOnly && startEnabled && continueEnabled && stopEnabled;
     }
 
     void setEditorReadOnly(bool readOnly) override {

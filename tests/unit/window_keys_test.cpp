@@ -189,7 +189,7 @@ TEST(WindowKeys, SendWithoutAKeyboardFails) {
     f.SetLine("SEND,edit,Hi");
     CmdWindow(f.engine);
     EXPECT_FALSE(f.engine.state.okFlag);
-    EXPECT_EQ(f.windows.ops, std::vector<std::string>{"raise 1"});
+    EXPECT_EQ(f.windows.ops, (std::vector<std::string>{"raise 1", "await input 1"}));
     EXPECT_EQ(WithoutMarks(f.windows.keys), "");
 }
 

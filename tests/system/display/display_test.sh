@@ -139,8 +139,8 @@ done"
     ;;
 
 wayland)
-    # A Wayland session without X: both programs say that window control needs X11 (XWayland),
-    # and the run goes on.
+    # A Wayland session whose compositor cannot be reached, without X: both programs say once
+    # that no window can be found and no key typed, and the run goes on.
     cat >wayland.vlt <<'EOS'
 %Q = @CHR(34)
 WINDOW ACTIVATE,anything
@@ -152,11 +152,12 @@ EOS
     export WAYLAND_DISPLAY=wayland-brenvik-test
     timeout 30 "$vlt" wayland.vlt "$work/vlt.txt" 2>vlt.err || fail "vlt failed: $(cat vlt.err)"
     expect_text "vlt's outcome" "$(cat vlt.txt)" "ok=[]"
-    grep -q "Wayland session offers no X11.*XWayland" vlt.err || fail "vlt said: $(cat vlt.err)"
+    grep -q "cannot connect to the Wayland compositor.*no window can be found" vlt.err ||
+        fail "vlt said: $(cat vlt.err)"
     QT_QPA_PLATFORM=offscreen timeout 30 "$veltra" wayland.vlt "$work/veltra.txt" 2>veltra.err ||
         fail "veltra failed: $(cat veltra.err)"
     expect_text "veltra's outcome" "$(cat veltra.txt)" "ok=[]"
-    grep -q "Wayland session offers no X11.*XWayland" veltra.err ||
+    grep -q "cannot connect to the Wayland compositor.*no window can be found" veltra.err ||
         fail "veltra said: $(cat veltra.err)"
     # With an X display as well (XWayland), veltra runs on X11 even where Qt would take Wayland.
     export DISPLAY=$desktop XDG_SESSION_TYPE=wayland

@@ -7,6 +7,7 @@
 #include "check/nearest_name.h"
 #include "engine/commands.h"
 #include "engine/decoded_lines.h"
+#include "engine/for_each_line.h"
 #include "engine/keyword.h"
 #include "engine/label_index.h"
 #include "engine/run_loop.h"
@@ -30,16 +31,6 @@ std::u32string Upper(std::u32string_view s) {
     for (char32_t& c : u)
         c = engine::UpperChar(c);
     return u;
-}
-
-std::u32string Trim(std::u32string_view s) {
-    std::size_t a = 0;
-    std::size_t b = s.size();
-    while (a < b && s[a] == engine::kBlank)
-        ++a;
-    while (b > a && s[b - 1] == engine::kBlank)
-        --b;
-    return std::u32string(s.substr(a, b - a));
 }
 
 // "%A" for the variable letter A (a..z are named in capitals).
@@ -498,9 +489,9 @@ class Checker {
                 ++q;
             const std::u32string sign(
                 l.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(q - p)));
-            const std::string left = Utf8(Trim(l.substr(
+            const std::string left = Utf8(engine::TrimBlanks(l.substr(
                 static_cast<std::size_t>(param.start), static_cast<std::size_t>(p - param.start))));
-            const std::string right = Utf8(Trim(
+            const std::string right = Utf8(engine::TrimBlanks(
                 l.substr(static_cast<std::size_t>(q), static_cast<std::size_t>(param.end - q))));
             std::string instead;
             if (sign == U"=" || sign == U"==") {
@@ -531,12 +522,12 @@ class Checker {
     void jump(int i, std::u32string_view l, Command c, const Param& param) {
         if (!Constant(param)) return;
         const std::u32string label =
-            Upper(Trim(l.substr(static_cast<std::size_t>(param.start),
-                                static_cast<std::size_t>(param.end - param.start))));
+            Upper(engine::TrimBlanks(l.substr(static_cast<std::size_t>(param.start),
+                                              static_cast<std::size_t>(param.end - param.start))));
         if (labels_.count(label) != 0) return;
         std::string message = "the label :" + Utf8(label) + " does not exist";
         for (const auto& [name, at] : labels_) {
-            if (Trim(name) == label) {
+            if (engine::TrimBlanks(name) == label) {
                 message += "; the label on line " + std::to_string(at + 1) +
                            " has blanks in its name: ':" + Utf8(name) + "'";
                 break;
@@ -550,9 +541,9 @@ class Checker {
         if (params.empty()) return;
         for (const Param& param : params) {
             if (!Constant(param)) continue;
-            const std::u32string text =
-                Trim(l.substr(static_cast<std::size_t>(param.start),
-                              static_cast<std::size_t>(param.end - param.start)));
+            const std::u32string text(
+                engine::TrimBlanks(l.substr(static_cast<std::size_t>(param.start),
+                                            static_cast<std::size_t>(param.end - param.start))));
             if (text.empty()) continue;
             if (engine::KeywordLookup(Upper(text), "EVENT") == 1) continue;
             std::int32_t n = 0;
@@ -573,11 +564,11 @@ class Checker {
     // WINDOW CREATEDLG reads the lines that a "-" parameter continues it onto.
     void createDialog(int i, std::u32string_view l, const std::vector<Param>& params) {
         if (params.empty() || !Constant(params[0])) return;
-        const std::u32string sub =
-            Upper(Trim(l.substr(static_cast<std::size_t>(params[0].start),
-                                static_cast<std::size_t>(params[0].end - params[0].start))));
+        const std::u32string sub = Upper(engine::TrimBlanks(
+            l.substr(static_cast<std::size_t>(params[0].start),
+                     static_cast<std::size_t>(params[0].end - params[0].start))));
         constexpr std::string_view kSubCommands =
-            "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDE";
+            "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDEPRESSETTEXT";
         if (sub.empty() || engine::KeywordLookup(sub, kSubCommands) != 48) return;
         int at = i;
         const std::vector<Param>* current = &params;
@@ -670,7 +661,7 @@ class Checker {
                 std::u32string_view target = l.substr(std::min<std::size_t>(start, l.size()));
                 const std::size_t comma = target.find(U',');
                 if (comma != std::u32string_view::npos) target = target.substr(0, comma);
-                const std::u32string label = Upper(Trim(target));
+                const std::u32string label = Upper(engine::TrimBlanks(target));
                 if (label.find_first_of(U"%@\"") != std::u32string::npos) return false;
                 const auto it = labels_.find(label);
                 if (it != labels_.end()) next[static_cast<std::size_t>(i)].push_back(it->second);
@@ -754,17 +745,7 @@ class Checker {
 
 std::vector<std::u32string> SplitLines(std::u32string_view text) {
     std::vector<std::u32string> lines;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t end = i;
-        while (end < text.size() && text[end] != U'\n' && text[end] != U'\r')
-            ++end;
-        lines.emplace_back(text.substr(i, end - i));
-        if (end < text.size() && text[end] == U'\r' && end + 1 < text.size() &&
-            text[end + 1] == U'\n')
-            ++end;
-        i = end + 1;
-    }
+    engine::ForEachLine(text, [&lines](std::u32string_view line) { lines.emplace_back(line); });
     return lines;
 }
 

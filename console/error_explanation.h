@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/error_report.h"
+
 namespace brenvik::console {
 
-// lines: the script as written; lineNumber: the failing line's number as reported (from 1);
-// shown: the line as the report shows it (without its leading and trailing blanks); code: the
-// error code. Empty when the check knows nothing about the error.
-std::string ExplainFailedLine(const std::vector<std::u32string>& lines, std::string_view lineNumber,
-                              std::string_view shown, int code);
+// lines: the script as written; report: the failing line's number and the line as the report
+// shows it (without its leading and trailing blanks); code: the error code. Empty when the check
+// knows nothing about the error.
+std::string ExplainFailedLine(const std::vector<std::u32string>& lines,
+                              const engine::ErrorReport& report, int code);
 
 }  // namespace brenvik::console

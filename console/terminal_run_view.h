@@ -11,21 +11,14 @@
 
 namespace brenvik::console {
 
-// The report of a failed or stopped run: "FILE:LINE: MESSAGE" and then the line as written.
-void WriteRunReport(std::FILE* to, const std::string& scriptPath, std::string_view lineNumber,
-                    std::string_view command, std::string_view message);
-
 class TerminalRunView final : public engine::WindowlessRunView {
   public:
     TerminalRunView(std::FILE* err, std::string scriptPath, std::function<void()> quit)
         : err_(err), scriptPath_(std::move(scriptPath)), quit_(std::move(quit)) {}
 
-    void showError(std::string_view lineNumber, std::string_view command,
-                   std::string_view message) override;
-    // What the report adds below the failing line (a caret, a hint), given the line's number
-    // as shown; nothing when not set.
-    using Explain =
-        std::function<std::string(std::string_view lineNumber, std::string_view command)>;
+    void showError(const engine::ErrorReport& report) override;
+    // What the report adds below the failing line (a caret, a hint); nothing when not set.
+    using Explain = std::function<std::string(const engine::ErrorReport& report)>;
     void explainWith(Explain explain) { explain_ = std::move(explain); }
     void endProgram() override {
         if (quit_) quit_();

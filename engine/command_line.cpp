@@ -11,17 +11,6 @@ namespace {
 // Longest piece taken when no end mark follows it.
 constexpr std::size_t kMaxUnendedPiece = 254;
 
-// Removes leading and trailing blanks; the text may be longer than a Text holds.
-void TrimInPlace(std::u32string& s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && s[b] == kBlank)
-        ++b;
-    while (e > b && s[e - 1] == kBlank)
-        --e;
-    s = s.substr(b, e - b);
-}
-
 }  // namespace
 
 void ParseCommandLine(Engine& e, bool typed) {
@@ -44,8 +33,22 @@ void ParseCommandLine(Engine& e, bool typed) {
             e.vars.assign(slot, Text(std::u32string_view(rest).substr(0, end)));
             rest.erase(0, end + 1);
         }
-        TrimInPlace(rest);
+        rest = std::u32string(TrimBlanks(rest));
     }
+}
+
+std::string JoinCommandLine(const std::vector<std::string>& args) {
+    std::string line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i > 0) line.push_back(' ');
+        const std::string& a = args[i];
+        if (a.empty() || a.find(' ') != std::string::npos) {
+            line += '"' + a + '"';
+        } else {
+            line += a;
+        }
+    }
+    return line;
 }
 
 }  // namespace brenvik::engine

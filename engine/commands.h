@@ -67,8 +67,6 @@ CommandFn BuiltinCommand(Command c);
 void CmdAssignment(Engine& e, int slot);
 // The registry root that a name selects in "ROOTCURUSERSLOCAL" (its handle), or 0 for none.
 std::uint32_t RegistryRoot(std::u32string_view name);
-// The text as a zero-terminated buffer of max characters keeps it: up to the first character 0.
-Text BufferText(const Text& text, int max);
 
 // How the nesting scans of IF and ELSE see a line.
 enum class LineClass { kOther, kIf, kElse, kEnd };

@@ -4,16 +4,40 @@
 // exact name and then by the one name that differs from it only in case.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/text.h"
 
 namespace brenvik::platform {
 class FileSystem;
 }
 
 namespace brenvik::engine {
+
+// Whether c ends the directory part of a name: "\", "/", or the ":" after a drive letter.
+constexpr bool EndsDirectoryPart(char32_t c) {
+    return c == U'\\' || c == U'/' || c == U':';
+}
+
+// Where the file-name part of name begins: after its last "\", "/" or ":" (0 without one). The
+// separators are single units in UTF-8 and UTF-16 as well.
+template <typename Char>
+constexpr std::size_t FileNameStart(std::basic_string_view<Char> name) {
+    for (std::size_t i = name.size(); i > 0; --i) {
+        if (EndsDirectoryPart(static_cast<char32_t>(name[i - 1]))) return i;
+    }
+    return 0;
+}
+
+// The file-name part of name ("C:\JOBS\A.VLT" gives "A.VLT").
+inline Text FileNamePart(const Text& name) {
+    const int start = static_cast<int>(FileNameStart(name.view()));
+    return name.substr(start, name.size() - start);
+}
 
 // The drive letters (upper case) and their directories, as section "Drives" of VELTRA.INI maps
 // them, in letter order.

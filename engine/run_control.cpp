@@ -27,38 +27,27 @@ constexpr int kLastBreakLine = 32767;
 }  // namespace
 
 RunControl::RunControl(Engine& e, RunView& view) : e_(e), view_(view) {
-    e_.platform.timer->setTickHandler([this] { startItemClick(StartSender::kTimerTick); });
+    e_.platform.timer->setTickHandler([this] { timerTick(); });
 }
 
 RunControl::~RunControl() {
     e_.platform.timer->setTickHandler(nullptr);
 }
 
-void RunControl::startScript(bool fresh) {
+void RunControl::runPass(bool fresh, bool step) {
     RunState& st = e_.state;
     platform::Timer& timer = *e_.platform.timer;
     const bool interactive = st.interactive;
     paused_ = false;
 
-    st.singleStep = view_.singleStepChecked();
+    st.singleStep = step || view_.singleStepChecked();
     if (!st.waiting) {
         view_.showPausedLine(-1);
         view_.setEditorReadOnly(true);
         view_.setStartEnabled(false);
         view_.setContinueEnabled(false);
         view_.setStopEnabled(true);
-        if (interactive && view_.minimizeOnRunChecked() && !st.singleStep) {
-            view_.rememberWindowState(Window::kMain);
-            view_.minimizeWindow(Window::kMain);
-            view_.rememberWindowState(Window::kScript);
-            view_.minimizeWindow(Window::kScript);
-            view_.hideWindow(Window::kScript);
-            if (view_.watchVarsChecked()) {
-                view_.rememberWindowState(Window::kWatch);
-                view_.minimizeWindow(Window::kWatch);
-                view_.hideWindow(Window::kWatch);
-            }
-        }
+        if (interactive && view_.minimizeOnRunChecked() && !st.singleStep) minimizeForRun();
     }
     if (!interactive) view_.hideWindow(Window::kMain);
 
@@ -112,18 +101,29 @@ void RunControl::startScript(bool fresh) {
     if (!interactive && !st.waiting) view_.endProgram();
 }
 
-void RunControl::startItemClick(StartSender sender) {
-    switch (sender) {
-        case StartSender::kStart:
-            startScript(true);
-            break;
-        case StartSender::kContinue:
-            startScript(false);
-            break;
-        case StartSender::kTimerTick:
-            timerTick();
-            break;
+void RunControl::minimizeForRun() {
+    view_.rememberWindowState(Window::kMain);
+    view_.minimizeWindow(Window::kMain);
+    view_.rememberWindowState(Window::kScript);
+    view_.minimizeWindow(Window::kScript);
+    view_.hideWindow(Window::kScript);
+    if (view_.watchVarsChecked()) {
+        view_.rememberWindowState(Window::kWatch);
+        view_.minimizeWindow(Window::kWatch);
+        view_.hideWindow(Window::kWatch);
     }
+}
+
+void RunControl::start() {
+    runPass(true);
+}
+
+void RunControl::continueRun() {
+    runPass(false);
+}
+
+void RunControl::step() {
+    runPass(false, true);
 }
 
 void RunControl::timerTick() {
@@ -143,10 +143,10 @@ void RunControl::timerTick() {
         st.eventWait = false;
     }
     st.waiting = true;  // marks the call as a resumption
-    startScript(!st.runStarted);
+    runPass(!st.runStarted);
 }
 
-void RunControl::stopItemClick() {
+void RunControl::stop() {
     RunState& st = e_.state;
     if (paused_ && !inLoop_) {
         endRun();
@@ -156,7 +156,7 @@ void RunControl::stopItemClick() {
     if (st.waiting) {
         // The resumed pass runs the line after the suspending command, then sees the request.
         e_.platform.timer->disable();
-        startScript(false);
+        runPass(false);
     }
     // Otherwise the run loop sees the request after the line that is about to run.
 }
@@ -213,7 +213,7 @@ void RunControl::resumeAfterEvent() {
     ResumeAfterEvent(e_);
 }
 
-void RunControl::cmdLineItemClick() {
+void RunControl::askCommandLine() {
     RunState& st = e_.state;
     std::string value = EncodeUtf8(st.commandLineText.view());
     if (!view_.inputBox(kCommandLineCaption, kCommandLinePrompt, value)) return;
@@ -222,19 +222,15 @@ void RunControl::cmdLineItemClick() {
     if (view_.watchVarsChecked()) view_.refreshWatch();
 }
 
-void RunControl::breakpointItemClick(int caretLine) {
-    setBreakLine(caretLine);
+void RunControl::setBreakpoint(int line) {
+    setBreakLine(line);
 }
 
-void RunControl::clearBreakpointClick() {
+void RunControl::clearBreakpoint() {
     setBreakLine(kNoBreakpoint);
 }
 
-void RunControl::breakpointBtnClick(bool down, int caretLine) {
-    setBreakLine(down ? caretLine : kNoBreakpoint);
-}
-
-void RunControl::gutterClick(int line) {
+void RunControl::toggleBreakpoint(int line) {
     setBreakLine(e_.state.breakLine == line ? kNoBreakpoint : line);
 }
 
@@ -263,9 +259,8 @@ void RunControl::showErrorDialog(int n) {
     const ScriptSource& src = e_.source();
     Text line;
     if (n >= 0 && n < src.lineCount()) src.readLine(n, line);
-    const std::string number = EncodeUtf8(IntToText(n + 1).view());
-    const std::string command = EncodeUtf8(TrimBlanks(line.view()).view());
-    view_.showError(number, command, ErrorMessage(e_.state.errorCode));
+    view_.showError({n + 1, EncodeUtf8(TrimBlanks(line.view())),
+                     std::string(ErrorMessage(e_.state.errorCode))});
 }
 
 }  // namespace brenvik::engine

@@ -21,11 +21,6 @@ inline constexpr int kProcessPollMs = 500;      // RUN ... WAIT asks whether the
 // A WaitModule at or below this is no program handle: the tick does not ask about it.
 inline constexpr std::uint32_t kHighestNonHandle = 32;
 
-// Who asked to start: Start (the Start item or the Run button) begins a fresh run; Continue
-// (the Continue item or button) goes on where the run stopped; the timer's tick resumes a
-// suspended run, or begins an unattended one.
-enum class StartSender { kStart, kContinue, kTimerTick };
-
 // What a script-dialog event does once it has stored its name in EventName: a run paused in WAIT
 // EVENT goes on at the timer's tick 100 ms later; otherwise the name waits for @EVENT.
 void ResumeAfterEvent(Engine& e);
@@ -38,16 +33,23 @@ class RunControl {
     RunControl(const RunControl&) = delete;
     RunControl& operator=(const RunControl&) = delete;
 
-    // Runs or continues the script (a fresh run when fresh), then reports and switches the
-    // windows back unless the run is suspended.
-    void startScript(bool fresh);
+    // A fresh run from the first line.
+    void start();
 
-    // Start, Continue and the timer's tick.
-    void startItemClick(StartSender sender);
+    // Goes on where a stopped run stopped.
+    void continueRun();
+
+    // Runs one line where a stopped run stopped and stops again before the next, as Continue
+    // does while Single Step is checked.
+    void step();
 
     // Stop: a suspended run runs its next line and stops; a running one stops after the line
     // that is about to run; a paused one (at a breakpoint, a step or after a stop) ends.
-    void stopItemClick();
+    void stop();
+
+    // The timer's tick: resumes a suspended run once what it waits for is over, or begins an
+    // unattended one.
+    void timerTick();
 
     // A run that has stopped and can be continued.
     bool paused() const { return paused_; }
@@ -61,24 +63,18 @@ class RunControl {
     // ResumeAfterEvent of the engine this control runs.
     void resumeAfterEvent();
 
-    // Command Line: asks for the parameter text and fills %1..%9 from it.
-    void cmdLineItemClick();
+    // Asks for the parameter text (Command Line) and fills %1..%9 from it.
+    void askCommandLine();
 
     // The breakpoint: one line index, -1 for none. It is a line number, not a mark in the text,
     // so editing the lines above it does not move it; a breakpoint on the first line never
     // stops a run (the run control looks at it only after a line has run).
     //
-    // Breakpoint at Cursor, with the caret line the status bar recorded last: the breakpoint
-    // moves there and the Breakpoint toggle goes down.
-    void breakpointItemClick(int caretLine);
-    // Clear Breakpoint: no breakpoint, the toggle up.
-    void clearBreakpointClick();
-    // The Breakpoint toggle, which has already changed its state: down sets the breakpoint at
-    // the caret line, up clears it.
-    void breakpointBtnClick(bool down, int caretLine);
-    // A click on a line's number in the gutter: clears the breakpoint on that line, else sets it
-    // there.
-    void gutterClick(int line);
+    // Sets the breakpoint on the line (0-based); a line beyond a 16-bit index sets none.
+    void setBreakpoint(int line);
+    void clearBreakpoint();
+    // Clears the breakpoint when it is on the line, else sets it there.
+    void toggleBreakpoint(int line);
 
     // Prepares the environment's runs (a start without parameters): interactive, and a tick
     // resumes a suspended run, since every run begins with Start.
@@ -90,8 +86,12 @@ class RunControl {
     void startUnattended(int intervalMs = kUnattendedStartMs);
 
   private:
-    void timerTick();
-    // The windows that Minimize on Run put away, back as they were.
+    // Runs or continues the script (a fresh run when fresh), then reports and switches the
+    // windows back unless the run is suspended. A step runs one line whatever Single Step says.
+    void runPass(bool fresh, bool step = false);
+    // Minimize on Run: the windows minimised (the script and watch windows hidden) for the run,
+    // and back as they were after it.
+    void minimizeForRun();
     void restoreWindows();
     void setBreakLine(int line);
     void showErrorDialog(int n);

@@ -5,6 +5,7 @@
 
 #include "engine/command_line.h"
 #include "engine/decoded_lines.h"
+#include "engine/dos_path.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/keyword_table.h"
@@ -101,15 +102,6 @@ constexpr bool CommandsInTheirGroups() {
     return true;
 }
 static_assert(CommandsInTheirGroups());
-
-// The file-name part of a path: what follows its last "\", "/" or ":".
-Text FileNamePart(const Text& path) {
-    int start = 0;
-    for (int i = 0; i < path.size(); ++i) {
-        if (path[i] == U'\\' || path[i] == U'/' || path[i] == U':') start = i + 1;
-    }
-    return path.substr(start, path.size() - start);
-}
 
 // Runs a decoded line whose text stands in scan.lineText, or is read when it is needed.
 void Dispatch(Engine& e, const DecodedLine& d) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/error_report.h"
+
 namespace brenvik::engine {
 
 class RunView {
@@ -35,10 +37,8 @@ class RunView {
     // Shows the variables and the run state anew in the watch window.
     virtual void refreshWatch() = 0;
 
-    // The error dialog, modal: the line number as the user counts (from 1), the line as written,
-    // and the message of the code. Returns when the user has closed it.
-    virtual void showError(std::string_view lineNumber, std::string_view command,
-                           std::string_view message) = 0;
+    // The error dialog, modal. Returns when the user has closed it.
+    virtual void showError(const ErrorReport& report) = 0;
 
     virtual void rememberWindowState(Window w) = 0;
     virtual void minimizeWindow(Window w) = 0;

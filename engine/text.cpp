@@ -8,14 +8,12 @@ void MoveManyChars(char32_t* to, const char32_t* from, int n) {
     std::memmove(to, from, sizeof(char32_t) * static_cast<std::size_t>(n));
 }
 
-Text TrimBlanks(std::u32string_view s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && s[b] == kBlank)
-        ++b;
-    while (e > b && s[e - 1] == kBlank)
-        --e;
-    return Text(s.substr(b, e - b));
+Text CutAtNul(const Text& text, int max) {
+    Text t = text;
+    const std::size_t nul = t.view().find(U'\0');
+    if (nul != std::u32string_view::npos) t.truncate(static_cast<int>(nul));
+    t.truncate(max);
+    return t;
 }
 
 Text IntToText(std::int32_t n) {
@@ -63,9 +61,7 @@ bool ParseIntegerText(std::u32string_view s, std::int32_t& value) {
             }
         }
     }
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == kBlank)
-        ++i;
+    std::size_t i = s.size() - SkipBlanks(s).size();
     bool negative = false;
     if (i < s.size() && (s[i] == U'+' || s[i] == U'-')) {
         negative = s[i] == U'-';

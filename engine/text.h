@@ -160,8 +160,28 @@ class Text {
     std::uint8_t len_;
 };
 
-// The text without leading and trailing blanks (code 32 only).
-Text TrimBlanks(std::u32string_view s);
+// s without its leading blanks (code 32 only: a tab is an ordinary character).
+constexpr std::u32string_view SkipBlanks(std::u32string_view s) {
+    while (!s.empty() && s.front() == kBlank)
+        s.remove_prefix(1);
+    return s;
+}
+
+// s without its trailing blanks.
+constexpr std::u32string_view TrimTrailingBlanks(std::u32string_view s) {
+    while (!s.empty() && s.back() == kBlank)
+        s.remove_suffix(1);
+    return s;
+}
+
+// s without leading and trailing blanks.
+constexpr std::u32string_view TrimBlanks(std::u32string_view s) {
+    return TrimTrailingBlanks(SkipBlanks(s));
+}
+
+// The text up to its first character 0, cut to max characters: what a name passed on as a
+// zero-terminated buffer of max characters keeps of it.
+Text CutAtNul(const Text& text, int max);
 
 // Decimal text of a signed 32-bit integer, "-" for negative values, no padding.
 Text IntToText(std::int32_t n);

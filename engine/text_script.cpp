@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/for_each_line.h"
 #include "engine/text_codec.h"
 
 namespace brenvik::engine {
@@ -17,21 +18,12 @@ void TextScript::setText(std::u32string_view text) {
     starts_.clear();
     lengths_.clear();
     revision_ = NextScriptRevision();
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t end = i;
-        while (end < text.size() && text[end] != U'\n' && text[end] != U'\r')
-            ++end;
-        const std::size_t len = std::min<std::size_t>(end - i, kMaxText);
+    ForEachLine(text, [this](std::u32string_view line) {
+        const std::size_t len = std::min<std::size_t>(line.size(), kMaxText);
         starts_.push_back(static_cast<std::uint32_t>(chars_.size()));
         lengths_.push_back(static_cast<std::uint8_t>(len));
-        chars_.append(text.substr(i, len));
-        if (end < text.size() && text[end] == U'\r' && end + 1 < text.size() &&
-            text[end + 1] == U'\n') {
-            ++end;
-        }
-        i = end + 1;
-    }
+        chars_.append(line.substr(0, len));
+    });
 }
 
 void TextScript::readLine(int i, Text& out) const {

@@ -54,10 +54,7 @@ bool ReadBareVariable(Engine& e, std::u32string_view& value) {
     if (growth < 0 || s.length() + growth > s.limit()) return false;
     s.unwritten += growth;
     s.scanPos = pos + 2;
-    int n = text.size();
-    while (n > 0 && text[n - 1] == engine::kBlank)
-        --n;
-    value = std::u32string_view(text.data(), static_cast<std::size_t>(n));
+    value = engine::TrimTrailingBlanks(text.view());
     return true;
 }
 

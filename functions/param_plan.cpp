@@ -27,19 +27,6 @@ FunctionFn PureHandler(const Engine& e, int number) {
     return fn == OwnHandler(number) ? fn : nullptr;
 }
 
-std::u32string_view TrimEnd(std::u32string_view s) {
-    while (!s.empty() && s.back() == kBlank)
-        s.remove_suffix(1);
-    return s;
-}
-
-std::u32string_view TrimBoth(std::u32string_view s) {
-    s = TrimEnd(s);
-    while (!s.empty() && s.front() == kBlank)
-        s.remove_prefix(1);
-    return s;
-}
-
 class Builder {
   public:
     Builder(const Engine& e, const Text& line, ParamPlan& plan) : e_(e), line_(line), plan_(plan) {}
@@ -268,7 +255,7 @@ bool PlanParam(Engine& e, Text& param) {
         e.state.errorCode = errorCode;
         return false;
     }
-    param.assign(TrimBoth(text.view()));
+    param.assign(engine::TrimBlanks(text.view()));
     s.scanPos = plan.lineLength + 1;
     return true;
 }

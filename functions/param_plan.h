@@ -56,9 +56,7 @@ engine::Text RunPlannedCall(engine::Engine& e, engine::PlanRun& run, const engin
             chars = scratch.view();
             break;
     }
-    while (!chars.empty() && chars.back() == engine::kBlank)
-        chars.remove_suffix(1);
-    return chars;
+    return engine::TrimTrailingBlanks(chars);
 }
 
 }  // namespace brenvik::functions

@@ -66,10 +66,7 @@ Text PlainReadArg(Engine& e) {
     const int last = std::min(s.scanPos - 1, s.length());
     Text arg;
     if (start <= last) arg = s.lineText.substr(start - 1, last - start + 1);
-    int keep = arg.size();
-    while (keep > 0 && arg[keep - 1] == engine::kBlank)
-        --keep;
-    arg.truncate(keep);
+    arg.truncate(static_cast<int>(engine::TrimTrailingBlanks(arg.view()).size()));
     if (!quoted) return arg;
     Text unquoted;
     for (char32_t c : arg)

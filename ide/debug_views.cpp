@@ -51,7 +51,7 @@ DebugViews::DebugViews(engine::Engine& e, engine::RunControl& control, MainWindo
             &DebugViews::clearBreakpointClick);
     connect(breakpointBtn_, &QToolButton::clicked, this, &DebugViews::breakpointBtnClick);
     connect(gutter_, &ScriptGutter::lineClicked, this,
-            [this](int line) { control_.gutterClick(line); });
+            [this](int line) { control_.toggleBreakpoint(line); });
     connect(&script, &ScriptWindow::checkedLines, gutter_, &ScriptGutter::setCheckedLines);
     connect(stepItem_, &QAction::triggered, this, &DebugViews::singleStepItemClick);
     connect(stepBtn_, &QToolButton::clicked, this, &DebugViews::singleStepItemClick);
@@ -82,15 +82,19 @@ WatchWindow* DebugViews::watchWindow() const {
 }
 
 void DebugViews::breakpointItemClick() {
-    control_.breakpointItemClick(script_.caretLine());
+    control_.setBreakpoint(script_.caretLine());
 }
 
 void DebugViews::clearBreakpointClick() {
-    control_.clearBreakpointClick();
+    control_.clearBreakpoint();
 }
 
 void DebugViews::breakpointBtnClick() {
-    control_.breakpointBtnClick(breakpointBtn_->isChecked(), script_.caretLine());
+    if (breakpointBtn_->isChecked()) {
+        control_.setBreakpoint(script_.caretLine());
+    } else {
+        control_.clearBreakpoint();
+    }
 }
 
 void DebugViews::singleStepItemClick(bool checked) {

@@ -33,7 +33,7 @@ int RunEnvironment(const QString& editFile) {
     MainWindow main(e, script, help, prompts);
     EnvironmentRunView view(main, script, help, *services.inputBox);
     engine::RunControl control(e, view);
-    StoppableMessageBox boxes(*services.messageBox, [&control] { control.stopItemClick(); });
+    StoppableMessageBox boxes(*services.messageBox, [&control] { control.stop(); });
     e.platform.messageBox = &boxes;
     control.startInteractive();
     script.setRunControl(&control);

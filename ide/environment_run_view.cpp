@@ -13,7 +13,6 @@
 #include "ide/script_window.h"
 #include "platform/input_box.h"
 #include "platform/qt/qt_modal_gate.h"
-#include "platform/qt/qt_text.h"
 
 namespace brenvik::ide {
 
@@ -61,12 +60,10 @@ void EnvironmentRunView::refreshWatch() {
     if (refreshWatch_) refreshWatch_();
 }
 
-void EnvironmentRunView::showError(std::string_view lineNumber, std::string_view command,
-                                   std::string_view message) {
+void EnvironmentRunView::showError(const engine::ErrorReport& report) {
     if (platform::ModalGate::refused()) return;
     ErrorDialog dialog(script_.isVisible() ? static_cast<QWidget*>(&script_) : &main_);
-    dialog.setReport(platform::ToQString(lineNumber), platform::ToQString(command),
-                     platform::ToQString(message));
+    dialog.setReport(report);
     QObject::connect(&dialog, &ErrorDialog::helpRequested, &dialog,
                      [this] { help_.jump(QString::fromLatin1(kErrorMessagesTopic)); });
     dialog.exec();

@@ -45,8 +45,7 @@ class EnvironmentRunView final : public engine::RunView {
     bool minimizeOnRunChecked() const override;
     void selectLine(int n) override;
     void refreshWatch() override;
-    void showError(std::string_view lineNumber, std::string_view command,
-                   std::string_view message) override;
+    void showError(const engine::ErrorReport& report) override;
     void rememberWindowState(Window w) override;
     void minimizeWindow(Window w) override;
     void restoreWindowState(Window w) override;

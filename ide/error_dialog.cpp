@@ -12,9 +12,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/qt/qt_text.h"
+
 namespace brenvik::ide {
 namespace {
 
+constexpr const char* kCaption = "Script Error";
 constexpr int kValueWidth = 260;  // the value labels' width
 constexpr int kPictureSize = 32;
 
@@ -40,7 +43,7 @@ QLabel* MakeValue(const char* name, QWidget* parent) {
 
 ErrorDialog::ErrorDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ErrorDlg"));
-    setWindowTitle(QStringLiteral("Script Error"));
+    setWindowTitle(QLatin1String(kCaption));
     setModal(true);
 
     auto* bevel = new QFrame(this);
@@ -100,22 +103,23 @@ ErrorDialog::ErrorDialog(QWidget* parent) : QDialog(parent) {
     okBtn_->setFocus();
 }
 
-void ErrorDialog::setReport(const QString& lineNumber, const QString& command,
-                            const QString& message) {
-    lineNo_->setText(lineNumber);
-    command_->setText(command);
-    errMsg_->setText(message);
+QString ReportText(const engine::ErrorReport& report) {
+    return QLatin1String(kCaption) + QStringLiteral("\nLine No: ") +
+           QString::number(report.lineNumber) + QStringLiteral("\nCommand: ") +
+           platform::ToQString(report.command) + QStringLiteral("\nError: ") +
+           platform::ToQString(report.message) + u'\n';
 }
 
-QString ErrorDialog::reportText() const {
-    return windowTitle() + QStringLiteral("\nLine No: ") + lineNo_->text() +
-           QStringLiteral("\nCommand: ") + command_->text() + QStringLiteral("\nError: ") +
-           errMsg_->text() + u'\n';
+void ErrorDialog::setReport(const engine::ErrorReport& report) {
+    report_ = report;
+    lineNo_->setText(QString::number(report.lineNumber));
+    command_->setText(platform::ToQString(report.command));
+    errMsg_->setText(platform::ToQString(report.message));
 }
 
 void ErrorDialog::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
-        QApplication::clipboard()->setText(reportText());
+        QApplication::clipboard()->setText(ReportText(report_));
         event->accept();
         return;
     }

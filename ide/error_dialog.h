@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "engine/error_report.h"
+
 class QLabel;
 class QPushButton;
 
@@ -16,13 +18,9 @@ class ErrorDialog final : public QDialog {
   public:
     explicit ErrorDialog(QWidget* parent = nullptr);
 
-    // Fills the three value labels. The command is shown as given (the caller trims it),
+    // Fills the three value labels. The command is shown as given (the report has it trimmed),
     // word-wrapped on at most two lines of its label; what does not fit is cut off.
-    void setReport(const QString& lineNumber, const QString& command, const QString& message);
-
-    // The report as text: the caption, then "Line No: ", "Command: " and "Error: " with their
-    // values, one per line. Ctrl+C in the dialog puts it on the clipboard.
-    QString reportText() const;
+    void setReport(const engine::ErrorReport& report);
 
   signals:
     // The Help button: the environment connects the help topic of the error messages; the
@@ -39,6 +37,11 @@ class ErrorDialog final : public QDialog {
     QLabel* errMsg_;
     QPushButton* okBtn_;
     QPushButton* helpBtn_;
+    engine::ErrorReport report_;
 };
+
+// The report as text: the dialog's caption, then "Line No: ", "Command: " and "Error: " with
+// their values, one per line. Ctrl+C in the dialog puts it on the clipboard.
+QString ReportText(const engine::ErrorReport& report);
 
 }  // namespace brenvik::ide

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -87,6 +88,66 @@ QString CommandWord(engine::Command c) {
 
 QString FunctionWord(int f) {
     return QString::fromLatin1(functions::FunctionName(f));
+}
+
+// One line of a page's list.
+QString ListItem(const QString& item) {
+    return QStringLiteral("- ") + item + QLatin1Char('\n');
+}
+
+// A reference page: its heading and introduction, then every name (behind prefix) in alphabetical
+// order, each linked to the section that section(name) gives, or marked as not described yet.
+QString ReferenceList(QString page, QStringList names, const QString& prefix,
+                      const std::function<const HelpSection*(const QString&)>& section) {
+    names.sort();
+    for (const QString& name : names) {
+        const HelpSection* s = section(name);
+        const QString text = prefix + name;
+        page += ListItem(s != nullptr ? Link(text, {s->page, s->anchor})
+                                      : Escaped(text) + QStringLiteral(" (not described yet)"));
+    }
+    return page;
+}
+
+// Every error message with its code.
+QString ErrorsPage() {
+    QString page = QStringLiteral(
+        "# Error messages\n\nA failing line ends the run and shows its number, its text and one "
+        "of these messages. A breakpoint and Stop show theirs too, and the run can be "
+        "continued.\n\n| Code | Message |\n|---|---|\n");
+    for (int code = 1; code <= 255; ++code) {
+        const std::string_view message = engine::ErrorMessage(code);
+        if (message.empty()) continue;
+        page += QStringLiteral("| %1 | %2 |\n")
+                    .arg(code)
+                    .arg(Escaped(
+                        QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()))));
+    }
+    return page;
+}
+
+QString HowToUsePage() {
+    return QStringLiteral(
+        "# How to Use Help\n\n"
+        "The help window shows the reference of the Brenvik language.\n\n"
+        "- **Back** and **Forward** (Alt+Left, Alt+Right) go through the pages "
+        "you have seen.\n"
+        "- **Contents** shows the list of all pages.\n"
+        "- **Index** shows the keyword index beside the page: every command, "
+        "every function and every heading. Type the beginning of a keyword in "
+        "the field above the list; the list keeps the keywords that begin with "
+        "it. Enter or a double click opens the keyword's section.\n"
+        "- Links in a page open the page or section they name.\n\n"
+        "From the script window:\n\n"
+        "- **F1** opens the contents.\n"
+        "- **Help at Cursor** in the editor's popup menu opens the section of "
+        "the command or @ function the caret stands in.\n"
+        "- **Search for Help On** (Ctrl+F1) opens the index on the selected "
+        "text.\n"
+        "- The **Help** button of the script error dialog opens the error "
+        "messages.\n\n"
+        "A topic that has no section yet opens the index on the nearest "
+        "keywords.\n");
 }
 
 }  // namespace
@@ -260,79 +321,34 @@ HelpJump HelpIndex::resolve(const QString& identifier) const {
 }
 
 void HelpIndex::makePages() {
-    // The commands and functions in alphabetical order, each linked to its section.
     QStringList commands;
     for (int i = 0; i < engine::kCommandCount; ++i)
         commands << CommandWord(static_cast<engine::Command>(i));
-    commands.sort();
-    QString cmd = QStringLiteral(
-        "# Command reference\n\nEvery command of the language. A command "
-        "can be shortened as long as the shorter word means no other "
-        "command.\n\n");
-    for (const QString& name : commands) {
-        const HelpSection* s = commandSection(name);
-        cmd += QStringLiteral("- ") +
-               (s != nullptr ? Link(name, {s->page, s->anchor})
-                             : Escaped(name) + QStringLiteral(" (not described yet)")) +
-               QLatin1Char('\n');
-    }
-    made_.push_back({QString::fromLatin1(kCommandsPage), cmd});
+    made_.push_back({QString::fromLatin1(kCommandsPage),
+                     ReferenceList(QStringLiteral("# Command reference\n\nEvery command of the "
+                                                  "language. A command can be shortened as long "
+                                                  "as the shorter word means no other "
+                                                  "command.\n\n"),
+                                   commands, QString(),
+                                   [this](const QString& n) { return commandSection(n); })});
 
-    QStringList names;
+    QStringList functions;
     for (int i = 0; i < functions::kFunctionCount; ++i)
-        names << FunctionWord(i);
-    names.sort();
-    QString fn = QStringLiteral(
-        "# Function reference\n\nEvery @ function of the language, "
-        "written as @NAME(arguments).\n\n");
-    for (const QString& name : names) {
-        const HelpSection* s = functionSection(name);
-        const QString text = QLatin1Char('@') + name;
-        fn += QStringLiteral("- ") +
-              (s != nullptr ? Link(text, {s->page, s->anchor})
-                            : Escaped(text) + QStringLiteral(" (not described yet)")) +
-              QLatin1Char('\n');
-    }
-    made_.push_back({QString::fromLatin1(kFunctionsPage), fn});
+        functions << FunctionWord(i);
+    made_.push_back({QString::fromLatin1(kFunctionsPage),
+                     ReferenceList(QStringLiteral("# Function reference\n\nEvery @ function of "
+                                                  "the language, written as "
+                                                  "@NAME(arguments).\n\n"),
+                                   functions, QStringLiteral("@"),
+                                   [this](const QString& n) { return functionSection(n); })});
 
-    QString errors = QStringLiteral(
-        "# Error messages\n\nA failing line ends the run and shows its number, its text and one "
-        "of these messages. A breakpoint and Stop show theirs too, and the run can be "
-        "continued.\n\n| Code | Message |\n|---|---|\n");
-    for (int code = 1; code <= 255; ++code) {
-        const std::string_view message = engine::ErrorMessage(code);
-        if (message.empty()) continue;
-        errors += QStringLiteral("| %1 | %2 |\n")
-                      .arg(code)
-                      .arg(Escaped(QString::fromUtf8(message.data(),
-                                                     static_cast<qsizetype>(message.size()))));
-    }
-    made_.push_back({QString::fromLatin1(kErrorsPage), errors});
+    made_.push_back({QString::fromLatin1(kErrorsPage), ErrorsPage()});
+    made_.push_back({QString::fromLatin1(kHowToUsePage), HowToUsePage()});
+    made_.push_back({QString::fromLatin1(kContentsPage), madeContents()});
+}
 
-    made_.push_back(
-        {QString::fromLatin1(kHowToUsePage),
-         QStringLiteral("# How to Use Help\n\n"
-                        "The help window shows the reference of the Brenvik language.\n\n"
-                        "- **Back** and **Forward** (Alt+Left, Alt+Right) go through the pages "
-                        "you have seen.\n"
-                        "- **Contents** shows the list of all pages.\n"
-                        "- **Index** shows the keyword index beside the page: every command, "
-                        "every function and every heading. Type the beginning of a keyword in "
-                        "the field above the list; the list keeps the keywords that begin with "
-                        "it. Enter or a double click opens the keyword's section.\n"
-                        "- Links in a page open the page or section they name.\n\n"
-                        "From the script window:\n\n"
-                        "- **F1** opens the contents.\n"
-                        "- **Help at Cursor** in the editor's popup menu opens the section of "
-                        "the command or @ function the caret stands in.\n"
-                        "- **Search for Help On** (Ctrl+F1) opens the index on the selected "
-                        "text.\n"
-                        "- The **Help** button of the script error dialog opens the error "
-                        "messages.\n\n"
-                        "A topic that has no section yet opens the index on the nearest "
-                        "keywords.\n")});
-
-    // The contents, unless the reference brings its own.
+QString HelpIndex::madeContents() const {
+    // The reference's pages by their titles, then the pages made here.
     QString contents = QStringLiteral("# Contents\n\n");
     for (const HelpPage& page : reference_) {
         QString title = page.name;
@@ -342,24 +358,18 @@ void HelpIndex::makePages() {
                 break;
             }
         }
-        contents += QStringLiteral("- ") + Link(title, {page.name, {}}) + QLatin1Char('\n');
+        contents += ListItem(Link(title, {page.name, {}}));
     }
     contents += QLatin1Char('\n');
+    contents += ListItem(
+        Link(QStringLiteral("Command reference"), specialTarget(kCommandReference, kCommandsPage)));
+    contents += ListItem(Link(QStringLiteral("Function reference"),
+                              specialTarget(kFunctionReference, kFunctionsPage)));
+    contents += ListItem(
+        Link(QStringLiteral("Error messages"), specialTarget(kErrorMessages, kErrorsPage)));
     contents +=
-        QStringLiteral("- ") +
-        Link(QStringLiteral("Command reference"), specialTarget(kCommandReference, kCommandsPage)) +
-        QLatin1Char('\n');
-    contents += QStringLiteral("- ") +
-                Link(QStringLiteral("Function reference"),
-                     specialTarget(kFunctionReference, kFunctionsPage)) +
-                QLatin1Char('\n');
-    contents += QStringLiteral("- ") +
-                Link(QStringLiteral("Error messages"), specialTarget(kErrorMessages, kErrorsPage)) +
-                QLatin1Char('\n');
-    contents += QStringLiteral("- ") +
-                Link(QStringLiteral("How to Use Help"), {QString::fromLatin1(kHowToUsePage), {}}) +
-                QLatin1Char('\n');
-    made_.push_back({QString::fromLatin1(kContentsPage), contents});
+        ListItem(Link(QStringLiteral("How to Use Help"), {QString::fromLatin1(kHowToUsePage), {}}));
+    return contents;
 }
 
 void HelpIndex::addEntry(const QString& keyword, const HelpTarget& target) {

@@ -91,6 +91,8 @@ class HelpIndex {
     const HelpSection* sectionMatching(const QString& pattern) const;
     HelpTarget specialTarget(const QString& pattern, const char* madePage) const;
     QString contentsPage() const;
+    // The contents made here: the reference's pages, then the pages made here.
+    QString madeContents() const;
     void makePages();
     void makeIndex();
     void addEntry(const QString& keyword, const HelpTarget& target);

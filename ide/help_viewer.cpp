@@ -1,5 +1,7 @@
 #include "ide/help_viewer.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -126,7 +128,19 @@ HelpViewer::HelpViewer(std::shared_ptr<const HelpIndex> index, QWidget* parent)
     resize(size);
 
     browser_ = new HelpBrowser(*index_, this);
+    makeIndexPanel();
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(panel_);
+    splitter->addWidget(browser_);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({kPanelWidth, kViewerWidth - kPanelWidth});
+    setCentralWidget(splitter);
+    panel_->hide();
+    makeToolBar();
+    connectViews();
+}
 
+void HelpViewer::makeIndexPanel() {
     panel_ = new QWidget(this);
     field_ = new QLineEdit(panel_);
     field_->setObjectName(QStringLiteral("helpSearch"));
@@ -144,45 +158,51 @@ HelpViewer::HelpViewer(std::shared_ptr<const HelpIndex> index, QWidget* parent)
     panelLayout->addWidget(field_);
     panelLayout->addWidget(note_);
     panelLayout->addWidget(list_);
+}
 
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(panel_);
-    splitter->addWidget(browser_);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kPanelWidth, kViewerWidth - kPanelWidth});
-    setCentralWidget(splitter);
-    panel_->hide();
-
+void HelpViewer::makeToolBar() {
     QToolBar* bar = addToolBar(QStringLiteral("Help"));
     bar->setObjectName(QStringLiteral("helpToolBar"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    back_ = bar->addAction(QStringLiteral("Back"), browser_, &QTextBrowser::backward);
-    back_->setObjectName(QStringLiteral("helpBack"));
+    // Object name, caption, what a click does (the Index toggle's is its toggled signal).
+    const struct {
+        const char* name;
+        const char* caption;
+        std::function<void()> triggered;
+    } rows[] = {
+        {"helpBack", "Back", [this] { browser_->backward(); }},
+        {"helpForward", "Forward", [this] { browser_->forward(); }},
+        {"helpContents", "Contents", [this] { jump(QStringLiteral("contents")); }},
+        {"helpIndexToggle", "Index", nullptr},
+        {"helpHowTo", "How to Use Help",
+         [this] {
+             showTarget({QString::fromLatin1(HelpIndex::kHowToUsePage), {}});
+         }},
+    };
+    for (const auto& row : rows) {
+        QAction* action = bar->addAction(QString::fromLatin1(row.caption));
+        action->setObjectName(QLatin1String(row.name));
+        if (row.triggered) connect(action, &QAction::triggered, this, row.triggered);
+    }
+    back_ = bar->findChild<QAction*>(QStringLiteral("helpBack"));
     back_->setShortcut(QKeySequence::Back);
     back_->setEnabled(false);
-    forward_ = bar->addAction(QStringLiteral("Forward"), browser_, &QTextBrowser::forward);
-    forward_->setObjectName(QStringLiteral("helpForward"));
+    forward_ = bar->findChild<QAction*>(QStringLiteral("helpForward"));
     forward_->setShortcut(QKeySequence::Forward);
     forward_->setEnabled(false);
-    QAction* contents = bar->addAction(QStringLiteral("Contents"), this,
-                                       [this] { jump(QStringLiteral("contents")); });
-    contents->setObjectName(QStringLiteral("helpContents"));
-    QAction* indexAction = bar->addAction(QStringLiteral("Index"));
-    indexAction->setObjectName(QStringLiteral("helpIndexToggle"));
-    indexAction->setCheckable(true);
-    connect(indexAction, &QAction::toggled, this, [this](bool on) {
+    indexToggle_ = bar->findChild<QAction*>(QStringLiteral("helpIndexToggle"));
+    indexToggle_->setCheckable(true);
+    connect(indexToggle_, &QAction::toggled, this, [this](bool on) {
         panel_->setVisible(on);
         if (on) {
             filter(field_->text());
             field_->setFocus();
         }
     });
-    QAction* howTo = bar->addAction(QStringLiteral("How to Use Help"), this, [this] {
-        showTarget({QString::fromLatin1(HelpIndex::kHowToUsePage), {}});
-    });
-    howTo->setObjectName(QStringLiteral("helpHowTo"));
+}
 
+void HelpViewer::connectViews() {
     // The title names what is shown: the section, or the page.
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
         QString topic = browser_->currentHeading();
@@ -203,10 +223,8 @@ HelpViewer::HelpViewer(std::shared_ptr<const HelpIndex> index, QWidget* parent)
     connect(list_, &QListWidget::itemActivated, this, &HelpViewer::openItem);
     // The arrow keys in the field move through the list.
     field_->installEventFilter(this);
-
     // Keeps the toggle in step when the panel is shown by a jump or a search.
     panel_->installEventFilter(this);
-    indexToggle_ = indexAction;
 }
 
 bool HelpViewer::eventFilter(QObject* watched, QEvent* event) {

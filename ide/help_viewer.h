@@ -69,6 +69,11 @@ class HelpViewer final : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The keyword index beside the page: the search field, its note and the keyword list.
+    void makeIndexPanel();
+    // Back, Forward, Contents, the Index toggle and How to Use Help.
+    void makeToolBar();
+    void connectViews();
     void filter(const QString& key);
     void openItem(QListWidgetItem* item);
 

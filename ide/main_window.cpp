@@ -16,6 +16,7 @@
 #include <array>
 
 #include "engine/command_line.h"
+#include "engine/dos_path.h"
 #include "engine/engine.h"
 #include "engine/message_boxes.h"
 #include "engine/script_path.h"
@@ -23,6 +24,7 @@
 #include "engine/text_codec.h"
 #include "ide/about_box.h"
 #include "ide/action_table.h"
+#include "ide/controls_dialog.h"
 #include "ide/glyphs.h"
 #include "ide/help.h"
 #include "ide/help_topic.h"
@@ -33,6 +35,7 @@
 #include "ide/script_window.h"
 #include "ide/window_settings.h"
 #include "platform/qt/qt_modal_gate.h"
+#include "platform/qt/qt_text.h"
 
 namespace brenvik::ide {
 namespace {
@@ -80,6 +83,7 @@ constexpr std::array kHelpRows{
     Row{"SearchforHelpOnItem", "&Search for Help On...", "Ctrl+F1",
         &MainWindow::searchforHelpOnClick},
     Row{"HowtoUseHelpItem", "&How to Use Help", "", &MainWindow::howtoUseHelpClick},
+    Row{"ControlsItem", "Window C&ontrols...", "", &MainWindow::controlsItemClick},
     Row{nullptr, "", "", nullptr},
     Row{"AboutItem", "&About...", "", &MainWindow::aboutItemClick},
 };
@@ -121,11 +125,7 @@ constexpr std::array kButtonRows{
 
 // The file-name part of a caption: what follows its last "/", "\" or ":".
 QString FileNamePart(const QString& caption) {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'/' || caption[i] == u'\\' || caption[i] == u':') start = i + 1;
-    }
-    return caption.mid(start);
+    return caption.mid(static_cast<qsizetype>(engine::FileNameStart(platform::Utf16View(caption))));
 }
 
 }  // namespace
@@ -453,6 +453,11 @@ void MainWindow::searchforHelpOnClick() {
 
 void MainWindow::howtoUseHelpClick() {
     help_.helpOnHelp();
+}
+
+void MainWindow::controlsItemClick() {
+    ControlsDialog dialog(e_.platform.accessibility, e_.platform.windows, this);
+    dialog.exec();
 }
 
 void MainWindow::aboutItemClick() {

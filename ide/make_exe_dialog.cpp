@@ -1,7 +1,6 @@
 #include "ide/make_exe_dialog.h"
 
-#include <cstdio>
-
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -183,11 +182,15 @@ QString MakeExeDialog::AddToMenu(const makeexe::Outcome& made) {
     const std::string dataHome = makeexe::UserDataHome();
     const QString iconPath = QString::fromStdString(makeexe::MenuIconPath(dataHome, name));
     QDir().mkpath(QFileInfo(iconPath).path());
-    const QString iconTemp = iconPath + QStringLiteral(".part");
-    if (!IconPicture(made.icon).save(iconTemp, "PNG") ||
-        std::rename(QFile::encodeName(iconTemp).constData(),
-                    QFile::encodeName(iconPath).constData()) != 0) {
-        QFile::remove(iconTemp);
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !IconPicture(made.icon).save(&buffer, "PNG") ||
+        !makeexe::WriteProgramFile(
+             QFile::encodeName(iconPath).toStdString(),
+             std::span(reinterpret_cast<const unsigned char*>(png.constData()),
+                       static_cast<std::size_t>(png.size())),
+             0644)
+             .empty()) {
         return QStringLiteral("Cannot write %1").arg(iconPath);
     }
     const std::string entry = makeexe::DesktopEntryPath(dataHome, name);

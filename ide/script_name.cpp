@@ -1,22 +1,16 @@
 #include "ide/script_name.h"
 
+#include "engine/dos_path.h"
+
 namespace brenvik::ide {
 namespace {
 
 using engine::Text;
 
-// Index of the first character of name's file name.
-int FileNameStart(const Text& name) {
-    int start = 0;
-    for (int i = 0; i < name.size(); ++i) {
-        if (name[i] == U'\\' || name[i] == U'/' || name[i] == U':') start = i + 1;
-    }
-    return start;
-}
-
 // Index of the last "." of the file name, or -1.
 int ExtensionStart(const Text& name) {
-    for (int i = name.size() - 1; i >= FileNameStart(name); --i) {
+    const int start = static_cast<int>(engine::FileNameStart(name.view()));
+    for (int i = name.size() - 1; i >= start; --i) {
         if (name[i] == U'.') return i;
     }
     return -1;

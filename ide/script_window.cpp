@@ -711,19 +711,19 @@ void ScriptWindow::funcRefItemClick() {
 void ScriptWindow::startItemClick() {
     if (control_ == nullptr) return;
     e_.scriptFileName = engine::TextFromUtf8(windowTitle().toStdString());
-    control_->startItemClick(engine::StartSender::kStart);
+    control_->start();
 }
 
 void ScriptWindow::continueItemClick() {
-    if (control_ != nullptr) control_->startItemClick(engine::StartSender::kContinue);
+    if (control_ != nullptr) control_->continueRun();
 }
 
 void ScriptWindow::stopItemClick() {
-    if (control_ != nullptr) control_->stopItemClick();
+    if (control_ != nullptr) control_->stop();
 }
 
 void ScriptWindow::cmdLineItemClick() {
-    if (control_ != nullptr) control_->cmdLineItemClick();
+    if (control_ != nullptr) control_->askCommandLine();
 }
 
 void ScriptWindow::makeEXEItemClick() {

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "console/vlt_app.h"
+#include "engine/command_line.h"
 #include "engine/dos_path.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
@@ -60,7 +60,7 @@ int RunUnattended(const std::vector<std::string>& args) {
     }
     script = engine::TextScript::FromBytes(bytes);
     e.scriptFileName = name;
-    e.programCommandLine = engine::TextFromUtf8(console::JoinCommandLine(args));
+    e.programCommandLine = engine::TextFromUtf8(engine::JoinCommandLine(args));
 
     HelpService help;
     UnattendedRunView view(engine::EncodeUtf8(name.view()), &help);
@@ -77,7 +77,7 @@ int RunUnattended(const std::vector<std::string>& args) {
             view.endProgram();
             return;
         }
-        control.stopItemClick();
+        control.stop();
     });
 
     control.startUnattended(engine::kUnattendedStartMs);

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "console/vlt_app.h"
+#include "engine/exit_status.h"
 
 namespace brenvik::ide {
 
 // Exit statuses of the program's own failures, vlt's: a name that is no script 64, a script that
 // cannot be loaded 66. A run that ends normally exits 0, one that fails with its error code
 // (1..21), one stopped by a signal with 254.
-using console::kExitNoInput;
-using console::kExitUsage;
+using engine::kExitNoInput;
+using engine::kExitUsage;
 
 // Runs the script that args[0] names, with args as the program's command line; needs a
 // QApplication and returns when the run has ended. The script is found as the script window

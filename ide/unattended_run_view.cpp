@@ -4,28 +4,25 @@
 #include <QMetaObject>
 #include <cstdio>
 
-#include "console/terminal_run_view.h"
+#include "engine/error_report.h"
 #include "ide/error_dialog.h"
 #include "ide/help.h"
 #include "platform/qt/qt_input_box.h"
 #include "platform/qt/qt_modal_gate.h"
-#include "platform/qt/qt_text.h"
 
 namespace brenvik::ide {
 
-void UnattendedRunView::showError(std::string_view lineNumber, std::string_view command,
-                                  std::string_view message) {
+void UnattendedRunView::showError(const engine::ErrorReport& report) {
     if (!platform::ModalGate::refused()) {
         ErrorDialog dialog;
-        dialog.setReport(platform::ToQString(lineNumber), platform::ToQString(command),
-                         platform::ToQString(message));
+        dialog.setReport(report);
         if (help_ != nullptr) {
             QObject::connect(&dialog, &ErrorDialog::helpRequested, &dialog,
                              [this] { help_->jump(QString::fromLatin1(kErrorMessagesTopic)); });
         }
         dialog.exec();
     }
-    console::WriteRunReport(stderr, scriptName_, lineNumber, command, message);
+    engine::WriteRunReport(stderr, scriptName_, report);
 }
 
 void UnattendedRunView::endProgram() {

@@ -23,8 +23,7 @@ class UnattendedRunView final : public engine::WindowlessRunView {
     explicit UnattendedRunView(std::string scriptName, Help* help = nullptr)
         : scriptName_(std::move(scriptName)), help_(help) {}
 
-    void showError(std::string_view lineNumber, std::string_view command,
-                   std::string_view message) override;
+    void showError(const engine::ErrorReport& report) override;
     // Leaves the event loop once the caller has returned.
     void endProgram() override;
     bool inputBox(std::string_view caption, std::string_view prompt, std::string& value) override;

@@ -76,7 +76,7 @@ std::string WriteTextFile(const std::string& path, std::string_view text) {
     std::filesystem::create_directories(target.parent_path(), error);
     if (error) return "cannot make " + target.parent_path().string() + ": " + error.message();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    return WriteFileInPlace(path, std::span(bytes, text.size()), 0644);
+    return WriteProgramFile(path, std::span(bytes, text.size()), 0644);
 }
 
 }  // namespace brenvik::makeexe

@@ -1,20 +1,18 @@
 #include "makeexe/make_exe.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "engine/dos_path.h"
+#include "platform/linux/file_replacement.h"
+
 namespace brenvik::makeexe {
 
 std::string ScriptFileName(std::string_view caption) {
-    const std::size_t cut = caption.find_last_of("/\\:");
-    return std::string(cut == std::string_view::npos ? caption : caption.substr(cut + 1));
+    return std::string(caption.substr(engine::FileNameStart(caption)));
 }
 
 std::string LauncherName(std::string_view caption) {
@@ -59,37 +57,24 @@ IconImage SlotIcon(std::span<const unsigned char> launcher) {
 
 namespace {
 
-std::string Reason(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
+std::string Reason(const char* what, int error) {
+    return std::string(what) + ": " + std::strerror(error);
 }
 
 }  // namespace
 
-std::string WriteFileInPlace(const std::string& path, std::span<const unsigned char> bytes,
+std::string WriteProgramFile(const std::string& path, std::span<const unsigned char> bytes,
                              unsigned mode) {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = dir + "." + base + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return Reason("cannot create a file there");
-    std::string failure;
-    if (fchmod(fd, static_cast<mode_t>(mode)) != 0) failure = Reason("cannot set its mode");
-    for (std::size_t done = 0; failure.empty() && done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-            failure = Reason("cannot write it");
-        else
-            done += static_cast<std::size_t>(n);
+    platform::FileReplacement::Options options;
+    options.mode = static_cast<mode_t>(mode);
+    options.refuseReadOnly = false;
+    platform::FileReplacement out(path, options);
+    if (!out.ok()) return Reason("cannot create a file there", out.error());
+    if (!out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
+        return Reason("cannot write it", out.error());
     }
-    if (failure.empty() && fsync(fd) != 0) failure = Reason("cannot write it");
-    if (close(fd) != 0 && failure.empty()) failure = Reason("cannot write it");
-    if (failure.empty() && rename(temp.c_str(), path.c_str()) != 0) {
-        failure = Reason("cannot put it in place");
-    }
-    if (!failure.empty()) unlink(temp.c_str());
-    return failure;
+    if (!out.commit()) return Reason("cannot put it in place", out.error());
+    return {};
 }
 
 Outcome MakeLauncher(const Request& request, std::span<const unsigned char> launcher) {
@@ -117,7 +102,7 @@ Outcome MakeLauncher(const Request& request, std::span<const unsigned char> laun
     std::string path = request.directory;
     if (!path.empty() && path.back() != '/') path += '/';
     path += name;
-    const std::string failure = WriteFileInPlace(path, WithIcon(launcher, outcome.icon), 0755);
+    const std::string failure = WriteProgramFile(path, WithIcon(launcher, outcome.icon), 0755);
     if (!failure.empty()) {
         outcome.warning = "Cannot write " + path + ": " + failure;
         return outcome;

@@ -43,10 +43,9 @@ std::vector<unsigned char> WithIcon(std::span<const unsigned char> launcher, con
 // The icon image in the launcher's slot.
 IconImage SlotIcon(std::span<const unsigned char> launcher);
 
-// Writes bytes to path with the mode given: into a temporary file beside it, then renamed into
-// place, so that a failure leaves any earlier file of that name as it was. Empty on success,
-// else the reason.
-std::string WriteFileInPlace(const std::string& path, std::span<const unsigned char> bytes,
+// Writes bytes as path with the mode given, through FileReplacement (a file there, read-only or
+// not, is replaced; a failure leaves it as it was). Empty on success, else the reason.
+std::string WriteProgramFile(const std::string& path, std::span<const unsigned char> bytes,
                              unsigned mode);
 
 // What OK in the dialog asks for.

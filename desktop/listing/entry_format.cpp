@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "functions/datetime/packed_time.h"
+
 namespace brenvik::desktop {
 namespace {
 
@@ -16,19 +18,6 @@ void AppendDecimal(engine::Text& out, std::uint64_t n) {
 
 void AppendStamp(engine::Text& out, std::int32_t stamp) {
     out.append(engine::IntToText(stamp));
-}
-
-// Year, month (1..12) and day (1..31) of a count of days since 1970-01-01 (proleptic Gregorian).
-void CivilFromDays(std::int64_t days, std::int64_t& y, unsigned& m, unsigned& d) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(days - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0);
 }
 
 }  // namespace
@@ -91,33 +80,11 @@ unsigned DosAttributes(std::string_view name, const platform::FileInfo& info) {
 }
 
 std::int32_t DosTimeStamp(std::int64_t localSeconds) {
-    std::int64_t days = localSeconds / 86400;
-    std::int64_t rest = localSeconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    std::int64_t year = 0;
-    unsigned month = 0;
-    unsigned day = 0;
-    CivilFromDays(days, year, month, day);
-    unsigned hour = static_cast<unsigned>(rest / 3600);
-    unsigned minute = static_cast<unsigned>(rest / 60 % 60);
-    unsigned second = static_cast<unsigned>(rest % 60);
-    if (year < 1980) {
-        year = 1980;
-        month = day = 1;
-        hour = minute = second = 0;
-    } else if (year > 2107) {
-        year = 2107;
-        month = 12;
-        day = 31;
-        hour = 23;
-        minute = second = 59;
-    }
-    const std::uint32_t date = (static_cast<std::uint32_t>(year - 1980) << 9) | (month << 5) | day;
-    const std::uint32_t time = (hour << 11) | (minute << 5) | (second / 2);
-    return static_cast<std::int32_t>((date << 16) | time);
+    // Within the years the layout holds before the calendar sees it, so that no year overflows.
+    constexpr std::int64_t kFirst = 315532800;  // 1980-01-01 00:00:00
+    constexpr std::int64_t kLast = 4354819199;  // 2107-12-31 23:59:59
+    const std::int64_t t = std::clamp(localSeconds, kFirst, kLast);
+    return static_cast<std::int32_t>(functions::PackDateTime(functions::CivilFromSeconds(t)));
 }
 
 bool FormatEntry(const ListingOptions& options, const EntryFacts& entry, engine::Text& out) {

@@ -43,10 +43,8 @@ inline bool SearchReports(unsigned mask, unsigned attributes) {
     return (attributes & (kAttrHidden | kAttrSystem | kAttrDirectory) & ~mask) == 0;
 }
 
-// A local time (seconds since 1970-01-01 00:00 of the local clock) packed as DOS keeps it: the
-// date in the high 16 bits (day 0-4, month 5-8, years since 1980 9-15), the time in the low 16
-// bits (seconds / 2 0-4, minutes 5-10, hours 11-15). Times before 1980 or after 2107 become the
-// first or last time the layout holds.
+// A local time (seconds since 1970-01-01 00:00 of the local clock) packed as DOS keeps it
+// (PackDateTime): times before 1980 or after 2107 become the first or last time the layout holds.
 std::int32_t DosTimeStamp(std::int64_t localSeconds);
 
 struct EntryFacts {

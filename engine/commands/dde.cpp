@@ -20,10 +20,10 @@ constexpr int kMaxDdeName = 31;
 constexpr Keywords kOperations{"LINKPOKEXECUTERMINATE"};
 
 Text NameParam(Engine& e) {
-    return BufferText(GetParam(e), kMaxDdeName);
+    return CutAtNul(GetParam(e), kMaxDdeName);
 }
 Text DataParam(Engine& e) {
-    return BufferText(GetParam(e), kMaxText);
+    return CutAtNul(GetParam(e), kMaxText);
 }
 
 bool Link(Engine& e) {

@@ -23,24 +23,12 @@ constexpr Keywords kOperations{"OPENWRITE"};
 
 }  // namespace
 
-Text BufferText(const Text& text, int max) {
-    Text t = text;
-    for (int i = 0; i < t.size(); ++i) {
-        if (t[i] == U'\0') {
-            t.truncate(i);
-            break;
-        }
-    }
-    t.truncate(max);
-    return t;
-}
-
 void CmdIniFile(Engine& e) {
     const Text operation = GetParam(e);
     const int pos = KeywordPos(e, operation.view(), kOperations);
     if (pos < 0) return;
     if (pos == kOperations.at("OPEN")) {
-        const Text name = BufferText(GetParam(e), kMaxIniFileName);
+        const Text name = CutAtNul(GetParam(e), kMaxIniFileName);
         // The name the parameter gave is taken, also when a call in it raised an error (the run
         // ends after the line); an empty one is error 2.
         if (!RequireParam(e, name.view())) return;
@@ -48,7 +36,7 @@ void CmdIniFile(Engine& e) {
     } else if (pos == kOperations.at("WRITE")) {
         Text texts[3];
         for (Text& t : texts) {
-            t = BufferText(GetParam(e), kMaxWriteText);
+            t = CutAtNul(GetParam(e), kMaxWriteText);
             if (e.state.errorCode != kNoError) return;
         }
         if (!e.platform.files) return;

@@ -49,12 +49,12 @@ void CmdRegistry(Engine& e) {
         e.state.failUnlessFailed(kInvalidCommandParameter);
         return;
     }
-    const std::uint32_t root = RegistryRoot(BufferText(GetParam(e), kMaxRootName).view());
-    const std::string subKey = EncodeUtf8(BufferText(GetParam(e), kMaxSubKey).view());
+    const std::uint32_t root = RegistryRoot(CutAtNul(GetParam(e), kMaxRootName).view());
+    const std::string subKey = EncodeUtf8(CutAtNul(GetParam(e), kMaxSubKey).view());
     platform::KeyStore* store = e.platform.keyStore;
     if (pos == kWrite) {
         GetParam(e);  // read for its calls; the value stands after it
-        const std::string value = EncodeUtf8(BufferText(GetParam(e), kMaxText).view());
+        const std::string value = EncodeUtf8(CutAtNul(GetParam(e), kMaxText).view());
         e.state.okFlag = store && store->writeValue(root, subKey, value);
     } else {
         if (subKey.empty()) {

@@ -16,7 +16,7 @@ constexpr int kMaxItemName = 31;
 
 Text FnDdeItem(Engine& e) {
     e.state.okFlag = e.state.ddeLinkOpen;
-    const Text item = engine::BufferText(ReadArg(e), kMaxItemName);
+    const Text item = engine::CutAtNul(ReadArg(e), kMaxItemName);
     std::string data;
     if (e.state.ddeLinkOpen && e.platform.dde &&
         e.platform.dde->request(engine::EncodeUtf8(item.view()), data)) {

@@ -17,8 +17,8 @@ constexpr int kValueBuffer = 256;
 }  // namespace
 
 Text FnIniRead(Engine& e) {
-    const Text section = engine::BufferText(ReadArg(e), kMaxReadName);
-    const Text key = engine::BufferText(ReadArg(e), kMaxReadName);
+    const Text section = engine::CutAtNul(ReadArg(e), kMaxReadName);
+    const Text key = engine::CutAtNul(ReadArg(e), kMaxReadName);
     if (key.empty()) {
         e.state.errorCode = engine::kMissingFunctionArguments;
         return {};

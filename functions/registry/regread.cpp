@@ -19,8 +19,8 @@ constexpr int kMaxSubKey = 127;
 
 // Reads root and sub-key; false (with the error set) when the call cannot go to the store.
 bool KeyArguments(Engine& e, std::uint32_t& root, std::string& subKey) {
-    const Text rootName = engine::BufferText(ReadArg(e), kMaxRootName);
-    const Text key = engine::BufferText(ReadArg(e), kMaxSubKey);
+    const Text rootName = engine::CutAtNul(ReadArg(e), kMaxRootName);
+    const Text key = engine::CutAtNul(ReadArg(e), kMaxSubKey);
     root = engine::RegistryRoot(rootName.view());
     if (root == 0) {
         e.state.errorCode = engine::kInvalidCommandParameter;

@@ -1,22 +1,16 @@
 // @NAME(file) and @EXT(file): the name and the extension of a file name's last element,
 // upper-cased. "\", "/" and ":" (after a drive letter) end a directory part.
+#include "engine/dos_path.h"
 #include "functions/families.h"
 
 namespace brenvik::functions {
-namespace {
 
-bool EndsDirectory(char32_t c) {
-    return c == U'\\' || c == U'/' || c == U':';
-}
-
-}  // namespace
+using engine::EndsDirectoryPart;
 
 // The last element up to its first dot: "a.b.c" gives "A", ".cfg" the empty text.
 Text FnName(Engine& e) {
     const Text path = ReadArg(e);
-    int start = path.size();
-    while (start > 0 && !EndsDirectory(path[start - 1]))
-        --start;
+    const int start = static_cast<int>(engine::FileNameStart(path.view()));
     int end = start;
     while (end < path.size() && path[end] != U'.')
         ++end;
@@ -29,7 +23,7 @@ Text FnName(Engine& e) {
 Text FnExt(Engine& e) {
     const Text path = ReadArg(e);
     int i = path.size();
-    while (i > 0 && path[i - 1] != U'.' && !EndsDirectory(path[i - 1]))
+    while (i > 0 && path[i - 1] != U'.' && !EndsDirectoryPart(path[i - 1]))
         --i;
     if (i == 0 || path[i - 1] != U'.') return {};
     Text ext = path.substr(i, 3);

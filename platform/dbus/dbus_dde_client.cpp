@@ -24,6 +24,8 @@
 #include <QVariant>
 
 #include "platform/dbus/dde_bus_name.h"
+#include "platform/linux/fd_io.h"
+#include "platform/qt/qt_text.h"
 
 namespace brenvik::platform {
 namespace {
@@ -44,23 +46,6 @@ constexpr int kBusWaitMs = 1000;
 // How long a started server has to take its name on the bus, and how often that is looked at.
 constexpr auto kStartWait = std::chrono::milliseconds(5000);
 constexpr auto kStartPoll = std::chrono::milliseconds(20);
-
-QString FromUtf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// Reads exactly size bytes; false at the end of input or on an error.
-bool ReadAll(int fd, void* to, std::size_t size) {
-    auto* p = static_cast<char*>(to);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // A started program that may have to be ended: a pidfd names exactly that process, also after
 // it has ended and another has been given its process id. (glibc 2.36 declares the pidfd calls
@@ -115,16 +100,15 @@ bool StartDetached(const std::string& program, const std::string& argument,
         if (::fork() == 0) {
             ::close(go[1]);  // so that the parent's close is the end of the pipe
             const pid_t self = ::getpid();
-            [[maybe_unused]] ssize_t n = ::write(status[1], &self, sizeof self);
+            WriteAll(status[1], &self, sizeof self);
             char byte;
-            while (::read(go[0], &byte, 1) < 0 && errno == EINTR) {
-            }
+            ReadSome(go[0], &byte, 1);
             ::dup2(null, 0);
             ::dup2(null, 1);
             ::dup2(null, 2);
             ::execvp(argv[0], argv.data());
             const int err = errno;
-            n = ::write(status[1], &err, sizeof err);
+            WriteAll(status[1], &err, sizeof err);
             ::_exit(127);
         }
         ::_exit(0);
@@ -138,14 +122,14 @@ bool StartDetached(const std::string& program, const std::string& argument,
         while (::waitpid(child, &ignored, 0) < 0 && errno == EINTR) {
         }
         pid_t pid = 0;
-        if (ReadAll(status[0], &pid, sizeof pid)) {
+        if (ReadExactly(status[0], &pid, sizeof pid)) {
             // The program waits for the go, so the pid is still its own.
             started = StartedProgram(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
             ::close(go[1]);
             go[1] = -1;
             // The pipe closes without a word when the program's image has replaced the process.
             int err = 0;
-            ok = !ReadAll(status[0], &err, sizeof err);
+            ok = !ReadExactly(status[0], &err, sizeof err);
         }
     }
     if (go[1] >= 0) ::close(go[1]);
@@ -271,7 +255,7 @@ bool DbusDdeClient::connect(std::string_view service, std::string_view topic) {
     disconnect();
     if (!impl_->busReady()) return false;
     const QString name = QString::fromStdString(DdeBusName(service));
-    const QString t = FromUtf8(topic);
+    const QString t = ToQString(topic);
     bool unknown = false;
     QString server = impl_->tryConnect(name, t, unknown);
     if (server.isEmpty() && unknown) {
@@ -297,7 +281,7 @@ bool DbusDdeClient::connect(std::string_view service, std::string_view topic) {
 bool DbusDdeClient::request(std::string_view item, std::string& data) {
     data.clear();
     if (impl_->server.isEmpty()) return false;
-    const QDBusMessage r = impl_->call(impl_->server, "Request", {impl_->topic, FromUtf8(item)});
+    const QDBusMessage r = impl_->call(impl_->server, "Request", {impl_->topic, ToQString(item)});
     if (r.type() != QDBusMessage::ReplyMessage || r.signature() != "s") return false;
     data = r.arguments().at(0).toString().toStdString();
     return true;
@@ -306,13 +290,13 @@ bool DbusDdeClient::request(std::string_view item, std::string& data) {
 bool DbusDdeClient::poke(std::string_view item, std::string_view data) {
     if (impl_->server.isEmpty()) return false;
     const QDBusMessage r =
-        impl_->call(impl_->server, "Poke", {impl_->topic, FromUtf8(item), FromUtf8(data)});
+        impl_->call(impl_->server, "Poke", {impl_->topic, ToQString(item), ToQString(data)});
     return r.type() == QDBusMessage::ReplyMessage;
 }
 
 bool DbusDdeClient::execute(std::string_view command) {
     if (impl_->server.isEmpty()) return false;
-    return impl_->send("Execute", {impl_->topic, FromUtf8(command)});
+    return impl_->send("Execute", {impl_->topic, ToQString(command)});
 }
 
 void DbusDdeClient::disconnect() {

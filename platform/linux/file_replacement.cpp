@@ -12,6 +12,7 @@
 #include <random>
 
 #include "platform/linux/directories.h"
+#include "platform/linux/fd_io.h"
 
 namespace brenvik::platform {
 namespace {
@@ -58,42 +59,59 @@ bool CannotMakeFilesThere(int error) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& path, bool unnamedTemporary)
-    : target_(WriteTarget(path)) {
-    if (target_.empty()) return;
+FileReplacement::FileReplacement(const std::string& path, Options options)
+    : target_(WriteTarget(path)), backup_(std::move(options.backupPath)) {
+    if (target_.empty()) {
+        error_ = ENOENT;
+        return;
+    }
     struct stat old {};
     mode_t mode;
     if (::stat(target_.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) {
+            error_ = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+            return;
+        }
         // The R attribute: its owner may not write it. Root may, but is refused as well.
-        if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return;
-        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return;
+        if (options.refuseReadOnly &&
+            ((old.st_mode & S_IWUSR) == 0 ||
+             ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)) {
+            error_ = EACCES;
+            return;
+        }
         existed_ = true;
         device_ = old.st_dev;
         inode_ = old.st_ino;
         mode = old.st_mode & 07777;
-        inPlace_ = old.st_nlink > 1;
+        // A backup keeps the old file itself, so the new version is always a new file.
+        inPlace_ = old.st_nlink > 1 && backup_.empty();
     } else if (errno == ENOENT) {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     } else {
+        fail();
         return;
     }
+    if (options.mode) mode = *options.mode;
 
-    if (!inPlace_ && !openTemporary(DirectoryOf(target_), unnamedTemporary)) {
-        if (!existed_ || !CannotMakeFilesThere(errno)) {
-            error_ = errno;
+    if (!inPlace_ && !openTemporary(DirectoryOf(target_), options.unnamedTemporary)) {
+        if (!existed_ || !backup_.empty() || !CannotMakeFilesThere(errno)) {
+            fail();
             return;
         }
         inPlace_ = true;
     }
     if (inPlace_) {
         fd_ = ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        struct stat now {};
         if (fd_ < 0) {
-            error_ = errno;
-        } else if (::fstat(fd_, &now) != 0 || !S_ISREG(now.st_mode) || now.st_ino != inode_ ||
-                   now.st_dev != device_) {
+            fail();
+            return;
+        }
+        struct stat now {};
+        if (::fstat(fd_, &now) != 0 || !S_ISREG(now.st_mode) || now.st_ino != inode_ ||
+            now.st_dev != device_ || (options.mode && ::fchmod(fd_, mode) != 0)) {
+            fail();
             ::close(fd_);
             fd_ = -1;
         } else if (!openStaging(DirectoryOf(target_))) {
@@ -110,6 +128,7 @@ FileReplacement::FileReplacement(const std::string& path, bool unnamedTemporary)
         (void)ignored;
     }
     if (::fchmod(fd_, mode) != 0) {
+        fail();
         ::close(fd_);
         fd_ = -1;
         if (!named_.empty()) ::unlink(named_.c_str());
@@ -117,15 +136,19 @@ FileReplacement::FileReplacement(const std::string& path, bool unnamedTemporary)
     }
 }
 
+bool FileReplacement::failed(int error) {
+    if (error_ == 0) error_ = error;
+    return false;
+}
+
+bool FileReplacement::fail() {
+    return failed(errno != 0 ? errno : EIO);
+}
+
 FileReplacement::~FileReplacement() {
     if (fd_ >= 0) ::close(fd_);
     if (staging_ >= 0) ::close(staging_);
     if (!named_.empty()) ::unlink(named_.c_str());
-}
-
-bool FileReplacement::failed(int error) {
-    if (error_ == 0) error_ = error;
-    return false;
 }
 
 // An unnamed file in dir for the bytes of a write in place; none (memory then) where dir has
@@ -194,16 +217,8 @@ bool FileReplacement::write(const char* data, std::size_t size) {
         written_ += size;
         return true;
     }
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return failed(errno);
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        written_ += static_cast<std::uint64_t>(n);
-    }
+    if (!WriteAll(fd_, data, size)) return fail();
+    written_ += size;
     return true;
 }
 
@@ -215,10 +230,18 @@ bool FileReplacement::commit() {
         fd_ = -1;
         return ok;
     }
-    if (::fsync(fd_) != 0) return failed(errno);
-    if (unnamed_ && !linkIntoPlace()) return failed(errno);
+    if (::fsync(fd_) != 0) return fail();
+    if (unnamed_ && !linkIntoPlace()) return fail();
+    // The old file moves to the backup name; a failure there leaves it where it is, and the new
+    // version replaces it below.
+    const bool backedUp =
+        existed_ && !backup_.empty() && ::rename(target_.c_str(), backup_.c_str()) == 0;
     if (!named_.empty()) {
-        if (::rename(named_.c_str(), target_.c_str()) != 0) return failed(errno);
+        if (::rename(named_.c_str(), target_.c_str()) != 0) {
+            fail();
+            if (backedUp) ::rename(backup_.c_str(), target_.c_str());
+            return false;
+        }
         named_.clear();
     }
     ::close(fd_);

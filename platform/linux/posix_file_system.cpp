@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "platform/linux/directories.h"
+#include "platform/linux/fd_io.h"
 #include "platform/linux/file_replacement.h"
 #include "platform/linux/szdd_expansion.h"
 
@@ -56,20 +57,6 @@ int OpenRegular(const std::string& path) {
     return fd;
 }
 
-// Reads fd to its end in blocks; false on a read error or when block returns false.
-bool ReadBlocks(int fd, const std::function<bool(std::string_view)>& block) {
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return true;
-        if (!block(std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
-    }
-}
-
 // Copies the rest of in to out, asking stopped every kStopCheckBytes (a signal that interrupts
 // a read asks at once).
 bool CopyPlain(int in, FileReplacement& out, const std::function<bool()>& stopped) {
@@ -82,11 +69,8 @@ bool CopyPlain(int in, FileReplacement& out, const std::function<bool()>& stoppe
             nextCheck = copied + kStopCheckBytes;
             if (stop()) return false;
         }
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR && !stop()) continue;
-            return false;
-        }
+        const ssize_t n = ReadSome(in, buffer, sizeof buffer, stop);
+        if (n < 0) return false;
         if (n == 0) return true;
         if (!out.write(buffer, static_cast<std::size_t>(n))) return false;
         copied += static_cast<std::uint64_t>(n);

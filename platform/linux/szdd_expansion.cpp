@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/linux/fd_io.h"
 #include "platform/linux/file_replacement.h"
 
 namespace brenvik::platform {
@@ -48,14 +49,10 @@ int Read(mspack_file* file, void* buffer, int size) {
         s.nextCheck = s.bytes + kStopCheckBytes;
         if (*s.stopped && (*s.stopped)()) return -1;
     }
-    for (;;) {
-        const ssize_t n = ::read(s.fd, buffer, static_cast<std::size_t>(size));
-        if (n >= 0) {
-            s.bytes += static_cast<std::uint64_t>(n);
-            return static_cast<int>(n);
-        }
-        if (errno != EINTR || (*s.stopped && (*s.stopped)())) return -1;
-    }
+    const ssize_t n = ReadSome(s.fd, buffer, static_cast<std::size_t>(size), *s.stopped);
+    if (n < 0) return -1;
+    s.bytes += static_cast<std::uint64_t>(n);
+    return static_cast<int>(n);
 }
 
 int Write(mspack_file* file, void* buffer, int size) {

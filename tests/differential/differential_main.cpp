@@ -46,8 +46,8 @@ std::string Outcome(const std::string& script, bool reference) {
     for (const auto& box : f.messageBox.shown)
         out += "box " + std::to_string(box.style) + " [" + box.caption + "] [" + box.text + "]\n";
     for (const auto& error : view.errors)
-        out +=
-            "error line " + error.lineNumber + " [" + error.command + "] [" + error.message + "]\n";
+        out += "error line " + std::to_string(error.lineNumber) + " [" + error.command + "] [" +
+               error.message + "]\n";
     for (const auto& entry : view.log)
         out += "view " + entry + "\n";
     for (int slot = 1; slot <= engine::kVarCount; ++slot) {

@@ -355,7 +355,7 @@ TEST_P(ScriptTest, Runs) {
     int line = 0;
     if (!view.errors.empty()) {
         code = CodeOfMessage(view.errors.back().message);
-        line = std::stoi(view.errors.back().lineNumber);
+        line = view.errors.back().lineNumber;
     }
     EXPECT_EQ(code, ex.errorCode) << "error shown: "
                                   << (view.errors.empty() ? "none" : view.errors.back().message)

@@ -16,5 +16,6 @@ extern const char* const kScriptDir;
 extern const char* const kDdeModule;
 extern const char* const kSoundModule;
 extern const char* const kDialogModule;
+extern const char* const kAccessibilityModule;
 
 }  // namespace brenvik_build_paths

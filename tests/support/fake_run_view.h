@@ -13,20 +13,19 @@
 #include "engine/run_view.h"
 #include "platform/fake/answers.h"
 
+namespace brenvik::engine {
+
+// How a test failure shows a report.
+inline void PrintTo(const ErrorReport& r, std::ostream* os) {
+    *os << "{line " << r.lineNumber << ", \"" << r.command << "\", \"" << r.message << "\"}";
+}
+
+}  // namespace brenvik::engine
+
 namespace brenvik::testing {
 
 class FakeRunView final : public engine::RunView {
   public:
-    struct ErrorShown {
-        std::string lineNumber;
-        std::string command;
-        std::string message;
-        friend bool operator==(const ErrorShown&, const ErrorShown&) = default;
-        friend std::ostream& operator<<(std::ostream& os, const ErrorShown& e) {
-            return os << "{line " << e.lineNumber << ", \"" << e.command << "\", \"" << e.message
-                      << "\"}";
-        }
-    };
     struct InputAsked {
         std::string caption;
         std::string prompt;
@@ -49,7 +48,7 @@ class FakeRunView final : public engine::RunView {
     std::deque<std::optional<std::string>> inputAnswers;
 
     // Runs while the error dialog is open (the modal loop), after it has been recorded.
-    std::function<void(const ErrorShown&)> onError;
+    std::function<void(const engine::ErrorReport&)> onError;
 
     // The state the calls leave behind.
     bool editorReadOnly = false;
@@ -58,7 +57,7 @@ class FakeRunView final : public engine::RunView {
     bool stopEnabled = false;
     WindowState windows[3];
     std::vector<int> selections;  // the lines selected, in order
-    std::vector<ErrorShown> errors;
+    std::vector<engine::ErrorReport> errors;
     std::vector<InputAsked> inputsAsked;
     bool breakpointDown = false;
     int pausedLine = -1;
@@ -123,10 +122,9 @@ class FakeRunView final : public engine::RunView {
         ++watchRefreshes;
         log.push_back("watch");
     }
-    void showError(std::string_view lineNumber, std::string_view command,
-                   std::string_view message) override {
-        errors.push_back({std::string(lineNumber), std::string(command), std::string(message)});
-        log.push_back("error " + std::string(lineNumber));
+    void showError(const engine::ErrorReport& report) override {
+        errors.push_back(report);
+        log.push_back("error " + std::to_string(report.lineNumber));
         if (onError) onError(errors.back());
     }
     void setBreakpointDown(bool down) override {

@@ -26,7 +26,7 @@ class ErrorDialogTest : public QObject {
         owner.setGeometry(10, 10, 200, 100);
         owner.show();
         ErrorDialog d(&owner);
-        d.setReport(QStringLiteral("3"), QStringLiteral("FROB"), QStringLiteral("Invalid Command"));
+        d.setReport({3, "FROB", "Invalid Command"});
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         const QPoint centre = d.screen()->availableGeometry().center();
@@ -37,8 +37,7 @@ class ErrorDialogTest : public QObject {
 
     void showsTheReportAsPlainText() {
         ErrorDialog d;
-        d.setReport(QStringLiteral("3"), QStringLiteral("INFO <b>x</b> & y"),
-                    QStringLiteral("Invalid Command"));
+        d.setReport({3, "INFO <b>x</b> & y", "Invalid Command"});
         QCOMPARE(d.windowTitle(), QStringLiteral("Script Error"));
         QCOMPARE(Value(d, "tcLineNo")->text(), QStringLiteral("3"));
         QCOMPARE(Value(d, "tcCommand")->text(), QStringLiteral("INFO <b>x</b> & y"));
@@ -59,7 +58,7 @@ class ErrorDialogTest : public QObject {
         ErrorDialog d;
         const QString longLine =
             QStringLiteral("INFO ") + QString(QStringLiteral("word ")).repeated(60);
-        d.setReport(QStringLiteral("1"), longLine, QString());
+        d.setReport({1, longLine.toStdString(), ""});
         QLabel* command = Value(d, "tcCommand");
         QVERIFY(command->wordWrap());
         const int line = command->fontMetrics().lineSpacing();
@@ -71,7 +70,7 @@ class ErrorDialogTest : public QObject {
 
     void returnChoosesOkAndClosesTheDialog() {
         ErrorDialog d;
-        d.setReport(QStringLiteral("2"), QStringLiteral("X"), QStringLiteral("Invalid Command"));
+        d.setReport({2, "X", "Invalid Command"});
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         auto* ok = d.findChild<QPushButton*>(QStringLiteral("OKBtn"));
@@ -95,10 +94,17 @@ class ErrorDialogTest : public QObject {
         QVERIFY(d.isVisible());
     }
 
+    void reportTextIsTheCaptionAndTheThreeValues() {
+        QCOMPARE(brenvik::ide::ReportText({12, "GOTO %a", "Label not found"}),
+                 QStringLiteral("Script Error\nLine No: 12\nCommand: GOTO %a\nError: Label not "
+                                "found\n"));
+        QCOMPARE(brenvik::ide::ReportText({1, "", ""}),
+                 QStringLiteral("Script Error\nLine No: 1\nCommand: \nError: \n"));
+    }
+
     void ctrlCCopiesTheReport() {
         ErrorDialog d;
-        d.setReport(QStringLiteral("3"), QStringLiteral("FROBNICATE a, b"),
-                    QStringLiteral("Invalid Command"));
+        d.setReport({3, "FROBNICATE a, b", "Invalid Command"});
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QApplication::clipboard()->clear();

@@ -114,7 +114,7 @@ class RunReplacementTest : public QObject {
     void theStopKeyClosesTheScriptsBoxAndStops() {
         EnvironmentFixture f;
         brenvik::platform::QtMessageBox real;
-        brenvik::ide::StoppableMessageBox boxes(real, [&f] { f.control.stopItemClick(); });
+        brenvik::ide::StoppableMessageBox boxes(real, [&f] { f.control.stop(); });
         f.engine.platform.messageBox = &boxes;
         f.doc.setText(QStringLiteral("INFO one\nINFO two\nINFO three"));
         f.main.showScriptWin();

@@ -26,7 +26,7 @@ class RunViewTest : public QObject {
             d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
         });
         UnattendedRunView view("job.vlt");
-        view.showError("3", "GOTO NOWHERE", "Label not found");
+        view.showError({3, "GOTO NOWHERE", "Label not found"});
         QCOMPARE(title, QStringLiteral("Script Error"));
         QCOMPARE(lineNo, QStringLiteral("3"));
         QCOMPARE(command, QStringLiteral("GOTO NOWHERE"));
@@ -43,7 +43,7 @@ class RunViewTest : public QObject {
             d->accept();
         });
         UnattendedRunView view("job.vlt", &help);
-        view.showError("1", "FROB", "Invalid Command");
+        view.showError({1, "FROB", "Invalid Command"});
         QVERIFY(open);
         QCOMPARE(help.calls, QStringList{"jump Error_Messages"});
     }

@@ -14,7 +14,6 @@
 namespace {
 
 using brenvik::engine::RunControl;
-using brenvik::engine::StartSender;
 using brenvik::testing::FakeRunView;
 
 class BreakpointCommandsTest : public ::testing::Test, public brenvik::testing::EngineFixture {
@@ -41,44 +40,36 @@ TEST_F(BreakpointCommandsTest, CommandsSetTheLineTheToggleAndTheStatusBar) {
         int cursorUpdates;
     };
     const Case cases[] = {
-        {"at cursor", [](RunControl& c) { c.breakpointItemClick(4); }, 4, true, 1},
-        {"at cursor on the first line", [](RunControl& c) { c.breakpointItemClick(0); }, 0, true,
-         1},
+        {"at cursor", [](RunControl& c) { c.setBreakpoint(4); }, 4, true, 1},
+        {"at cursor on the first line", [](RunControl& c) { c.setBreakpoint(0); }, 0, true, 1},
         {"a second one moves it",
          [](RunControl& c) {
-             c.breakpointItemClick(4);
-             c.breakpointItemClick(9);
+             c.setBreakpoint(4);
+             c.setBreakpoint(9);
          },
          9, true, 2},
         {"clear",
          [](RunControl& c) {
-             c.breakpointItemClick(4);
-             c.clearBreakpointClick();
+             c.setBreakpoint(4);
+             c.clearBreakpoint();
          },
          -1, false, 2},
-        {"clear without one", [](RunControl& c) { c.clearBreakpointClick(); }, -1, false, 1},
-        {"toggle down", [](RunControl& c) { c.breakpointBtnClick(true, 7); }, 7, true, 1},
-        {"toggle up",
+        {"clear without one", [](RunControl& c) { c.clearBreakpoint(); }, -1, false, 1},
+        {"toggle sets", [](RunControl& c) { c.toggleBreakpoint(3); }, 3, true, 1},
+        {"toggle again clears",
          [](RunControl& c) {
-             c.breakpointBtnClick(true, 7);
-             c.breakpointBtnClick(false, 2);
+             c.toggleBreakpoint(3);
+             c.toggleBreakpoint(3);
          },
          -1, false, 2},
-        {"gutter sets", [](RunControl& c) { c.gutterClick(3); }, 3, true, 1},
-        {"gutter again clears",
+        {"toggle on another line moves",
          [](RunControl& c) {
-             c.gutterClick(3);
-             c.gutterClick(3);
-         },
-         -1, false, 2},
-        {"gutter on another line moves",
-         [](RunControl& c) {
-             c.gutterClick(3);
-             c.gutterClick(5);
+             c.toggleBreakpoint(3);
+             c.toggleBreakpoint(5);
          },
          5, true, 2},
-        {"beyond a 16-bit index is none", [](RunControl& c) { c.breakpointItemClick(40000); }, -1,
-         false, 1},
+        {"beyond a 16-bit index is none", [](RunControl& c) { c.setBreakpoint(40000); }, -1, false,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,18 +84,18 @@ TEST_F(BreakpointCommandsTest, CommandsSetTheLineTheToggleAndTheStatusBar) {
 }
 
 TEST_F(BreakpointCommandsTest, TheStatusBarIsRefreshedAfterTheLineIsSet) {
-    control.breakpointItemClick(2);
+    control.setBreakpoint(2);
     EXPECT_EQ(view.logIndex("breakpoint down") + 1, view.logIndex("cursor"));
 }
 
 TEST_F(BreakpointCommandsTest, BreakpointIsALineIndexThatEditingDoesNotMove) {
     Load("INFO a\nINFO b\nINFO c\nINFO d");
-    control.breakpointItemClick(2);
+    control.setBreakpoint(2);
     // A line inserted above the breakpoint: the run stops at the same index, now INFO b.
     Load("INFO a\nINFO new\nINFO b\nINFO c\nINFO d");
-    control.startItemClick(StartSender::kStart);
+    control.start();
     ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0].lineNumber, "3");
+    EXPECT_EQ(view.errors[0].lineNumber, 3);
     EXPECT_EQ(view.errors[0].command, "INFO b");
     EXPECT_EQ(view.errors[0].message, "Breakpoint reached");
     EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "new"}));
@@ -112,8 +103,8 @@ TEST_F(BreakpointCommandsTest, BreakpointIsALineIndexThatEditingDoesNotMove) {
 
 TEST_F(BreakpointCommandsTest, BreakpointOnTheFirstLineNeverStopsARun) {
     Load("INFO a\nINFO b");
-    control.breakpointItemClick(0);
-    control.startItemClick(StartSender::kStart);
+    control.setBreakpoint(0);
+    control.start();
     EXPECT_TRUE(view.errors.empty());
     EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "b"}));
 }
@@ -123,49 +114,49 @@ TEST_F(BreakpointCommandsTest, MinimizeOnRunDoesNotApplyWhileStepping) {
     view.minimizeOnRun = true;
     view.watchVars = true;
     view.singleStep = true;
-    control.startItemClick(StartSender::kStart);
-    control.startItemClick(StartSender::kContinue);
+    control.start();
+    control.continueRun();
     for (const char* w : {"main", "script", "watch"}) {
         EXPECT_FALSE(view.logged(std::string("minimize ") + w)) << w;
         EXPECT_FALSE(view.logged(std::string("hide ") + w)) << w;
     }
     // Without the step the same run minimises.
     view.singleStep = false;
-    control.startItemClick(StartSender::kStart);
+    control.start();
     EXPECT_TRUE(view.logged("minimize main"));
 }
 
 TEST_F(BreakpointCommandsTest, PausedLineIsTheLineAStoppedRunContinuesAt) {
     Load("INFO a\nINFO b\nINFO c\nINFO d");
-    control.breakpointItemClick(2);
-    control.startItemClick(StartSender::kStart);
+    control.setBreakpoint(2);
+    control.start();
     EXPECT_EQ(view.pausedLine, 2);
     // The mark stays while the report is open.
     EXPECT_LT(view.logIndex("paused 2"), view.logIndex("error 3"));
 
     // A step from there pauses on the next line.
     view.singleStep = true;
-    control.startItemClick(StartSender::kContinue);
+    control.continueRun();
     EXPECT_EQ(view.pausedLine, 3);
 
     // The last step ends the run: nothing to continue, no mark.
-    control.startItemClick(StartSender::kContinue);
+    control.continueRun();
     EXPECT_EQ(view.pausedLine, -1);
 }
 
 TEST_F(BreakpointCommandsTest, NoPausedLineWhileARunWaitsOrAfterAnError) {
     Load("INFO a\nWAIT 5\nINFO b\nFOO\nINFO c");
-    control.breakpointItemClick(1);
-    control.startItemClick(StartSender::kStart);
+    control.setBreakpoint(1);
+    control.start();
     EXPECT_EQ(view.pausedLine, 1);
     // Continue suspends in the WAIT: the mark goes.
-    control.startItemClick(StartSender::kContinue);
+    control.continueRun();
     EXPECT_TRUE(engine.state.waiting);
     EXPECT_EQ(view.pausedLine, -1);
     // The error ends the run: still no mark.
     timer.advance(5000);
     ASSERT_EQ(view.errors.size(), 2u);
-    EXPECT_EQ(view.errors[1].lineNumber, "4");
+    EXPECT_EQ(view.errors[1].lineNumber, 4);
     EXPECT_EQ(view.pausedLine, -1);
 }
 

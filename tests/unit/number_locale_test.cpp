@@ -1,6 +1,7 @@
 // The POSIX number locale: the user's decimal separator, read without touching the process's
 // global locale.
 #include "platform/linux/posix_number_locale.h"
+#include "tests/support/scoped_env.h"
 
 #include <locale.h>
 
@@ -20,34 +21,7 @@
 namespace brenvik::platform {
 namespace {
 
-// Sets environment variables for the life of the object and restores them afterwards.
-class ScopedEnv {
-  public:
-    void set(const char* name, const char* value) {
-        if (saved_.count(name) == 0) {
-            const char* old = std::getenv(name);
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    void unset(const char* name) { set(name, nullptr); }
-    ~ScopedEnv() {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-    }
-
-  private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
+using testing::ScopedEnv;
 
 bool LocaleInstalled(const char* name) {
     locale_t loc = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));

@@ -19,6 +19,7 @@
 #include "engine/profile.h"
 #include "platform/linux/posix_file_system.h"
 #include "tests/support/files.h"
+#include "tests/support/scoped_env.h"
 
 namespace brenvik::platform {
 namespace {
@@ -416,21 +417,12 @@ TEST_F(PosixFileSystemTest, ConcurrentIniWritersKeepEveryKey) {
 
 TEST(PosixSettingsDirectory, FollowsXdgConfigHome) {
     PosixFileSystem files;
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = old ? old : "";
-    const char* oldHome = std::getenv("HOME");
-    const std::string savedHome = oldHome ? oldHome : "";
-    setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
+    testing::ScopedEnv env;
+    env.set("XDG_CONFIG_HOME", "/somewhere/config");
     EXPECT_EQ(files.settingsDirectory(), "/somewhere/config/brenvik");
-    setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
-    setenv("HOME", "/home/ann", 1);
+    env.set("XDG_CONFIG_HOME", "relative");  // not absolute: ignored
+    env.set("HOME", "/home/ann");
     EXPECT_EQ(files.settingsDirectory(), "/home/ann/.config/brenvik");
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
-    if (old) {
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("XDG_CONFIG_HOME");
-    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/linux/sqlite_key_store.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/scoped_env.h"
 
 namespace brenvik::platform {
 namespace {
@@ -452,9 +453,7 @@ TEST(SqliteKeyStore, OpensOnlyItsOwnFile) {
 // for its owner alone.
 TEST(SqliteKeyStore, TheSettingsDirectoryIsTheOwnersAloneWhoeverMakesItFirst) {
     TempDir dir;
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = old ? old : "";
-    setenv("XDG_CONFIG_HOME", (dir.path() + "/config").c_str(), 1);
+    testing::ScopedEnv env("XDG_CONFIG_HOME", (dir.path() + "/config").c_str());
     const mode_t mask = ::umask(022);
     PosixFileSystem files;
     EXPECT_TRUE(engine::WritePrivateProfileString(files, "S", "k", "v", "test.ini"));
@@ -463,11 +462,6 @@ TEST(SqliteKeyStore, TheSettingsDirectoryIsTheOwnersAloneWhoeverMakesItFirst) {
     EXPECT_TRUE(SqliteKeyStore(files.settingsDirectory()).writeValue(kCurrentUser, "a", "b"));
     EXPECT_EQ(Permissions(files.settingsDirectory()), 0700u);
     ::umask(mask);
-    if (old) {
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("XDG_CONFIG_HOME");
-    }
 }
 
 }  // namespace

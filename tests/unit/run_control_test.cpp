@@ -21,11 +21,10 @@ namespace {
 
 using brenvik::engine::Command;
 using brenvik::engine::Engine;
-using brenvik::engine::StartSender;
+using brenvik::engine::ErrorReport;
 using brenvik::engine::TextFromUtf8;
 using brenvik::engine::VarSlot;
 using brenvik::testing::FakeRunView;
-using ErrorShown = FakeRunView::ErrorShown;
 
 class FakeProcessMonitor final : public brenvik::platform::ProcessMonitor {
   public:
@@ -69,8 +68,8 @@ class RunControlTest : public ::testing::Test, public brenvik::testing::EngineFi
         g_startedHandle = 4242;
     }
 
-    void Start() { control.startItemClick(StartSender::kStart); }
-    void Continue() { control.startItemClick(StartSender::kContinue); }
+    void Start() { control.start(); }
+    void Continue() { control.continueRun(); }
 
     // The texts of every message box shown so far (INFO prints its text there).
     std::vector<std::string> Shown() const {
@@ -94,10 +93,10 @@ TEST_F(RunControlTest, StopDuringWaitRunsTheNextLineAndReportsTheLineAfterIt) {
     timer.advance(10000);
     EXPECT_EQ(Shown(), Texts{"a"});
 
-    control.stopItemClick();
+    control.stop();
     EXPECT_EQ(Shown(), (Texts{"a", "b"}));
     ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0], (ErrorShown{"4", "INFO c", "Stopped by user"}));
+    EXPECT_EQ(view.errors[0], (ErrorReport{4, "INFO c", "Stopped by user"}));
     EXPECT_EQ(view.selections.back(), 3);
     EXPECT_EQ(engine.state.errorCode, 254);
     EXPECT_FALSE(engine.state.stopRequested);
@@ -118,12 +117,12 @@ TEST_F(RunControlTest, StopWhileRunningLetsTheLineAboutToRunRunFirst) {
     Load("INFO a\nINFO b\nINFO c\nINFO d");
     // Stop chosen while the loop serves events before the second line.
     events.onPump = [this](long call) {
-        if (call == 2) control.stopItemClick();
+        if (call == 2) control.stop();
     };
     Start();
     EXPECT_EQ(Shown(), (Texts{"a", "b"}));
     ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0], (ErrorShown{"3", "INFO c", "Stopped by user"}));
+    EXPECT_EQ(view.errors[0], (ErrorReport{3, "INFO c", "Stopped by user"}));
     EXPECT_TRUE(view.stopped());
 }
 
@@ -141,6 +140,32 @@ TEST_F(RunControlTest, SingleStepOverWaitDoesNotWait) {
     // The next step runs the line after the WAIT.
     Continue();
     EXPECT_EQ(Shown(), Texts{"x"});
+    EXPECT_TRUE(view.idle());
+}
+
+TEST_F(RunControlTest, StepRunsOneLineOfAStoppedRunWithSingleStepUnchecked) {
+    Load("INFO a\nWAIT 5\nINFO b\nINFO c");
+    control.setBreakpoint(1);
+    Start();
+    EXPECT_EQ(Shown(), Texts{"a"});
+    ASSERT_EQ(view.errors.size(), 1u);
+    EXPECT_EQ(view.errors[0].message, "Breakpoint reached");
+
+    // The step over the WAIT does not wait, and stops before the next line.
+    control.step();
+    EXPECT_FALSE(engine.state.waiting);
+    EXPECT_FALSE(timer.enabled());
+    EXPECT_EQ(view.selections.back(), 2);
+    EXPECT_TRUE(view.stopped());
+    control.step();
+    EXPECT_EQ(Shown(), (Texts{"a", "b"}));
+    EXPECT_EQ(view.selections.back(), 3);
+    EXPECT_EQ(view.errors.size(), 1u);
+    EXPECT_TRUE(view.stopped());
+
+    // Single Step stays unchecked: Continue runs to the end.
+    Continue();
+    EXPECT_EQ(Shown(), (Texts{"a", "b", "c"}));
     EXPECT_TRUE(view.idle());
 }
 
@@ -213,7 +238,7 @@ TEST_F(RunControlTest, WaitParametersChooseTheInterval) {
             // Without a dialog nothing but Stop ends the wait.
             EXPECT_TRUE(Shown().empty());
             EXPECT_TRUE(view.running());
-            control.stopItemClick();
+            control.stop();
             EXPECT_EQ(Shown(), Texts{"done"});
             EXPECT_EQ(view.errors.back().message, "Stopped by user");
         }
@@ -224,7 +249,7 @@ TEST_F(RunControlTest, WaitWithoutParameterFailsAndNothingResumes) {
     Load("WAIT\nINFO x");
     Start();
     ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0], (ErrorShown{"1", "WAIT", "Missing parameter(s)"}));
+    EXPECT_EQ(view.errors[0], (ErrorReport{1, "WAIT", "Missing parameter(s)"}));
     EXPECT_FALSE(engine.state.waiting);
     EXPECT_FALSE(timer.enabled());
     EXPECT_TRUE(view.idle());
@@ -237,7 +262,7 @@ TEST_F(RunControlTest, BreakpointRightAfterAWaitStopsAtOnce) {
     engine.state.breakLine = 2;
     Start();
     ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0], (ErrorShown{"3", "INFO b", "Breakpoint reached"}));
+    EXPECT_EQ(view.errors[0], (ErrorReport{3, "INFO b", "Breakpoint reached"}));
     EXPECT_EQ(view.selections.back(), 2);
     EXPECT_FALSE(timer.enabled());
     EXPECT_FALSE(engine.state.stopRequested);
@@ -256,7 +281,7 @@ TEST_F(RunControlTest, BreakpointOnTheFirstLineNeverStops) {
     engine.state.breakLine = 0;
     // The loop jumps back to the first line again and again; a Stop ends it.
     events.onPump = [this](long call) {
-        if (call == 30) control.stopItemClick();
+        if (call == 30) control.stop();
     };
     Start();
     EXPECT_EQ(Shown().size(), 15u);  // INFO runs before every second pump
@@ -317,9 +342,9 @@ TEST_F(RunControlTest, StopDuringRunWaitStopsPolling) {
     Load("RUN prog, WAIT\nINFO after\nINFO never");
     Start();
     timer.advance(1000);
-    control.stopItemClick();
+    control.stop();
     EXPECT_EQ(Shown(), Texts{"after"});
-    EXPECT_EQ(view.errors.back(), (ErrorShown{"3", "INFO never", "Stopped by user"}));
+    EXPECT_EQ(view.errors.back(), (ErrorReport{3, "INFO never", "Stopped by user"}));
     const std::size_t asked = processes.asked.size();
     timer.advance(5000);
     EXPECT_EQ(processes.asked.size(), asked);
@@ -385,13 +410,13 @@ TEST_F(RunControlTest, CommandLineInTheMiddleOfAStoppedRunClearsVariablesAndCont
     // Cancel changes nothing.
     view.inputAnswers = {std::nullopt};
     int refreshes = view.watchRefreshes;
-    control.cmdLineItemClick();
+    control.askCommandLine();
     EXPECT_EQ(engine.state.commandLineText, U"first");
     EXPECT_EQ(Var(U'a'), "old");
     EXPECT_EQ(view.watchRefreshes, refreshes);
 
     view.inputAnswers = {std::string("new one")};
-    control.cmdLineItemClick();
+    control.askCommandLine();
     ASSERT_EQ(view.inputsAsked.size(), 2u);
     EXPECT_EQ(view.inputsAsked[1].caption, "Command Line");
     EXPECT_EQ(view.inputsAsked[1].prompt, "Enter command parameters");
@@ -412,27 +437,27 @@ TEST_F(RunControlTest, ErrorReportNamesTheLineAndSelectsIt) {
         std::string script;
         int breakLine;
         long stopAtPump;  // 0: no Stop
-        ErrorShown error;
+        ErrorReport error;
         int selection;  // the line selected
         bool continuable;
     };
     // clang-format off
     const Case cases[] = {
         {"error in the first line", "BOGUS\nINFO x", -1, 0,
-         {"1", "BOGUS", "Invalid Command"}, 0, false},
+         {1, "BOGUS", "Invalid Command"}, 0, false},
         {"error in an indented line", "INFO a\nINFO b\n   BOGUS x  \nINFO c", -1, 0,
-         {"3", "BOGUS x", "Invalid Command"}, 2, false},
+         {3, "BOGUS x", "Invalid Command"}, 2, false},
         {"the line as written, not as substituted", "%a = zz\nGOTO %a\nINFO x", -1, 0,
-         {"2", "GOTO %a", "Label not found"}, 1, false},
+         {2, "GOTO %a", "Label not found"}, 1, false},
         {"error in the last line", "INFO a\nWAIT", -1, 0,
-         {"2", "WAIT", "Missing parameter(s)"}, 1, false},
+         {2, "WAIT", "Missing parameter(s)"}, 1, false},
         {"breakpoint", "INFO a\nINFO b\nINFO c", 2, 0,
-         {"3", "INFO c", "Breakpoint reached"}, 2, true},
+         {3, "INFO c", "Breakpoint reached"}, 2, true},
         {"stop before the first line", "INFO a\nINFO b\nINFO c", -1, 1,
-         {"2", "INFO b", "Stopped by user"}, 1, true},
+         {2, "INFO b", "Stopped by user"}, 1, true},
         // The stop still counts when the line it let run was the last one; the run has ended.
         {"stop in the last line", "INFO a\nINFO b", -1, 2,
-         {"3", "", "Stopped by user"}, 2, false},
+         {3, "", "Stopped by user"}, 2, false},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -443,7 +468,7 @@ TEST_F(RunControlTest, ErrorReportNamesTheLineAndSelectsIt) {
         engine.state.breakLine = c.breakLine;
         events.calls = 0;
         events.onPump = [this, &c](long call) {
-            if (call == c.stopAtPump) control.stopItemClick();
+            if (call == c.stopAtPump) control.stop();
         };
         Start();
         ASSERT_EQ(view.errors.size(), 1u);
@@ -525,7 +550,7 @@ TEST_F(RunControlTest, UnattendedRunThatFailsEndsTheProgramAfterTheErrorDialog) 
     EXPECT_EQ(timer.interval(), 0);
     timer.tickNow();
     ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0], (ErrorShown{"2", "BOGUS", "Invalid Command"}));
+    EXPECT_EQ(view.errors[0], (ErrorReport{2, "BOGUS", "Invalid Command"}));
     EXPECT_EQ(view.quitPosted, 1);
     EXPECT_LT(view.logIndex("error 2"), view.logIndex("quit"));
 }

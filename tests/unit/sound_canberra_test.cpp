@@ -12,6 +12,7 @@
 
 #include "platform/canberra/canberra_sound.h"
 #include "tests/support/files.h"
+#include "tests/support/scoped_env.h"
 
 namespace brenvik::platform {
 namespace {
@@ -48,12 +49,7 @@ std::string Wav(const std::string& samples, std::uint32_t rate) {
 
 class CanberraSoundTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const char* home = std::getenv("HOME");
-        if (home != nullptr) oldHome_ = home;
-        setenv("HOME", dir_.c_str(), 1);
-    }
-    void TearDown() override { setenv("HOME", oldHome_.c_str(), 1); }
+    void SetUp() override { home_.set("HOME", dir_.c_str()); }
 
     // ALSA's default output: the file out.
     void OutputTo(const fs::path& out) {
@@ -70,7 +66,7 @@ class CanberraSoundTest : public ::testing::Test {
 
     testing::TempDir tmp_{"brenvik-sound"};
     fs::path dir_ = tmp_.path();
-    std::string oldHome_;
+    testing::ScopedEnv home_;
 };
 
 TEST_F(CanberraSoundTest, SoundFilesEventsAndTheBellReachTheOutput) {

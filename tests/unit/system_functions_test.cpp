@@ -11,6 +11,7 @@
 #include "platform/linux/posix_system_info.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/expect.h"
+#include "tests/support/scoped_env.h"
 
 namespace brenvik::functions {
 namespace {
@@ -274,10 +275,11 @@ TEST(PosixSystemInfo, ReleaseAndMeminfoTexts) {
 
 TEST(PosixSystemInfo, ThisMachine) {
     platform::PosixSystemInfo info;
-    ASSERT_EQ(::setenv("BRENVIK_SYSINFO_TEST", "seen here", 1), 0);
-    const std::vector<std::string> env = info.environment();
-    EXPECT_NE(std::find(env.begin(), env.end(), "BRENVIK_SYSINFO_TEST=seen here"), env.end());
-    ::unsetenv("BRENVIK_SYSINFO_TEST");
+    {
+        testing::ScopedEnv variable("BRENVIK_SYSINFO_TEST", "seen here");
+        const std::vector<std::string> env = info.environment();
+        EXPECT_NE(std::find(env.begin(), env.end(), "BRENVIK_SYSINFO_TEST=seen here"), env.end());
+    }
 
     EXPECT_GE(info.kernelVersion().major, 3);
     platform::MemoryFigures m;

@@ -82,6 +82,18 @@ TEST(TrimBlanks, RemovesOnlySpacesAtBothEnds) {
     EXPECT_EQ(TrimBlanks(U"\ta\t"), U"\ta\t");
     EXPECT_EQ(TrimBlanks(U"   "), U"");
     EXPECT_EQ(TrimBlanks(U""), U"");
+    EXPECT_EQ(SkipBlanks(U"  a b  "), U"a b  ");
+    EXPECT_EQ(SkipBlanks(U"\t a"), U"\t a");
+    EXPECT_EQ(TrimTrailingBlanks(U"  a b  "), U"  a b");
+    EXPECT_EQ(TrimTrailingBlanks(U"a \t"), U"a \t");
+}
+
+TEST(CutAtNul, KeepsWhatComesBeforeTheFirstNulUpToTheMaximum) {
+    EXPECT_EQ(CutAtNul(Text(std::u32string_view(U"ab\0cd", 5)), 10), U"ab");
+    EXPECT_EQ(CutAtNul(Text(U"abcdef"), 3), U"abc");
+    EXPECT_EQ(CutAtNul(Text(std::u32string_view(U"abcd\0e", 6)), 2), U"ab");
+    EXPECT_EQ(CutAtNul(Text(std::u32string_view(U"\0a", 2)), 5), U"");
+    EXPECT_EQ(CutAtNul(Text(U""), 5), U"");
 }
 
 TEST(Text, GrowingPastTheLimitCutsTheEnd) {

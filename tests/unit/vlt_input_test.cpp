@@ -158,10 +158,5 @@ TEST(VltExamples, HelloGreetsTheNameGiven) {
     EXPECT_EQ(unnamed.out.substr(0, 14), "Hello, world!\n");
 }
 
-TEST(JoinCommandLine, QuotesArgumentsWithBlanksAndEmptyOnes) {
-    EXPECT_EQ(JoinCommandLine({"s.vlt", "a", "b c", ""}), "s.vlt a \"b c\" \"\"");
-    EXPECT_EQ(JoinCommandLine({}), "");
-}
-
 }  // namespace
 }  // namespace brenvik::console

@@ -256,86 +256,112 @@ class QtWindow final : public platform::DialogWindow {
     std::uint64_t id_ = 0;
 };
 
+// Tells the form's events, while it has them, of something control index did.
+struct EventReport {
+    TDlgForm* form;
+    int index;
+
+    template <typename Call>
+    void operator()(Call call) const {
+        if (platform::DialogWindowEvents* events = form->events()) call(*events, index);
+    }
+};
+
+QWidget* MakeText(const ControlSpec& spec, TDlgForm* form) {
+    auto* l = new QLabel(Q(spec.text), form);
+    if (spec.whiteText) SetTextColour(l, Qt::white);
+    return l;
+}
+
+QWidget* MakePicture(const ControlSpec& spec, TDlgForm* form, EventReport report) {
+    auto* p = new PictureLabel(form);
+    p->setScaledContents(spec.stretch);
+    p->reportsClicks = spec.reportsClicks;
+    QObject::connect(p, &PictureLabel::pressed, form, [report](Qt::MouseButton b, QPoint at) {
+        const platform::MouseButton which = b == Qt::RightButton    ? platform::MouseButton::kRight
+                                            : b == Qt::MiddleButton ? platform::MouseButton::kMiddle
+                                                                    : platform::MouseButton::kLeft;
+        report([&](platform::DialogWindowEvents& e, int i) {
+            e.pictureClicked(i, which, at.x(), at.y());
+        });
+    });
+    return p;
+}
+
+QWidget* MakeButton(const ControlSpec& spec, TDlgForm* form, EventReport report) {
+    auto* b = new QPushButton(Q(spec.text), form);
+    b->setAutoDefault(false);
+    b->setDefault(spec.isDefault);
+    QObject::connect(b, &QPushButton::clicked, form, [report] {
+        report([](platform::DialogWindowEvents& e, int i) { e.buttonClicked(i); });
+    });
+    return b;
+}
+
+QWidget* MakeEdit(const ControlSpec& spec, TDlgForm* form) {
+    auto* e = new QLineEdit(Q(spec.text), form);
+    if (spec.buttonFace) SetBaseToButtonFace(e);
+    return e;
+}
+
+QWidget* MakeCheck(const ControlSpec& spec, TDlgForm* form) {
+    auto* c = new QCheckBox(Q(spec.text), form);
+    if (spec.whiteText) SetTextColour(c, Qt::white);
+    return c;
+}
+
+QWidget* MakeList(const ControlSpec& spec, TDlgForm* form) {
+    auto* l = new QListWidget(form);
+    // One line of text each: the view lays out thousands of items without measuring each of
+    // them.
+    l->setUniformItemSizes(true);
+    if (spec.buttonFace) SetBaseToButtonFace(l);
+    return l;
+}
+
+// The status bar: a sunken panel along the form's bottom edge, not placed by the spec's rect.
+std::unique_ptr<platform::DialogControl> MakeStatusBar(const ControlSpec& spec, TDlgForm* form) {
+    auto* l = new QLabel(Q(spec.text), form);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    l->setObjectName(Q(spec.name));
+    form->setStatusBar(l);
+    l->show();
+    return std::make_unique<QtControl>(spec.kind, l);
+}
+
+// The widget of a control placed by its rect, by its kind.
+QWidget* MakeWidget(const ControlSpec& spec, TDlgForm* form, EventReport report) {
+    switch (spec.kind) {
+        case DialogControlKind::kText:
+            return MakeText(spec, form);
+        case DialogControlKind::kPicture:
+            return MakePicture(spec, form, report);
+        case DialogControlKind::kButton:
+            return MakeButton(spec, form, report);
+        case DialogControlKind::kEdit:
+            return MakeEdit(spec, form);
+        case DialogControlKind::kCheck:
+            return MakeCheck(spec, form);
+        case DialogControlKind::kList:
+            return MakeList(spec, form);
+        case DialogControlKind::kStatus:
+            break;
+    }
+    return nullptr;
+}
+
 std::unique_ptr<platform::DialogControl> QtWindow::addControl(int index, const ControlSpec& spec) {
     TDlgForm* form = form_;
-    QWidget* widget = nullptr;
-    auto report = [form, index](auto call) {
-        if (platform::DialogWindowEvents* events = form->events()) call(*events, index);
-    };
-    bool sorted = false;
-    switch (spec.kind) {
-        case DialogControlKind::kText: {
-            auto* l = new QLabel(Q(spec.text), form);
-            if (spec.whiteText) SetTextColour(l, Qt::white);
-            widget = l;
-            break;
-        }
-        case DialogControlKind::kStatus: {
-            auto* l = new QLabel(Q(spec.text), form);
-            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            l->setObjectName(Q(spec.name));
-            form->setStatusBar(l);
-            l->show();
-            return std::make_unique<QtControl>(spec.kind, l);
-        }
-        case DialogControlKind::kPicture: {
-            auto* p = new PictureLabel(form);
-            p->setScaledContents(spec.stretch);
-            p->reportsClicks = spec.reportsClicks;
-            QObject::connect(p, &PictureLabel::pressed, form,
-                             [report](Qt::MouseButton b, QPoint at) {
-                                 const platform::MouseButton which =
-                                     b == Qt::RightButton    ? platform::MouseButton::kRight
-                                     : b == Qt::MiddleButton ? platform::MouseButton::kMiddle
-                                                             : platform::MouseButton::kLeft;
-                                 report([&](platform::DialogWindowEvents& e, int i) {
-                                     e.pictureClicked(i, which, at.x(), at.y());
-                                 });
-                             });
-            widget = p;
-            break;
-        }
-        case DialogControlKind::kButton: {
-            auto* b = new QPushButton(Q(spec.text), form);
-            b->setAutoDefault(false);
-            b->setDefault(spec.isDefault);
-            QObject::connect(b, &QPushButton::clicked, form, [report] {
-                report([](platform::DialogWindowEvents& e, int i) { e.buttonClicked(i); });
-            });
-            widget = b;
-            break;
-        }
-        case DialogControlKind::kEdit: {
-            auto* e = new QLineEdit(Q(spec.text), form);
-            if (spec.buttonFace) SetBaseToButtonFace(e);
-            widget = e;
-            break;
-        }
-        case DialogControlKind::kCheck: {
-            auto* c = new QCheckBox(Q(spec.text), form);
-            if (spec.whiteText) SetTextColour(c, Qt::white);
-            widget = c;
-            break;
-        }
-        case DialogControlKind::kList: {
-            auto* l = new QListWidget(form);
-            // One line of text each: the view lays out thousands of items without measuring
-            // each of them.
-            l->setUniformItemSizes(true);
-            if (spec.buttonFace) SetBaseToButtonFace(l);
-            sorted = spec.sorted;
-            widget = l;
-            break;
-        }
-    }
+    if (spec.kind == DialogControlKind::kStatus) return MakeStatusBar(spec, form);
+    QWidget* widget = MakeWidget(spec, form, EventReport{form, index});
     widget->setObjectName(Q(spec.name));
     const ControlRect& r = spec.rect;
     widget->setGeometry(r.left, r.top, std::max(r.width, 0), std::max(r.height, 0));
     auto control = std::make_unique<QtControl>(spec.kind, widget);
     control->autoSize_ = spec.autoSize;
     if (auto* l = qobject_cast<QListWidget*>(widget))
-        control->list_ = std::make_unique<BatchedList>(l, sorted);
+        control->list_ = std::make_unique<BatchedList>(l, spec.sorted);
     if (spec.kind == DialogControlKind::kCheck) control->setCheckState(spec.checkState);
     if (spec.autoSize && spec.kind == DialogControlKind::kText) widget->adjustSize();
     widget->show();

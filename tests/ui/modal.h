@@ -20,7 +20,8 @@ namespace brenvik::uitest {
 // returns instead of hanging until the test's time-out.
 template <class W>
 void OnModal(std::function<void(W*)> action, int giveUpMs = 10000) {
-    auto* poll = new QTimer;
+    // Owned by the application, so that a poll still waiting when the program ends goes with it.
+    auto* poll = new QTimer(QCoreApplication::instance());
     auto deadline = std::make_shared<QDeadlineTimer>(giveUpMs);
     const QByteArray armedIn = QTest::currentTestFunction();
     QObject::connect(poll, &QTimer::timeout, [poll, deadline, action, armedIn] {

@@ -17,7 +17,8 @@ namespace {
 // Every heading line of every page, without its leading "#"s and blank.
 std::vector<std::string> DocHeadings() {
     std::vector<std::string> headings;
-    for (const auto& entry : std::filesystem::directory_iterator(BRENVIK_SOURCE_DIR "/docs")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(BRENVIK_SOURCE_DIR) + "/docs")) {
         if (entry.path().extension() != ".md") continue;
         std::ifstream in(entry.path());
         std::string line;

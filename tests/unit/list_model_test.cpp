@@ -1,6 +1,7 @@
 // The chunked numbered list against the plainest list that could do its work: a vector of texts,
-// searched and shifted one item at a time. Thousands of random operations, with lists long enough
-// to span many chunks, runs of deletions that empty chunks, and bulk adds that rebuild them.
+// searched by halves (sorted) or one item at a time, and shifted. Thousands of random operations,
+// with lists long enough to span many chunks, runs of deletions that empty chunks, and bulk adds
+// that rebuild them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,9 +36,12 @@ class ModelList {
             items_.push_back(t);
             return;
         }
-        auto at = items_.begin();
-        while (at != items_.end() && CompareListTexts(&TheCollation(), *at, t) < 0)
-            ++at;
+        // The first item not before t: each comparison works out the texts' sort keys, so a
+        // search item by item would take most of the test's time.
+        const auto at =
+            std::lower_bound(items_.begin(), items_.end(), t, [](const auto& a, const auto& b) {
+                return CompareListTexts(&TheCollation(), a, b) < 0;
+            });
         if (at != items_.end() && CompareListTexts(&TheCollation(), *at, t) == 0) return;
         items_.insert(at, t);
     }
@@ -47,6 +51,14 @@ class ModelList {
         return true;
     }
     void erase(std::size_t index) { items_.erase(items_.begin() + static_cast<long>(index)); }
+    // What erase(index) does run times, the index moved to the last item whenever it is past
+    // it: the run from index on, and, if it is longer than what follows, the items before.
+    void eraseRun(std::size_t index, std::size_t run) {
+        run = std::min(run, items_.size());
+        const std::size_t from = std::min(index, items_.size() - run);
+        items_.erase(items_.begin() + static_cast<long>(from),
+                     items_.begin() + static_cast<long>(from + run));
+    }
     void clear() { items_.clear(); }
 
     int findContaining(int from, const std::u32string& needle) const {
@@ -122,7 +134,10 @@ void RunAgainstModel(bool sorted, unsigned seed) {
         // Phases: grow past several chunks, then mixed work, then shrink in runs.
         const int phase = (op / 2000) % 3;
         const unsigned dice = gen.below(100);
-        SCOPED_TRACE(testing::Message() << "sorted " << sorted << " op " << op << " count " << n);
+        // Where the run is, for a failure's message (made only when an assertion fails).
+        const auto where = [&] {
+            return testing::Message() << "sorted " << sorted << " op " << op << " count " << n;
+        };
         if (n == 0 || (phase == 0 && dice < 80) || (phase == 1 && dice < 35)) {
             const std::u32string t = gen.text();
             list.add(t);
@@ -130,7 +145,7 @@ void RunAgainstModel(bool sorted, unsigned seed) {
         } else if (dice < 45) {
             const std::size_t i = index(n);
             const std::u32string t = gen.text();
-            ASSERT_EQ(list.put(static_cast<int>(i), t), model.put(i, t));
+            ASSERT_EQ(list.put(static_cast<int>(i), t), model.put(i, t)) << where();
         } else if (dice < 50) {
             // A bulk add, long enough to be merged, with texts equal to items and to each other.
             std::vector<std::u32string> fresh;
@@ -145,30 +160,32 @@ void RunAgainstModel(bool sorted, unsigned seed) {
             const std::u32string needle = gen.needle(model.items());
             const int from = static_cast<int>(gen.below(n + 20)) - 10;
             ASSERT_EQ(list.findContaining(from, needle), model.findContaining(from, needle))
-                << "from " << from;
+                << where() << " from " << from;
         } else if (dice < 99 || phase != 2) {
             // Deletions: anywhere, at the end, or a run at one place (which empties chunks).
             const unsigned how = gen.below(3);
-            std::size_t i = how == 0 ? index(n) : how == 1 ? n - 1 : index(n);
+            const std::size_t i0 = how == 0 ? index(n) : how == 1 ? n - 1 : index(n);
+            std::size_t i = i0;
             const unsigned run = how == 2 ? 1 + gen.below(phase == 2 ? 600 : 40) : 1;
-            for (unsigned k = 0; k < run && !model.items().empty(); ++k) {
-                i = std::min(i, model.items().size() - 1);
+            for (unsigned k = 0; k < run && list.count() > 0; ++k) {
+                i = std::min(i, static_cast<std::size_t>(list.count()) - 1);
                 list.erase(static_cast<int>(i));
-                model.erase(i);
             }
+            model.eraseRun(i0, run);
         } else {
             list.clear();
             model.clear();
         }
-        ASSERT_EQ(list.count(), static_cast<int>(model.items().size()));
+        ASSERT_EQ(list.count(), static_cast<int>(model.items().size())) << where();
         // A read at a random place after every change, so that the cached chunk is tried at
         // places it no longer holds.
         if (!model.items().empty()) {
             const std::size_t i = index(model.items().size());
-            ASSERT_EQ(std::u32string(list.item(static_cast<int>(i))), model.items()[i]) << i;
+            ASSERT_EQ(std::u32string(list.item(static_cast<int>(i))), model.items()[i])
+                << where() << " item " << i;
         }
         if (op % 250 == 0) {
-            ASSERT_EQ(Items(list), model.items());
+            ASSERT_EQ(Items(list), model.items()) << where();
         }
     }
     EXPECT_EQ(Items(list), model.items());

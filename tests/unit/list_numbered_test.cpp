@@ -153,16 +153,17 @@ TEST(NumberedList, LongSortedListsHoldTheirTextsInOrderWithoutEqualOnes) {
         texts.push_back(t);
         list.add(t);
     }
-    std::vector<std::u32string> expected;
-    for (const std::u32string& t : texts) {
-        bool seen = false;
-        for (const std::u32string& e : expected)
-            seen = seen || CompareListTexts(&TheCollation(), e, t) == 0;
-        if (!seen) expected.push_back(t);
-    }
+    // In order, and of texts that compare equal the one added first: a stable sort keeps equal
+    // texts in the order they came, and unique keeps the first of each run.
+    std::vector<std::u32string> expected = texts;
     std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
         return CompareListTexts(&TheCollation(), a, b) < 0;
     });
+    expected.erase(std::unique(expected.begin(), expected.end(),
+                               [](const auto& a, const auto& b) {
+                                   return CompareListTexts(&TheCollation(), a, b) == 0;
+                               }),
+                   expected.end());
     EXPECT_EQ(Items(list), expected);
 }
 

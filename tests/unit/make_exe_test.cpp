@@ -52,7 +52,7 @@ TEST(LauncherName, IsTheScriptsFileNameUpToItsFirstDot) {
 
 TEST(LauncherImage, IsTheBuiltLauncherWithTheProgramsIconInItsSlot) {
     EXPECT_EQ(ImageText(), ReadFile(VLRUN_PATH));
-    const std::string ownIcon = ReadFile(BRENVIK_SOURCE_DIR "/data/brenvik.ico");
+    const std::string ownIcon = ReadFile(std::string(BRENVIK_SOURCE_DIR) + "/data/brenvik.ico");
     ASSERT_EQ(ownIcon.size(), kIconFileSize);
     const std::vector<unsigned char> fromSlot = IconFileBytes(SlotIcon(LauncherImage()));
     EXPECT_EQ(std::string(fromSlot.begin(), fromSlot.end()), ownIcon);

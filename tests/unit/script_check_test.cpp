@@ -259,7 +259,8 @@ TEST(ScriptCheckAgainstARun, ErrorsAreTheOnesARunReports) {
 // pitfall") show a mistake on purpose and are listed apart.
 std::vector<std::pair<std::string, std::string>> ReferenceExamples(bool pitfalls) {
     std::vector<std::pair<std::string, std::string>> examples;
-    for (const auto& entry : std::filesystem::directory_iterator(BRENVIK_SOURCE_DIR "/docs")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(BRENVIK_SOURCE_DIR) + "/docs")) {
         if (entry.path().extension() != ".md") continue;
         std::istringstream page(brenvik::testing::ReadFile(entry.path()));
         std::string line;
@@ -292,8 +293,8 @@ TEST(ScriptCheckNoise, TheReferenceExamplesGiveNoFindings) {
 
 TEST(ScriptCheckNoise, TheSampleScriptsGiveNoFindings) {
     int checked = 0;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(BRENVIK_SOURCE_DIR "/examples")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::string(BRENVIK_SOURCE_DIR) + "/examples")) {
         if (entry.path().extension() != ".vlt") continue;
         ++checked;
         EXPECT_EQ(Findings(brenvik::testing::ReadFile(entry.path())), std::vector<std::string>{})
@@ -330,7 +331,7 @@ const std::map<std::string, const char*> kEdgeScripts = {
 TEST(ScriptCheckNoise, ScriptTestsThatRunCleanlyGiveNoFindings) {
     int checked = 0;
     for (const auto& entry :
-         std::filesystem::directory_iterator(BRENVIK_SOURCE_DIR "/tests/scripts")) {
+         std::filesystem::directory_iterator(std::string(BRENVIK_SOURCE_DIR) + "/tests/scripts")) {
         if (entry.path().extension() != ".vlt") continue;
         const std::string script = brenvik::testing::ReadFile(entry.path());
         if (script.find("REM expect error") != std::string::npos) continue;

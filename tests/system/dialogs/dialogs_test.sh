@@ -167,7 +167,7 @@ DIALOG CLOSE'
     # comes once the script has taken the first event (an event not yet taken is replaced by
     # a newer one).
     xdotool mousemove --window "$id" 152 256 click 1
-    wait_for grep -q '^OKBUTTON' first || fail "the click on OK gave no event: $(cat first 2>/dev/null)"
+    wait_for grep -qs '^OKBUTTON' first || fail "the click on OK gave no event: $(cat first 2>/dev/null)"
     xdotool mousemove --window "$id" 248 256 click 1
     finished
     expect_result "OKBUTTON

@@ -65,6 +65,7 @@ class Checker {
         }
         checkStructure();
         reportUnsetVariables();
+        reportVariablesReadBeforeSet();
         std::stable_sort(out_.begin(), out_.end(), [](const Diagnostic& a, const Diagnostic& b) {
             return a.line != b.line ? a.line < b.line : a.column < b.column;
         });
@@ -108,7 +109,10 @@ class Checker {
             }
             if (isComment(i)) continue;
             const DecodedLine d = engine::DecodeLine(AsText(l));
-            if (d.kind == DecodedLine::Kind::kAssignment && d.id != 0) assigned_[d.id] = true;
+            if (d.kind == DecodedLine::Kind::kAssignment && d.id != 0) {
+                assigned_[d.id] = true;
+                assignments_.push_back({d.id, i});
+            }
         }
     }
 
@@ -336,7 +340,10 @@ class Checker {
             add(i, p, Severity::kWarning, 0, message);
             return true;
         }
-        if (slot >= 10 && firstRead_.count(slot) == 0) firstRead_[slot] = {i, p};
+        if (slot >= 10) {
+            if (firstRead_.count(slot) == 0) firstRead_[slot] = {i, p};
+            reads_.push_back({slot, i, p});
+        }
         return true;
     }
 
@@ -390,7 +397,10 @@ class Checker {
             }
         }
         // The arguments: each ends at the first "," or ")" outside quotes and nested calls.
+        int written = 0;
         while (true) {
+            if (++written == functions::kFunctionArguments[number] + 1 && known && evaluated)
+                tooManyArguments(i, l, name, number, p);
             ++p;  // past "(" or ","
             while (p < len && l[static_cast<std::size_t>(p)] == engine::kBlank)
                 ++p;
@@ -421,6 +431,30 @@ class Checker {
             }
             if (l[static_cast<std::size_t>(p)] == U')') return p;
         }
+    }
+
+    // @SUCC(1,2): the handler reads its arguments and the call ends there; the comma after the
+    // last one goes with it and the rest ("2)") stays in the line as text.
+    void tooManyArguments(int i, std::u32string_view l, std::u32string_view name, int number,
+                          int comma) {
+        const int args = functions::kFunctionArguments[number];
+        const std::string fn(functions::FunctionName(number));
+        int end = comma + 1;
+        int depth = 0;
+        while (end < static_cast<int>(l.size()) &&
+               (depth > 0 || l[static_cast<std::size_t>(end)] != U')')) {
+            if (l[static_cast<std::size_t>(end)] == U'(') ++depth;
+            if (l[static_cast<std::size_t>(end)] == U')') --depth;
+            ++end;
+        }
+        const std::string rest = Utf8(
+            l.substr(static_cast<std::size_t>(comma + 1), static_cast<std::size_t>(end - comma)));
+        // Built piece by piece: GCC 12 sees a false overlap in "@" + a temporary string.
+        std::string message(1, '@');
+        message += Utf8(name);
+        message += " takes " + std::to_string(args) + (args == 1 ? " argument" : " arguments");
+        message += "; the rest, '" + rest + "', is not read and stays in the line as text";
+        add(i, comma, Severity::kWarning, 0, std::move(message), "fn_" + fn);
     }
 
     static std::u32string WordAround(std::u32string_view l, int p) {
@@ -607,11 +641,103 @@ class Checker {
         }
     }
 
+    // The lines a run can go on to after line i, counting every way a line can be left: the
+    // next line (always: a skipped IF block or a jump only takes paths away), the label of a
+    // GOTO or GOSUB, the line after every GOSUB from an EXIT, the REPEAT from its UNTIL. False
+    // when a jump's label is computed: then any line may follow any.
+    bool successors(std::vector<std::vector<int>>& next) const {
+        const int n = static_cast<int>(raw_.size());
+        next.assign(static_cast<std::size_t>(n), {});
+        std::vector<int> gosubs, exits, repeats;
+        for (int i = 0; i < n; ++i) {
+            if (i + 1 < n) next[static_cast<std::size_t>(i)].push_back(i + 1);
+            if (isComment(i) || continuation_.count(i) != 0) continue;
+            const std::u32string_view l = line(i);
+            const DecodedLine d = engine::DecodeLine(AsText(l));
+            if (d.kind != DecodedLine::Kind::kCommand) continue;
+            const auto c = static_cast<Command>(d.id);
+            if (c == Command::kGoto || c == Command::kGosub) {
+                const int start = d.scanPos - 1;
+                std::u32string_view target = l.substr(std::min<std::size_t>(start, l.size()));
+                const std::size_t comma = target.find(U',');
+                if (comma != std::u32string_view::npos) target = target.substr(0, comma);
+                const std::u32string label = Upper(engine::TrimBlanks(target));
+                if (label.find_first_of(U"%@\"") != std::u32string::npos) return false;
+                const auto it = labels_.find(label);
+                if (it != labels_.end()) next[static_cast<std::size_t>(i)].push_back(it->second);
+                if (c == Command::kGosub) gosubs.push_back(i);
+            } else if (c == Command::kExit) {
+                exits.push_back(i);
+            } else if (c == Command::kRepeat) {
+                repeats.push_back(i);
+            } else if (c == Command::kUntil && !repeats.empty()) {
+                next[static_cast<std::size_t>(i)].push_back(repeats.back());
+                repeats.pop_back();
+            }
+        }
+        for (int e : exits)
+            for (int g : gosubs)
+                if (g + 1 < n) next[static_cast<std::size_t>(e)].push_back(g + 1);
+        return true;
+    }
+
+    // %A read on a line that no run reaches after a line that sets %A: it is empty there. Only
+    // the first such read of each variable is reported.
+    void reportVariablesReadBeforeSet() {
+        if (reads_.empty() || assignments_.empty()) return;
+        std::vector<std::vector<int>> next;
+        if (!successors(next)) return;
+        const std::size_t n = raw_.size();
+        std::array<bool, engine::kVarCount + 1> reported{};
+        std::unordered_map<int, std::vector<bool>> reached;  // by slot: lines after a setting
+        for (const Read& r : reads_) {
+            if (reported[static_cast<std::size_t>(r.slot)] ||
+                !assigned_[static_cast<std::size_t>(r.slot)])
+                continue;
+            auto [it, fresh] = reached.try_emplace(r.slot);
+            std::vector<bool>& after = it->second;
+            if (fresh) {
+                after.assign(n, false);
+                std::vector<int> todo;
+                for (const auto& [slot, at] : assignments_)
+                    if (slot == r.slot) todo.push_back(at);
+                while (!todo.empty()) {
+                    const int at = todo.back();
+                    todo.pop_back();
+                    for (int to : next[static_cast<std::size_t>(at)]) {
+                        if (after[static_cast<std::size_t>(to)]) continue;
+                        after[static_cast<std::size_t>(to)] = true;
+                        todo.push_back(to);
+                    }
+                }
+            }
+            if (after[static_cast<std::size_t>(r.line)]) continue;
+            reported[static_cast<std::size_t>(r.slot)] = true;
+            int first = static_cast<int>(n);
+            for (const auto& [slot, at] : assignments_)
+                if (slot == r.slot) first = std::min(first, at);
+            const char32_t name = U'A' + static_cast<char32_t>(r.slot - 10);
+            add(r.line, r.column, Severity::kWarning, 0,
+                VariableName(name) +
+                    " is read before any line sets it, so it is empty here (line " +
+                    std::to_string(first + 1) + " is the first to set it)",
+                "Error_Messages");
+        }
+    }
+
+    struct Read {
+        int slot;
+        int line;
+        int column;
+    };
+
     const std::vector<std::u32string>& raw_;
     std::vector<Diagnostic> out_;
     std::unordered_map<std::u32string, int> labels_;
     std::array<bool, engine::kVarCount + 1> assigned_{};
     std::unordered_map<int, std::pair<int, int>> firstRead_;
+    std::vector<Read> reads_;                       // every evaluated read of %A..%Z, in order
+    std::vector<std::pair<int, int>> assignments_;  // (slot, line) of every assignment
     std::unordered_map<int, bool> continuation_;
 };
 

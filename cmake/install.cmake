@@ -57,11 +57,13 @@ add_custom_command(OUTPUT ${changelog}
     DEPENDS ${BRENVIK_DATA}/changelog)
 add_custom_target(brenvik_compressed ALL DEPENDS ${compressed} ${changelog})
 install(FILES ${changelog} ${BRENVIK_DATA}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${BRENVIK_DATA}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME brenvik)
 
 # The Debian package.
 set(CPACK_PACKAGE_NAME brenvik)
-set(CPACK_PACKAGE_VENDOR "Brenvik developers")
-set(CPACK_PACKAGE_CONTACT "Brenvik developers <brenvik@example.org>")
+set(CPACK_PACKAGE_VENDOR "The Brenvik developers")
+set(CPACK_PACKAGE_CONTACT "The Brenvik developers <brenvik@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop automation with a small script language")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Brenvik is a desktop automation tool: a small line-oriented script
@@ -78,8 +80,12 @@ of its own.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# RUN opens documents and addresses through xdg-open; BEEP and PLAY of the event sounds play the
+# freedesktop sound theme.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, sound-theme-freedesktop")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 include(CPack)

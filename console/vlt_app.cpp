@@ -2,10 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <signal.h>
 #include <unistd.h>
@@ -15,6 +12,7 @@
 #include "console/clipboard_keeper.h"
 #include "console/desktop_drivers.h"
 #include "console/error_explanation.h"
+#include "console/script_file.h"
 #include "console/terminal_run_view.h"
 #include "console/vlt_services.h"
 #include "desktop/install.h"
@@ -42,27 +40,6 @@ constexpr const char* kUsage =
     "  --version  show the version\n"
     "The language reference: Help > Contents in veltra, or the pages of docs/ (README.md).\n";
 
-bool ReadFile(const std::string& path, std::string& bytes, std::string& why) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        why = std::strerror(EISDIR);
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bytes = buf.str();
-    return true;
-}
-
 // The options that do something other than run a script: the exit status, or nothing when args
 // name a script to run.
 std::optional<int> RunOption(const std::vector<std::string>& args, std::FILE* in, std::FILE* out,
@@ -76,7 +53,8 @@ std::optional<int> RunOption(const std::vector<std::string>& args, std::FILE* in
         return 0;
     }
     if (args[0] == "--check") {
-        return RunCheck(std::vector<std::string>(args.begin() + 1, args.end()), ReadFile, out, err);
+        return RunCheck(std::vector<std::string>(args.begin() + 1, args.end()), ReadScriptFile, out,
+                        err);
     }
     if (args[0] == kServeClipboardOption) return ServeClipboard(in, out);
     if (args[0] == "--version") {
@@ -157,7 +135,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     }
     std::string bytes;
     std::string why;
-    if (!ReadFile(words[0], bytes, why)) {
+    if (!ReadScriptFile(words[0], bytes, why)) {
         std::fprintf(err, "vlt: cannot read script '%s': %s\n", words[0].c_str(), why.c_str());
         return kExitNoInput;
     }

@@ -72,7 +72,10 @@ bool WritePrivateProfileString(platform::FileSystem& fs, std::string_view sectio
         bytes = IniWrite(AsUtf8(std::move(bytes)), section, key, value);
         return true;
     });
-    return written || fail("the file cannot be read or written");
+    if (written) return true;
+    return fail(fs.lastWriteFailure() == platform::WriteFailure::kDiskFull
+                    ? "the disk is full"
+                    : "the file cannot be read or written");
 }
 
 }  // namespace brenvik::engine

@@ -51,8 +51,12 @@ std::string AsUtf8(std::string bytes) {
     return EncodeUtf8(DecodeWindows1252(bytes));
 }
 
+std::u32string DecodeName(std::string_view bytes) {
+    return platform::utf8::DecodeEscaping(bytes);
+}
+
 Text TextFromUtf8(std::string_view bytes) {
-    return Text(DecodeExternal(bytes));
+    return Text(DecodeName(bytes));
 }
 
 }  // namespace brenvik::engine

@@ -24,8 +24,8 @@ struct Line {
 
 constexpr Line kLines[] = {
 #define NAMES(text) {true, text, nullptr, false},
-#define FUNCTION(name, handler, kind) {false, name, handler, Kind::k##kind == Kind::kPure},
-#define INSTALLED(name) {false, name, nullptr, false},
+#define FUNCTION(name, handler, kind, args) {false, name, handler, Kind::k##kind == Kind::kPure},
+#define INSTALLED(name, args) {false, name, nullptr, false},
 #include "functions/catalogue.def"
 #undef INSTALLED
 #undef FUNCTION

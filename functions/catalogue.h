@@ -9,8 +9,8 @@ namespace brenvik::functions {
 // The names in full, in the order of the rows: a function's number is its place here.
 inline constexpr std::string_view kFunctionNames[] = {
 #define NAMES(text)
-#define FUNCTION(name, handler, kind) name,
-#define INSTALLED(name) name,
+#define FUNCTION(name, handler, kind, args) name,
+#define INSTALLED(name, args) name,
 #include "functions/catalogue.def"
 #undef INSTALLED
 #undef FUNCTION
@@ -18,6 +18,18 @@ inline constexpr std::string_view kFunctionNames[] = {
 };
 
 inline constexpr int kFunctionCount = static_cast<int>(std::size(kFunctionNames));
+
+// How many arguments each function reads, in the order of the rows.
+inline constexpr int kFunctionArguments[] = {
+#define NAMES(text)
+#define FUNCTION(name, handler, kind, args) args,
+#define INSTALLED(name, args) args,
+#include "functions/catalogue.def"
+#undef INSTALLED
+#undef FUNCTION
+#undef NAMES
+};
+static_assert(std::size(kFunctionArguments) == std::size(kFunctionNames));
 
 // The number of the function named name in full ("COUNT"), for a layer that installs its
 // handler: a name that is not in the catalogue does not compile.

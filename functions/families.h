@@ -9,8 +9,8 @@ namespace brenvik::functions {
 // The handlers that the FUNCTION rows of catalogue.def name, one file or family each under
 // functions/.
 #define NAMES(text)
-#define FUNCTION(name, handler, kind) Text handler(Engine& e);
-#define INSTALLED(name)
+#define FUNCTION(name, handler, kind, args) Text handler(Engine& e);
+#define INSTALLED(name, args)
 #include "functions/catalogue.def"
 #undef INSTALLED
 #undef FUNCTION

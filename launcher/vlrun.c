@@ -80,7 +80,9 @@ static void change_to_script(const char* path, const char* base) {
     if (n >= sizeof directory) return;
     memcpy(directory, path, n);
     directory[n] = '\0';
-    if (holds_script(directory, base)) (void)chdir(directory);
+    /* A directory that cannot be entered leaves the current one: veltra then reports the
+     * script it cannot find. */
+    if (holds_script(directory, base) && chdir(directory) != 0) return;
 }
 
 int main(int argc, char** argv) {

@@ -19,6 +19,13 @@ struct FileInfo {
     std::int64_t modifiedUnixSeconds = 0;
 };
 
+// Why a write failed.
+enum class WriteFailure : std::uint8_t {
+    kNone,      // it did not fail
+    kDiskFull,  // the file system had no room for the new version (the old file is whole)
+    kOther,
+};
+
 struct DirectoryEntry {
     std::string name;  // the name alone, without its directory
     FileInfo info;
@@ -32,7 +39,8 @@ class FileSystem {
     virtual bool setCurrentDirectory(const std::string& path) = 0;
     // Creates one directory; false when it exists already or its parent is missing.
     virtual bool makeDirectory(const std::string& path) = 0;
-    // Deletes one file (not a directory).
+    // Deletes one file (not a directory). A file its owner may not write (the R attribute) is
+    // refused and kept, whoever runs the program; a symbolic link is deleted itself.
     virtual bool removeFile(const std::string& path) = 0;
     // What path names, following symbolic links; false when nothing is there.
     virtual bool stat(const std::string& path, FileInfo& info) = 0;
@@ -47,8 +55,9 @@ class FileSystem {
                               const std::function<bool(std::string_view)>& block) = 0;
     // Writes a new version of the file that keeps the old one's identity: its mode, owner and
     // group, and its hard links. Afterwards the file is either the old one or the new one, never
-    // a part (a file with several links, or in a directory where no temporary file can be made,
-    // is written in place instead). A file its owner may not write (the R attribute) is refused
+    // a part, also on a full disk (a file with several links, or in a directory where no
+    // temporary file can be made, is written in place, once room for the new bytes is
+    // reserved). A file its owner may not write (the R attribute) is refused
     // and stays as it was, whoever runs the program.
     virtual bool writeFile(const std::string& path, std::string_view bytes) = 0;
     // Reads the file (no bytes when it does not exist yet), lets edit change the bytes, and
@@ -64,6 +73,8 @@ class FileSystem {
     // and fails. A damaged SZDD source (fewer or more bytes than its header declares) fails.
     virtual bool copyExpanding(const std::string& from, const std::string& to,
                                const std::function<bool()>& stopped) = 0;
+    // Why the last writeFile, updateFile or copyExpanding failed (kNone after one that worked).
+    virtual WriteFailure lastWriteFailure() const { return WriteFailure::kOther; }
     // The directory of the settings files; it need not exist yet.
     virtual std::string settingsDirectory() = 0;
     // Makes the settings directory and its missing parents, readable by the user alone.

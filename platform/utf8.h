@@ -69,8 +69,22 @@ inline bool Decode(std::string_view bytes, std::u32string& out) {
     return true;
 }
 
-// Appends the UTF-8 bytes of c; a surrogate or a value above U+10FFFF becomes U+FFFD.
+// A byte of a name that is not UTF-8 (0x80..0xFF) kept as a character: U+DC80..U+DCFF, lone
+// low surrogates that no well-formed UTF-8 yields, as Python's "surrogateescape" does. Append
+// writes the byte back, so that such a name goes out as it came in.
+constexpr char32_t kEscapedByteBase = 0xDC00;
+
+inline bool IsEscapedByte(char32_t c) {
+    return c >= kEscapedByteBase + 0x80 && c <= kEscapedByteBase + 0xFF;
+}
+
+// Appends the UTF-8 bytes of c; an escaped byte (U+DC80..U+DCFF) is the byte itself; any other
+// surrogate, and a value above U+10FFFF, becomes U+FFFD.
 inline void Append(std::string& out, char32_t c) {
+    if (IsEscapedByte(c)) {
+        out.push_back(static_cast<char>(c - kEscapedByteBase));
+        return;
+    }
     if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
@@ -87,6 +101,25 @@ inline void Append(std::string& out, char32_t c) {
         out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
+}
+
+// The characters of bytes, each well-formed sequence as its character and every other byte as
+// an escaped byte (see kEscapedByteBase): Encode gives the same bytes back.
+inline std::u32string DecodeEscaping(std::string_view bytes) {
+    std::u32string out;
+    out.reserve(bytes.size());
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const int n = DecodeOne(bytes, i, cp);
+        if (n == 0) {
+            out.push_back(kEscapedByteBase + static_cast<unsigned char>(bytes[i]));
+            ++i;
+        } else {
+            out.push_back(cp);
+            i += static_cast<std::size_t>(n);
+        }
+    }
+    return out;
 }
 
 // The UTF-8 bytes of the characters.

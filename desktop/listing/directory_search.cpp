@@ -68,7 +68,7 @@ void SearchDirectory(platform::FileSystem& fs, std::string_view pattern, unsigne
     std::string host = ".";
     if (!dir.empty() && !engine::ExistingOrHostPath(fs, dir, host)) return;
 
-    const std::u32string name = engine::DecodeExternal(namePart);
+    const std::u32string name = engine::DecodeName(namePart);
     std::vector<platform::DirectoryEntry> entries;
     if (!HasWildcards(name)) {
         platform::DirectoryEntry exact{std::string(namePart), {}};
@@ -84,7 +84,7 @@ void SearchDirectory(platform::FileSystem& fs, std::string_view pattern, unsigne
     for (const platform::DirectoryEntry& entry : entries) {
         const unsigned attributes = DosAttributes(entry.name, entry.info);
         if (!SearchReports(mask, attributes)) continue;
-        if (!everything && !WildcardMatch(name, engine::DecodeExternal(entry.name))) continue;
+        if (!everything && !WildcardMatch(name, engine::DecodeName(entry.name))) continue;
         if (!visit(entry, attributes)) return;
     }
 }

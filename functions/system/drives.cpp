@@ -50,7 +50,7 @@ Text DrivePath(char32_t letter, const std::string& rest) {
     Text t;
     t.push_back(letter);
     t.append(U":\\");
-    std::u32string chars = engine::DecodeExternal(rest);
+    std::u32string chars = engine::DecodeName(rest);
     for (char32_t& c : chars) {
         if (c == U'/') c = U'\\';
     }

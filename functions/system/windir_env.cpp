@@ -38,7 +38,7 @@ Text FnEnv(Engine& e) {
     }
     const std::size_t n = static_cast<std::size_t>(name.size());
     for (const std::string& entry : e.platform.systemInfo->environment()) {
-        const std::u32string chars = engine::DecodeExternal(entry);
+        const std::u32string chars = engine::DecodeName(entry);
         if (chars.size() <= n || chars[n] != U'=') continue;
         bool same = true;
         for (std::size_t i = 0; i < n && same; ++i) {

@@ -73,7 +73,11 @@ class FakeFileSystem final : public FileSystem {
         return true;
     }
     bool removeFile(const std::string& path) override {
-        return !path.empty() && files_.erase(absolute(path)) != 0;
+        if (path.empty()) return false;
+        auto it = files_.find(absolute(path));
+        if (it == files_.end() || !it->second.ownerMayWrite) return false;
+        files_.erase(it);
+        return true;
     }
     bool stat(const std::string& path, FileInfo& info) override {
         if (path.empty()) return false;

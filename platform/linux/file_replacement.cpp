@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <random>
 
 #include "platform/linux/directories.h"
@@ -112,6 +114,10 @@ FileReplacement::FileReplacement(const std::string& path, Options options)
             fail();
             ::close(fd_);
             fd_ = -1;
+        } else if (!openStaging(DirectoryOf(target_))) {
+            std::error_code ec;
+            const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+            if (!ec) openStaging(tmp.string());
         }
         return;
     }
@@ -130,14 +136,26 @@ FileReplacement::FileReplacement(const std::string& path, Options options)
     }
 }
 
-bool FileReplacement::fail() {
-    error_ = errno != 0 ? errno : EIO;
+bool FileReplacement::failed(int error) {
+    if (error_ == 0) error_ = error;
     return false;
+}
+
+bool FileReplacement::fail() {
+    return failed(errno != 0 ? errno : EIO);
 }
 
 FileReplacement::~FileReplacement() {
     if (fd_ >= 0) ::close(fd_);
+    if (staging_ >= 0) ::close(staging_);
     if (!named_.empty()) ::unlink(named_.c_str());
+}
+
+// An unnamed file in dir for the bytes of a write in place; none (memory then) where dir has
+// no room or no unnamed files.
+bool FileReplacement::openStaging(const std::string& dir) {
+    staging_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    return staging_ >= 0;
 }
 
 bool FileReplacement::openTemporary(const std::string& dir, bool unnamed) {
@@ -162,18 +180,52 @@ bool FileReplacement::openTemporary(const std::string& dir, bool unnamed) {
     return false;
 }
 
+// Bytes of a write in place, to the staging file; when that has no room (the disk the file is
+// on may well be full), what it holds moves to memory and the rest follows there.
+bool FileReplacement::stage(const char* data, std::size_t size) {
+    const std::size_t wanted = size;
+    while (size > 0) {
+        const ssize_t n = ::write(staging_, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    if (size > 0) {
+        const std::uint64_t staged = written_ + (wanted - size);
+        pending_.resize(static_cast<std::size_t>(staged));
+        for (std::size_t at = 0; at < pending_.size();) {
+            const ssize_t n = ::pread(staging_, pending_.data() + at, pending_.size() - at,
+                                      static_cast<off_t>(at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return failed(n < 0 ? errno : EIO);
+            at += static_cast<std::size_t>(n);
+        }
+        ::close(staging_);
+        staging_ = -1;
+        pending_.append(data, size);
+    }
+    written_ += wanted;
+    return true;
+}
+
 bool FileReplacement::write(const char* data, std::size_t size) {
-    if (fd_ < 0) return false;
+    if (fd_ < 0 || error_ != 0) return false;
+    if (inPlace_) {
+        if (staging_ >= 0) return stage(data, size);
+        pending_.append(data, size);
+        written_ += size;
+        return true;
+    }
     if (!WriteAll(fd_, data, size)) return fail();
     written_ += size;
     return true;
 }
 
 bool FileReplacement::commit() {
-    if (fd_ < 0) return false;
+    if (fd_ < 0 || error_ != 0) return false;
     if (inPlace_) {
-        const bool ok = ::ftruncate(fd_, static_cast<off_t>(written_)) == 0 && ::fsync(fd_) == 0;
-        if (!ok) fail();
+        const bool ok = commitInPlace();
         ::close(fd_);
         fd_ = -1;
         return ok;
@@ -195,6 +247,48 @@ bool FileReplacement::commit() {
     ::close(fd_);
     fd_ = -1;
     SyncDirectory(DirectoryOf(target_));
+    return true;
+}
+
+// Puts the waiting bytes into the file itself: room for all of them first, so that a full disk
+// stops the write while the old bytes are still whole; then the copy, the cut to the new length
+// and fsync.
+bool FileReplacement::commitInPlace() {
+    const auto size = static_cast<off_t>(written_);
+    if (size > 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, size) != 0) {
+        if (errno != EOPNOTSUPP && errno != ENOSYS) return failed(errno);
+        // Without fallocate: the free room of the file system against what the file grows by.
+        struct stat st {};
+        struct statvfs fs {};
+        if (::fstat(fd_, &st) != 0 || ::fstatvfs(fd_, &fs) != 0) return failed(errno);
+        const std::uint64_t have = static_cast<std::uint64_t>(st.st_blocks) * 512;
+        const std::uint64_t free = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+        if (written_ > have && written_ - have > free) return failed(ENOSPC);
+    }
+    const auto put = [this](const char* data, std::size_t n, off_t at) {
+        while (n > 0) {
+            const ssize_t done = ::pwrite(fd_, data, n, at);
+            if (done < 0 && errno == EINTR) continue;
+            if (done <= 0) return failed(done < 0 ? errno : EIO);
+            data += done;
+            n -= static_cast<std::size_t>(done);
+            at += done;
+        }
+        return true;
+    };
+    if (staging_ < 0) {
+        if (!put(pending_.data(), pending_.size(), 0)) return false;
+    } else {
+        char block[65536];
+        for (off_t at = 0; at < size;) {
+            const ssize_t n = ::pread(staging_, block, sizeof block, at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return failed(n < 0 ? errno : EIO);
+            if (!put(block, static_cast<std::size_t>(n), at)) return false;
+            at += n;
+        }
+    }
+    if (::ftruncate(fd_, size) != 0 || ::fsync(fd_) != 0) return failed(errno);
     return true;
 }
 

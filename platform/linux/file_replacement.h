@@ -5,8 +5,11 @@
 // behind, otherwise one under a short hidden name. commit() makes it durable and puts it in the
 // place of the old file in one step, with the old file's mode, owner and group (as far as the
 // process may set them). A file with more than one hard link, or one in a directory where no
-// temporary file can be made, is written in place instead (written, cut to its new length and
-// made durable), so that every link still names the one file.
+// temporary file can be made, is written in place instead, so that every link still names the
+// one file: the new bytes are first written elsewhere (an unnamed temporary file beside it or in
+// the temporary directory, else memory), and only commit() copies them in, after reserving the
+// room for all of them in the file (fallocate), then cuts it to its new length and makes it
+// durable. A full disk therefore fails the write before the old bytes are touched.
 //
 // A file whose owner may not write it is refused, also when the process runs as root; so is
 // one the process may not write, and anything that is not a regular file.
@@ -51,7 +54,7 @@ class FileReplacement {
 
     // Whether the new version can be written; false for a refused destination.
     bool ok() const { return fd_ >= 0; }
-    // Why the last step failed (an errno value), 0 while none has.
+    // The errno of the first failure (0 when nothing failed): ENOSPC or EDQUOT for a full disk.
     int error() const { return error_; }
     // Whether the file is written in place rather than replaced.
     bool inPlace() const { return inPlace_; }
@@ -61,8 +64,9 @@ class FileReplacement {
     }
 
     bool write(const char* data, std::size_t size);
-    // Makes the new version the file; false (and the old file as it was, unless written in
-    // place) when that fails.
+    // Makes the new version the file; false (and the old file as it was) when that fails. Only
+    // a failure of the copy into a file written in place, after its room was reserved, can
+    // leave that file damaged.
     bool commit();
 
   private:
@@ -72,14 +76,19 @@ class FileReplacement {
         return options;
     }
     bool openTemporary(const std::string& dir, bool unnamed);
+    bool openStaging(const std::string& dir);
+    bool stage(const char* data, std::size_t size);
     bool linkIntoPlace();
-
-    bool fail();  // keeps errno as the failure's reason; false
+    bool commitInPlace();
+    bool failed(int error);  // keeps the first failure's reason; false
+    bool fail();             // the same with errno as the reason
 
     std::string target_;  // the file itself: a symbolic link resolved
     std::string backup_;
     std::string named_;  // the temporary's name while it has one
     int fd_ = -1;
+    int staging_ = -1;     // where the bytes of a write in place wait for commit()
+    std::string pending_;  // the same in memory, when no temporary file can be made
     bool inPlace_ = false;
     bool unnamed_ = false;
     bool existed_ = false;

@@ -125,6 +125,7 @@ bool PosixFileSystem::makeDirectory(const std::string& path) {
 bool PosixFileSystem::removeFile(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return false;  // read-only
     return ::unlink(path.c_str()) == 0;
 }
 
@@ -181,14 +182,24 @@ bool PosixFileSystem::readInBlocks(const std::string& path,
     return ok;
 }
 
+bool PosixFileSystem::noteWrite(const FileReplacement& out, bool ok) {
+    const int error = out.error();
+    lastWriteFailure_ = ok                                   ? WriteFailure::kNone
+                        : error == ENOSPC || error == EDQUOT ? WriteFailure::kDiskFull
+                                                             : WriteFailure::kOther;
+    return ok;
+}
+
 bool PosixFileSystem::writeFile(const std::string& path, std::string_view bytes) {
+    lastWriteFailure_ = WriteFailure::kOther;
     if (path.empty()) return false;
     FileReplacement out(path, unnamedTemporaries_);
-    return out.ok() && out.write(bytes.data(), bytes.size()) && out.commit();
+    return noteWrite(out, out.ok() && out.write(bytes.data(), bytes.size()) && out.commit());
 }
 
 bool PosixFileSystem::updateFile(const std::string& path,
                                  const std::function<bool(std::string&)>& edit) {
+    lastWriteFailure_ = WriteFailure::kOther;
     if (path.empty()) return false;
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
@@ -206,6 +217,7 @@ bool PosixFileSystem::updateFile(const std::string& path,
 
 bool PosixFileSystem::copyExpanding(const std::string& from, const std::string& to,
                                     const std::function<bool()>& stopped) {
+    lastWriteFailure_ = WriteFailure::kOther;
     if (from.empty() || to.empty()) return false;
     const int in = OpenRegular(from);
     if (in < 0) return false;
@@ -216,17 +228,16 @@ bool PosixFileSystem::copyExpanding(const std::string& from, const std::string& 
               !(out.inPlace() && out.isFile(source.st_dev, source.st_ino));
     if (ok) {
         // Probed through the descriptor that is then copied, so that the source is read once.
-        // A file written in place is written to its end: stopped midway, it would be neither
-        // the old file nor the new one.
-        const std::function<bool()> stop = out.inPlace() ? std::function<bool()>() : stopped;
+        // A copy stopped midway leaves the destination as it was, also one written in place
+        // (its new bytes wait elsewhere until the commit).
         char probe[kSzddProbeBytes];
         const ssize_t n = ::pread(in, probe, sizeof probe, 0);
-        ok =
-            n >= 0 && (IsSzddHeader(probe, static_cast<std::size_t>(n)) ? ExpandSzdd(in, out, stop)
-                                                                        : CopyPlain(in, out, stop));
+        ok = n >= 0 &&
+             (IsSzddHeader(probe, static_cast<std::size_t>(n)) ? ExpandSzdd(in, out, stopped)
+                                                               : CopyPlain(in, out, stopped));
     }
     ::close(in);
-    return ok && out.commit();
+    return noteWrite(out, ok && out.commit());
 }
 
 std::string PosixFileSystem::settingsDirectory() {

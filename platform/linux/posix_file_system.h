@@ -6,6 +6,8 @@
 
 namespace brenvik::platform {
 
+class FileReplacement;
+
 class PosixFileSystem final : public FileSystem {
   public:
     // unnamedTemporaries false makes every write use a named temporary file, as on a file
@@ -27,13 +29,18 @@ class PosixFileSystem final : public FileSystem {
                     const std::function<bool(std::string&)>& edit) override;
     bool copyExpanding(const std::string& from, const std::string& to,
                        const std::function<bool()>& stopped) override;
+    WriteFailure lastWriteFailure() const override { return lastWriteFailure_; }
     // $XDG_CONFIG_HOME/brenvik, by default ~/.config/brenvik.
     std::string settingsDirectory() override;
     bool makeSettingsDirectory() override;
     bool freeSpace(const std::string& path, std::uint64_t& bytes) override;
 
   private:
+    // Notes why out failed (or that it did not) and gives ok back.
+    bool noteWrite(const FileReplacement& out, bool ok);
+
     bool unnamedTemporaries_;
+    WriteFailure lastWriteFailure_ = WriteFailure::kNone;
 };
 
 }  // namespace brenvik::platform

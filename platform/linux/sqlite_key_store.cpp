@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +97,16 @@ class Transaction {
     bool open_ = false;
 };
 
+// An exclusive flock on fd, waited for at most timeoutMs (another process making the store).
+bool LockOpening(int fd, int timeoutMs) {
+    constexpr int kPollMs = 5;
+    for (int waited = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; waited += kPollMs) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= timeoutMs) return false;
+        ::usleep(kPollMs * 1000);
+    }
+    return true;
+}
+
 // Calls f with each name of a path; false as soon as f returns false.
 template <class F>
 bool ForEachName(std::string_view path, F f) {
@@ -174,8 +185,17 @@ bool SqliteKeyStore::open(bool create) {
     struct stat st;
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (regular && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
+    // Opening is one step for every process: the first makes the file a database in WAL mode
+    // with its schema while the others wait, so that none meets a store half made (whose journal
+    // mode or schema it would try to set at the same time, and fail). The lock is a flock on the
+    // file, which SQLite's own locks (fcntl ranges) do not touch; it goes with the descriptor.
+    const bool locked = regular && LockOpening(fd, busyTimeoutMs_);
+    const bool opened = locked && openLocked();
     ::close(fd);
-    if (!regular) return false;
+    return opened;
+}
+
+bool SqliteKeyStore::openLocked() {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
                         nullptr) != SQLITE_OK) {

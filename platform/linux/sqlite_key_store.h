@@ -36,6 +36,8 @@ class SqliteKeyStore final : public KeyStore {
 
   private:
     bool open(bool create);
+    // The connection, its settings and (for a new store) the schema, under the opening lock.
+    bool openLocked();
     void close();
     // Closes the connection after a failure that a new connection may not share (a damaged or
     // replaced file), so that the next call opens the file afresh.

@@ -136,10 +136,14 @@ class DlgFormTest : public QObject {
         TDlgForm* form = f.form();
         auto* list = form->findChild<QListWidget*>("L");
         QVERIFY(list != nullptr);
-        QStringList items;
-        for (int i = 0; i < list->count(); ++i)
-            items << list->item(i)->text();
-        QCOMPARE(items, (QStringList{"A", "a", "b", "B"}));
+        // The list box takes the items in a batch, shortly after they came.
+        const auto items = [list] {
+            QStringList texts;
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->item(i)->text();
+            return texts;
+        };
+        QTRY_COMPARE(items(), (QStringList{"A", "a", "b", "B"}));
         list->setCurrentRow(2);
         f.run("%C = @DLGTEXT(L)\nDIALOG SET, C, 2\n", false);
         QCOMPARE(f.Var(U'C'), std::string("b"));

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/engine_fixture.h"
+
 namespace brenvik::functions {
 namespace {
 
@@ -40,6 +42,33 @@ TEST(Catalogue, ShortAndRunOnNamesSelectByPosition) {
     }
     int found;
     EXPECT_FALSE(LookupFunction(U"S\u0155CC", found));  // a character above 255
+}
+
+// Each row's argument count is what its handler reads: with one argument more, the extra one is
+// left in the line as text (the comma before it goes with the call); with exactly that many, the
+// last is read too.
+TEST(Catalogue, EveryRowSaysHowManyArgumentsItsHandlerReads) {
+    for (int i = 0; i < kFunctionCount; ++i) {
+        const std::string name(kFunctionNames[i]);
+        const int args = kFunctionArguments[i];
+        SCOPED_TRACE(name + " with " + std::to_string(args));
+        ASSERT_GE(args, 1);
+        std::string call = "@" + name + "(";
+        for (int a = 1; a < args; ++a)
+            call += "1,";
+        {
+            testing::EngineFixture f;
+            f.SetLine(call + "q9)");
+            engine::GetParam(f.engine);
+            EXPECT_EQ(f.Line().find("q9)"), std::string::npos) << f.Line();
+        }
+        {
+            testing::EngineFixture f;
+            f.SetLine(call + "1,q9)");
+            engine::GetParam(f.engine);
+            EXPECT_NE(f.Line().find("q9)"), std::string::npos) << f.Line();
+        }
+    }
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(FileIdentityTest, AnOrdinaryUserIsRefusedAFileItsOwnerOrTheUserMayNotWrit
     REQUIRE_ROOT();
     // The directory is nobody's, so a replacement by rename would be possible.
     fs::create_directory(at("mine"));
-    chown(at("mine").c_str(), kNobody, kNoGroup);
+    ASSERT_EQ(chown(at("mine").c_str(), kNobody, kNoGroup), 0);
     const struct {
         const char* what;
         uid_t owner;
@@ -125,7 +125,7 @@ TEST_F(FileIdentityTest, AnOrdinaryUserIsRefusedAFileItsOwnerOrTheUserMayNotWrit
             SCOPED_TRACE(std::string(c.what) + ", " + w.name);
             const std::string file = at("mine/file.txt");
             Spit(file, "old");
-            chown(file.c_str(), c.owner, c.owner == 0 ? 0 : kNoGroup);
+            ASSERT_EQ(chown(file.c_str(), c.owner, c.owner == 0 ? 0 : kNoGroup), 0);
             chmod(file.c_str(), c.mode);
             const std::string source = at("source");
             EXPECT_EQ(AsNobody([&] {
@@ -148,7 +148,7 @@ TEST_F(FileIdentityTest, TheNewVersionKeepsModeOwnerAndGroup) {
             SCOPED_TRACE(std::string(w.name) + (unnamed ? ", unnamed" : ", named"));
             const std::string file = at("owned.txt");
             Spit(file, "old text that is longer");
-            chown(file.c_str(), 1234, 5678);
+            ASSERT_EQ(chown(file.c_str(), 1234, 5678), 0);
             chmod(file.c_str(), 0640);
             PosixFileSystem files(unnamed);
             ASSERT_TRUE(w.write(files, file, at("source")));
@@ -185,8 +185,8 @@ TEST_F(FileIdentityTest, AFileInADirectoryThatCannotBeWrittenIsWrittenInPlace) {
     fs::create_directory(at("locked"));
     const std::string file = at("locked/settings.ini");
     Spit(file, "old text that is longer");
-    chown(file.c_str(), kNobody, kNoGroup);
-    chown(at("locked").c_str(), kNobody, kNoGroup);
+    ASSERT_EQ(chown(file.c_str(), kNobody, kNoGroup), 0);
+    ASSERT_EQ(chown(at("locked").c_str(), kNobody, kNoGroup), 0);
     chmod(at("locked").c_str(), 0555);
     for (const Writer& w : kWriters) {
         SCOPED_TRACE(w.name);

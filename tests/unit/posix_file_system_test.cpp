@@ -301,6 +301,28 @@ TEST_F(PosixFileSystemTest, WritesKeepTheModeAndFollowSymbolicLinks) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// DEL's file removal: a read-only file (R) is kept, even for root; a writable one and a symbolic
+// link (whatever it points to) are deleted.
+TEST_F(PosixFileSystemTest, ReadOnlyFilesAreNotRemoved) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool removed;
+    };
+    for (const Case& c : {Case{"rw.txt", 0644, true}, Case{"ro.txt", 0444, false},
+                          Case{"owner-ro.txt", 0466, false}, Case{"owner-only.txt", 0200, true}}) {
+        SCOPED_TRACE(c.name);
+        Spit(at(c.name), "kept?");
+        chmod(at(c.name).c_str(), c.mode);
+        EXPECT_EQ(files_.removeFile(at(c.name)), c.removed);
+        EXPECT_EQ(fs::exists(at(c.name)), !c.removed);
+    }
+    fs::create_symlink(at("ro.txt"), at("link"));
+    EXPECT_TRUE(files_.removeFile(at("link")));
+    EXPECT_FALSE(fs::is_symlink(at("link")));
+    EXPECT_EQ(testing::ReadFile(at("ro.txt")), "kept?");
+}
+
 TEST_F(PosixFileSystemTest, ListingReportsKindsRightsAndSizes) {
     Spit(at("ro.txt"), "12345");
     chmod(at("ro.txt").c_str(), 0444);

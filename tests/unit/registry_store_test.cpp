@@ -368,6 +368,58 @@ TEST(SqliteKeyStore, WritersWaitForEachOther) {
     }
 }
 
+// Many processes that start writing at once while the store does not exist yet: one of them
+// makes it, the others wait for that, and every write of every one is kept. Run for eight and
+// for twelve writers, each time on a fresh store (and a fresh settings directory).
+TEST(SqliteKeyStore, WritersOnAFreshStoreLoseNothing) {
+    constexpr int kKeys = 10;
+    for (const int writers : {8, 12}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::to_string(writers) + " writers, round " + std::to_string(round));
+            TempDir dir;
+            const std::string settings = dir.path() + "/config/brenvik";
+            int go[2];
+            ASSERT_EQ(pipe(go), 0);
+            std::vector<pid_t> children;
+            for (int w = 0; w < writers; ++w) {
+                const pid_t pid = fork();
+                if (pid == 0) {
+                    ::close(go[1]);
+                    char byte;
+                    // All start together, when the parent closes its end.
+                    while (::read(go[0], &byte, 1) < 0 && errno == EINTR) {
+                    }
+                    SqliteKeyStore own(settings);
+                    int failed = 0;
+                    for (int k = 0; k < kKeys; ++k) {
+                        const std::string key = "W" + std::to_string(w) + "\\K" + std::to_string(k);
+                        if (!own.writeValue(kCurrentUser, key, std::to_string(k))) ++failed;
+                    }
+                    _exit(failed);
+                }
+                children.push_back(pid);
+            }
+            ::close(go[0]);
+            ::close(go[1]);
+            int failures = 0;
+            for (pid_t child : children) {
+                int status = 0;
+                waitpid(child, &status, 0);
+                failures += WIFEXITED(status) ? WEXITSTATUS(status) : kKeys;
+            }
+            EXPECT_EQ(failures, 0) << "writes reported as failed";
+            SqliteKeyStore store(settings);
+            int kept = 0;
+            for (int w = 0; w < writers; ++w) {
+                std::vector<std::string> names;
+                if (store.subKeys(kCurrentUser, "W" + std::to_string(w), names))
+                    kept += static_cast<int>(names.size());
+            }
+            EXPECT_EQ(kept, writers * kKeys);
+        }
+    }
+}
+
 // A symbolic link in the store's place is neither followed nor replaced: what it points at is
 // not opened, made or changed.
 TEST(SqliteKeyStore, OpensOnlyItsOwnFile) {

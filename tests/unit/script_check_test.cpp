@@ -139,6 +139,30 @@ const std::vector<Case>& Cases() {
         {"variable never set",
          "INFO [%B]\n",
          {"t.vlt:1:7: warning: %B is read but no line sets it: it is always empty"}},
+        {"too many arguments",
+         "INFO [@SUCC(1,2)] [@SUBSTR(abc,1,2,x)] [@LEN(@SUCC(1),y)]\n",
+         {"t.vlt:1:14: warning: @SUCC takes 1 argument; the rest, '2)', is not read and stays in "
+          "the line as text",
+          "t.vlt:1:35: warning: @SUBSTR takes 3 arguments; the rest, 'x)', is not read and stays "
+          "in the line as text",
+          "t.vlt:1:54: warning: @LEN takes 1 argument; the rest, 'y)', is not read and stays in "
+          "the line as text"}},
+        {"as many arguments as read, quoted commas and nested calls",
+         "INFO [@SUBSTR(\"a,b\",@SUM(1,2),1)] [@CR()] [@EQUAL(a,@LEN(b))]\n",
+         {}},
+        {"variable read before the first line that sets it",
+         "INFO [%B]\n%C = @SUCC(%C)\n%B = 1\nINFO [%B]\n",
+         {"t.vlt:1:7: warning: %B is read before any line sets it, so it is empty here (line 3 "
+          "is the first to set it)",
+          "t.vlt:2:12: warning: %C is read before any line sets it, so it is empty here (line 2 "
+          "is the first to set it)"}},
+        {"variable set first on a path through GOSUB, GOTO or a loop",
+         "GOSUB INIT\nINFO [%A]\nGOTO LATER\n:BACK\nINFO [%B]\nREPEAT\n  INFO [%C]\n"
+         "  %C = 1\nUNTIL %C\nEXIT\n:INIT\n%A = 1\nEXIT\n:LATER\n%B = 2\nGOTO BACK\n",
+         {}},
+        {"a computed jump can reach any line",
+         "%L = HERE\nGOTO %L\nINFO [%B]\n:HERE\n%B = 1\n",
+         {}},
         {"label defined twice",
          ":A\n:a\nGOTO A\n",
          {"t.vlt:2:1: warning: the label :A is defined again; jumps reach the first, on line 1"}},
@@ -264,6 +288,18 @@ TEST(ScriptCheckNoise, TheReferenceExamplesGiveNoFindings) {
     ASSERT_FALSE(examples.empty());
     for (const auto& [name, script] : examples)
         EXPECT_EQ(Findings(script), std::vector<std::string>{}) << name << ":\n" << script;
+}
+
+TEST(ScriptCheckNoise, TheSampleScriptsGiveNoFindings) {
+    int checked = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(BRENVIK_SOURCE_DIR "/examples")) {
+        if (entry.path().extension() != ".vlt") continue;
+        ++checked;
+        EXPECT_EQ(Findings(brenvik::testing::ReadFile(entry.path())), std::vector<std::string>{})
+            << entry.path();
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST(ScriptCheckNoise, ThePitfallExamplesWarnAndRun) {

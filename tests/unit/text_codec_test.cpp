@@ -43,6 +43,34 @@ TEST(TextCodec, AFileDropsItsByteOrderMarkOnly) {
     EXPECT_EQ(DecodeFile(""), U"");
 }
 
+// Names keep every byte: what is not UTF-8 becomes an escaped byte per byte, written back as
+// that byte, so the Latin-1 "caf\xe9" and the UTF-8 "caf\xc3\xa9" stay two names.
+TEST(TextCodec, NamesThatAreNotUtf8RoundTripByteForByte) {
+    struct Case {
+        std::string bytes;
+        std::u32string text;
+    };
+    const Case cases[] = {
+        {"caf\xc3\xa9", U"caf\u00e9"},
+        {"caf\xe9", U"caf\xdce9"},
+        {"\xc3\xa9\xe9", U"\u00e9\xdce9"},
+        {"\xff\xfe", U"\xdcff\xdcfe"},
+        {"a\xc3", U"a\xdcc3"},                    // cut short
+        {"\xc0\xaf", U"\xdcc0\xdcaf"},            // overlong
+        {"\xed\xb3\xa9", U"\xdced\xdcb3\xdca9"},  // an encoded surrogate
+        {"\xf0\x9f\x98\x80\x80", U"\U0001F600\xdc80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(DecodeName(c.bytes), c.text);
+        EXPECT_EQ(EncodeUtf8(DecodeName(c.bytes)), c.bytes);
+        EXPECT_EQ(EncodeUtf8(TextFromUtf8(c.bytes).view()), c.bytes);
+    }
+    EXPECT_NE(TextFromUtf8("caf\xe9"), TextFromUtf8("caf\xc3\xa9"));
+    // Surrogates other than escaped bytes still go out as U+FFFD.
+    EXPECT_EQ(EncodeUtf8(std::u32string{0xDC7F, 0xDD00}), "\xef\xbf\xbd\xef\xbf\xbd");
+}
+
 TEST(TextCodec, TextFromUtf8KeepsTheFirst255Characters) {
     const Text t = TextFromUtf8(std::string(300, 'q'));
     EXPECT_EQ(t.size(), kMaxText);

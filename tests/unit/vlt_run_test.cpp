@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/files.h"
 
@@ -42,7 +43,14 @@ class VltProcess {
   public:
     // Standard input is /dev/null, or with openInput a pipe that stays open with nothing in it:
     // a question on the terminal then waits for an answer that does not come.
-    explicit VltProcess(const std::string& scriptPath, bool openInput = false) {
+    explicit VltProcess(const std::string& scriptPath, bool openInput = false)
+        : VltProcess(std::vector<std::string>{scriptPath}, openInput) {}
+    // vlt with these arguments.
+    explicit VltProcess(const std::vector<std::string>& args, bool openInput = false) {
+        std::vector<char*> argv{const_cast<char*>("vlt")};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
         int outPipe[2];
         int errPipe[2];
         if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return;
@@ -54,7 +62,7 @@ class VltProcess {
             dup2(openInput ? inPipe[0] : devNull, STDIN_FILENO);
             dup2(outPipe[1], STDOUT_FILENO);
             dup2(errPipe[1], STDERR_FILENO);
-            execl(VLT_PATH, "vlt", scriptPath.c_str(), static_cast<char*>(nullptr));
+            execv(VLT_PATH, argv.data());
             _exit(127);
         }
         close(outPipe[1]);
@@ -276,6 +284,78 @@ TEST_F(VltRunTest, FilesThatAreNotRegularFailAtOnce) {
     EXPECT_EQ(o.err, path + ":11: INIFILE WRITE to " + fifo +
                          " not done: the file cannot be read or written\n");
     EXPECT_EQ(access(copy.c_str(), F_OK), -1);
+}
+
+// A script is a regular file of at most 16 MiB: a device, a FIFO that nobody writes, a directory
+// or a larger file are refused at once with status 66 and the reason, by a run and by --check.
+TEST_F(VltRunTest, AScriptThatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
+    const std::string fifo = dir_.file("pipe.vlt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = dir_.file("large.vlt");
+    {
+        std::ofstream out(large);
+        out << "INFO first\n";
+    }
+    std::filesystem::resize_file(large, (std::size_t{16} << 20) + 1);  // sparse
+    const std::string limit = dir_.write("limit.vlt", "INFO fits\n");
+    std::filesystem::resize_file(limit, std::size_t{16} << 20);
+    const struct {
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {fifo, "not a regular file"},
+        {dir_.path(), "Is a directory"},
+        {large, "larger than 16 MiB, the most a script may have"},
+    };
+    for (const auto& c : cases) {
+        for (const bool check : {false, true}) {
+            SCOPED_TRACE(c.path + (check ? " (--check)" : ""));
+            VltProcess vlt(check ? std::vector<std::string>{"--check", c.path}
+                                 : std::vector<std::string>{c.path});
+            ASSERT_TRUE(vlt.started());
+            const Outcome o = vlt.finish();
+            ASSERT_TRUE(o.finished) << "vlt read without end or waited for a writer";
+            EXPECT_EQ(o.status, 66);
+            EXPECT_EQ(o.err, "vlt: cannot read script '" + c.path + "': " + c.why + "\n");
+            EXPECT_EQ(o.out, "");
+        }
+    }
+    // A script of exactly 16 MiB runs (its padding is NUL bytes on one line after the first).
+    VltProcess vlt(std::vector<std::string>{"--check", limit});
+    ASSERT_TRUE(vlt.started());
+    const Outcome o = vlt.finish();
+    ASSERT_TRUE(o.finished);
+    EXPECT_NE(o.status, 66) << o.err;
+    std::remove(fifo.c_str());
+}
+
+// A Latin-1 "caf\xe9" beside a UTF-8 "café": FILELIST lists both, apart, and each name copies
+// its own file, also when the name went through other texts of the language first.
+TEST_F(VltRunTest, NamesThatAreNotUtf8NameTheirOwnFiles) {
+    const std::string dir = dir_.file("names");
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    {
+        std::ofstream(dir + "/caf\xe9", std::ios::binary) << "latin-1";
+        std::ofstream(dir + "/caf\xc3\xa9", std::ios::binary) << "utf-8";
+    }
+    const std::string path =
+        WriteScript("CHD " + dir +
+                    "\nLIST 1, CREATE, SORTED\nLIST 1, FILELIST, caf*\nINFO @COUNT(1)\n"
+                    "%A = @NEXT(1)\n%B = @NEXT(1)\nINFO [@EQUAL(%A,%B)]\n"
+                    "COPY %A, a.copy\nCOPY @SUBSTR(%B,0,@LEN(%B)), b.copy\nINFO [@OK()]\n"
+                    "INFO [@FILE(%A,)] [@LEN(%A)] [@LEN(%B)]\n");
+    VltProcess vlt(path);
+    ASSERT_TRUE(vlt.started());
+    const Outcome o = vlt.finish();
+    ASSERT_TRUE(o.finished);
+    EXPECT_EQ(o.status, 0) << o.err;
+    // The sorted list has the UTF-8 name (U+00E9) first; the Latin-1 one goes out as its byte.
+    EXPECT_EQ(o.out, "2\n[]\n[1]\n[caf\xc3\xa9] [4] [4]\n");
+    const std::string a = brenvik::testing::ReadFile(dir + "/a.copy");
+    const std::string b = brenvik::testing::ReadFile(dir + "/b.copy");
+    EXPECT_EQ(a, "utf-8");
+    EXPECT_EQ(b, "latin-1");
 }
 
 // One Ctrl+C ends a long COPY between two of its blocks: vlt stops at once, and neither the

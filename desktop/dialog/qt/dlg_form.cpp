@@ -1,5 +1,6 @@
 #include "desktop/dialog/qt/dlg_form.h"
 
+#include "desktop/dialog/qt/batched_list.h"
 #include "desktop/dialog/qt/frame_extents.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QStyle>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
 
 namespace brenvik::desktop::qt {
 namespace {
@@ -98,45 +100,21 @@ class QtControl final : public platform::DialogControl {
     void focus() override {
         if (widget_) widget_->setFocus(Qt::OtherFocusReason);
     }
-    int count() const override { return list() ? list()->count() : 0; }
-    std::string item(int index) const override {
-        if (!list() || index < 0 || index >= list()->count()) return {};
-        return S(list()->item(index)->text());
-    }
+    int count() const override { return list_ ? list_->count() : 0; }
+    std::string item(int index) const override { return list_ ? S(list_->item(index)) : ""; }
     bool put(int index, const std::string& text) override {
-        if (!list() || index < 0 || index >= list()->count()) return false;
-        list()->item(index)->setText(Q(text));
-        return true;
+        return list_ && list_->put(index, Q(text));
     }
     bool add(const std::string& text) override {
-        QListWidget* l = list();
-        if (!l) return false;
-        const QString t = Q(text);
-        int at = l->count();
-        if (sorted_) {
-            // After the last item that does not sort after it: duplicates are kept in order.
-            at = 0;
-            while (at < l->count() &&
-                   QString::compare(l->item(at)->text(), t, Qt::CaseInsensitive) <= 0)
-                ++at;
-        }
-        l->insertItem(at, t);
+        if (!list_) return false;
+        list_->add(Q(text));
         return true;
     }
-    bool erase(int index) override {
-        if (!list() || index < 0 || index >= list()->count()) return false;
-        delete list()->takeItem(index);
-        return true;
-    }
+    bool erase(int index) override { return list_ && list_->erase(index); }
     void clear() override {
-        if (list()) list()->clear();
+        if (list_) list_->clear();
     }
-    int selected() const override {
-        QListWidget* l = list();
-        if (!l) return -1;
-        const QList<QListWidgetItem*> items = l->selectedItems();
-        return items.isEmpty() ? -1 : l->row(items.first());
-    }
+    int selected() const override { return list_ ? list_->selected() : -1; }
     bool loadPicture(const std::string& path) override {
         auto* l = qobject_cast<QLabel*>(widget_);
         if (l == nullptr) return false;
@@ -161,11 +139,10 @@ class QtControl final : public platform::DialogControl {
     }
 
     bool autoSize_ = false;
-    bool sorted_ = false;
+    // The items of a list box.
+    std::unique_ptr<BatchedList> list_;
 
   private:
-    QListWidget* list() const { return qobject_cast<QListWidget*>(widget_.data()); }
-
     DialogControlKind kind_;
     QPointer<QWidget> widget_;
 };
@@ -335,6 +312,9 @@ QWidget* MakeCheck(const ControlSpec& spec, TDlgForm* form) {
 
 QWidget* MakeList(const ControlSpec& spec, TDlgForm* form) {
     auto* l = new QListWidget(form);
+    // One line of text each: the view lays out thousands of items without measuring each of
+    // them.
+    l->setUniformItemSizes(true);
     if (spec.buttonFace) SetBaseToButtonFace(l);
     return l;
 }
@@ -380,7 +360,8 @@ std::unique_ptr<platform::DialogControl> QtWindow::addControl(int index, const C
     widget->setGeometry(r.left, r.top, std::max(r.width, 0), std::max(r.height, 0));
     auto control = std::make_unique<QtControl>(spec.kind, widget);
     control->autoSize_ = spec.autoSize;
-    control->sorted_ = spec.kind == DialogControlKind::kList && spec.sorted;
+    if (auto* l = qobject_cast<QListWidget*>(widget))
+        control->list_ = std::make_unique<BatchedList>(l, spec.sorted);
     if (spec.kind == DialogControlKind::kCheck) control->setCheckState(spec.checkState);
     if (spec.autoSize && spec.kind == DialogControlKind::kText) widget->adjustSize();
     widget->show();

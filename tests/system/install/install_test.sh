@@ -70,9 +70,32 @@ package)
         grep -qxF "$f" "$work/contents" || fail "the package does not hold usr/$f"
     done
     dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no computed dependencies"
-    lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    for p in xdg-utils sound-theme-freedesktop; do
+        grep -qw "$p" <<<"$recommends" || fail "the package does not recommend $p: $recommends"
+    done
+    lintian --pedantic -I --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
     if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
+    if grep -E ' hardening-' "$work/lintian.log"; then fail "lintian: built without hardening"; fi
+    if grep -E ' copyright' "$work/lintian.log"; then fail "lintian: the copyright file"; fi
     dpkg -x "$deb" "$work/root"
+    # Hardened as Debian builds its packages: bound at start, read-only relocations, checked
+    # string functions in the programs (lintian's own checks above cover the modules too).
+    for p in vlt veltra vlrun; do
+        elf=$(readelf -d -l --dyn-syms -W "$work/root/usr/bin/$p")
+        grep -q 'BIND_NOW' <<<"$elf" || fail "$p: not bound at start"
+        grep -q 'GNU_RELRO' <<<"$elf" || fail "$p: no read-only relocations"
+        grep -qE '__[a-z]+_chk@' <<<"$elf" || fail "$p: no checked string functions"
+    done
+    # The licence: MIT, in the machine-readable copyright file and the metadata.
+    copyright=$work/root/usr/share/doc/brenvik/copyright
+    head -n1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not machine-readable"
+    grep -qx 'Copyright: 2026 The Brenvik developers' "$copyright" || fail "no copyright line"
+    [ "$(grep -c '^License: MIT$' "$copyright")" -eq 2 ] || fail "the copyright file grants no MIT licence"
+    grep -q '<project_license>MIT</project_license>' \
+        "$work/root/usr/share/metainfo/org.brenvik.Brenvik.metainfo.xml" || fail "metainfo: not MIT"
+    grep -q 'Copyright (c) 2026 The Brenvik developers' "$source/LICENSE" || fail "no LICENSE"
     "$work/root/usr/bin/vlt" --version | grep -q '^vlt' || fail "vlt --version"
     for p in "${pages[@]}"; do
         out=$(MANWIDTH=80 man -l "$work/root/usr/share/man/$p" 2>"$work/man.err") ||

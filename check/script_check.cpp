@@ -568,7 +568,7 @@ class Checker {
             l.substr(static_cast<std::size_t>(params[0].start),
                      static_cast<std::size_t>(params[0].end - params[0].start))));
         constexpr std::string_view kSubCommands =
-            "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDE";
+            "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDEPRESSETTEXT";
         if (sub.empty() || engine::KeywordLookup(sub, kSubCommands) != 48) return;
         int at = i;
         const std::vector<Param>* current = &params;

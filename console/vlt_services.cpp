@@ -24,7 +24,8 @@ VltServices::VltServices(std::FILE* in, std::FILE* out, std::FILE* err)
       // Dialogs come with their window system, which the loop then serves every 10 ms.
       dialogs(platform::ModulePath(BRENVIK_DIALOG_MODULE), err, [this](std::function<void()> pump) {
           loop.addWindowPump(std::move(pump), kDialogPollMs);
-      }) {}
+      }),
+      accessibility(platform::ModulePath(BRENVIK_ACCESSIBILITY_MODULE)) {}
 
 engine::Platform VltServices::platform() {
     engine::Platform p;
@@ -43,6 +44,7 @@ engine::Platform VltServices::platform() {
     p.programs = &programs;
     p.sound = &sound;
     p.collation = &collation;
+    p.accessibility = &accessibility;
     p.clipboard = &desktop.clipboard();
     p.windows = &desktop.windows();
     p.dialogs = &dialogs;

@@ -1,8 +1,8 @@
 // Every platform service vlt gives a script, made once for a run: the terminal's message box,
 // input box and file dialog; the POSIX event loop, clock, files, programs, number conventions and
 // system figures; the session's desktop drivers (windows and keys, the clipboard, the screen's
-// figures: X11's or Wayland's); the key store; DDE, sound, the collation and dialogs as modules
-// loaded on first use.
+// figures: X11's or Wayland's); the key store; DDE, sound, the collation, dialogs and the
+// accessibility tree as modules loaded on first use.
 #pragma once
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "console/terminal_input_box.h"
 #include "console/terminal_message_box.h"
 #include "engine/engine.h"
+#include "platform/linux/lazy_accessibility.h"
 #include "platform/linux/lazy_collation.h"
 #include "platform/linux/lazy_dde_client.h"
 #include "platform/linux/lazy_dialog_toolkit.h"
@@ -50,6 +51,7 @@ struct VltServices {
     platform::LazySound sound;
     platform::LazyCollation collation;
     platform::LazyDialogToolkit dialogs;
+    platform::LazyAccessibility accessibility;
 };
 
 }  // namespace brenvik::console

@@ -18,6 +18,7 @@
 #include "engine/vars.h"
 
 namespace brenvik::platform {
+class Accessibility;
 class Clipboard;
 class Clock;
 class Collation;
@@ -65,6 +66,7 @@ struct Platform {
     platform::Cursor* cursor = nullptr;          // the pointer shape over the program's windows
     platform::Collation* collation = nullptr;    // the order of sorted lists
     platform::DialogToolkit* dialogs = nullptr;  // the script's own dialog window
+    platform::Accessibility* accessibility = nullptr;  // controls inside other programs' windows
 };
 
 // State that a layer above the engine keeps for each interpreter (the list slots, the dialog

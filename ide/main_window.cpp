@@ -24,6 +24,7 @@
 #include "engine/text_codec.h"
 #include "ide/about_box.h"
 #include "ide/action_table.h"
+#include "ide/controls_dialog.h"
 #include "ide/glyphs.h"
 #include "ide/help.h"
 #include "ide/help_topic.h"
@@ -82,6 +83,7 @@ constexpr std::array kHelpRows{
     Row{"SearchforHelpOnItem", "&Search for Help On...", "Ctrl+F1",
         &MainWindow::searchforHelpOnClick},
     Row{"HowtoUseHelpItem", "&How to Use Help", "", &MainWindow::howtoUseHelpClick},
+    Row{"ControlsItem", "Window C&ontrols...", "", &MainWindow::controlsItemClick},
     Row{nullptr, "", "", nullptr},
     Row{"AboutItem", "&About...", "", &MainWindow::aboutItemClick},
 };
@@ -451,6 +453,11 @@ void MainWindow::searchforHelpOnClick() {
 
 void MainWindow::howtoUseHelpClick() {
     help_.helpOnHelp();
+}
+
+void MainWindow::controlsItemClick() {
+    ControlsDialog dialog(e_.platform.accessibility, e_.platform.windows, this);
+    dialog.exec();
 }
 
 void MainWindow::aboutItemClick() {

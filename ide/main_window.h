@@ -95,6 +95,7 @@ class MainWindow final : public QMainWindow {
     void funcRefItemClick();
     void searchforHelpOnClick();
     void howtoUseHelpClick();
+    void controlsItemClick();
     void aboutItemClick();
     ~MainWindow() override;
 

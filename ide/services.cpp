@@ -12,11 +12,13 @@
 #include "platform/dbus/dbus_dde_client.h"
 #include "platform/icu/icu_collation.h"
 #include "platform/linux/desktop_session.h"
+#include "platform/linux/lazy_accessibility.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
 #include "platform/linux/posix_program_launcher.h"
 #include "platform/linux/posix_system_info.h"
+#include "platform/linux/program_files.h"
 #include "platform/linux/sqlite_key_store.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_cursor.h"
@@ -86,6 +88,8 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     }
     p.collation = store.make<platform::IcuCollation>();
     p.dialogs = store.make<desktop::qt::QtDialogToolkit>();
+    p.accessibility =
+        store.make<platform::LazyAccessibility>(platform::ModulePath(BRENVIK_ACCESSIBILITY_MODULE));
 }
 
 void InstallLayers(engine::Engine& e) {

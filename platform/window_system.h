@@ -79,6 +79,11 @@ class WindowSystem {
     // The outer frame; false when the window is gone.
     virtual bool frameRect(WindowId w, WindowRect& r) = 0;
     virtual void moveResize(WindowId w, const WindowRect& r) = 0;
+    // The id of the process that owns the window, 0 when the window system does not tell.
+    virtual std::uint32_t processOf(WindowId w) {
+        (void)w;
+        return 0;
+    }
 
     // Applies how to the first window that the process (or a child of it) maps while the
     // process runs; returns at once.

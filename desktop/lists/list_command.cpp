@@ -1,6 +1,6 @@
 // LIST. After the list reference comes the sub-command, a keyword of
-// "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEAR" (abbreviations by their first
-// place in it); then the sub-command's own parameter, if it has one.
+// "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEARCONTROLS" (abbreviations by their
+// first place in it); then the sub-command's own parameter, if it has one.
 //
 // LOADFILE and SAVEFILE report whether the file was read or written in okFlag and raise no error:
 // a failed save leaves the file as it was (it is written under another name and renamed into
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/controls/controls.h"
 #include "desktop/listing/directory_search.h"
 #include "desktop/listing/entry_format.h"
 #include "desktop/lists/list_file.h"
@@ -33,8 +34,7 @@ namespace {
 using engine::Engine;
 using engine::Text;
 
-constexpr engine::Keywords kSubCommandText{
-    "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEAR"};
+constexpr engine::Keywords kSubCommandText{kListSubCommandText};
 
 // The sub-commands by their places in the keyword text.
 enum SubCommand : int {
@@ -50,10 +50,11 @@ enum SubCommand : int {
     kAdd = kSubCommandText.at("ADD"),
     kDelete = kSubCommandText.at("DELETE"),
     kClear = kSubCommandText.at("CLEAR"),
+    kControls = kSubCommandText.at("CONTROLS"),
 };
 
 // A name written in full is found without searching the text.
-constexpr engine::KeywordGroup<int, 12> kSubCommands{kSubCommandText.text,
+constexpr engine::KeywordGroup<int, 13> kSubCommands{kSubCommandText.text,
                                                      {{{kCreate, "CREATE"},
                                                        {kClose, "CLOSE"},
                                                        {kSeek, "SEEK"},
@@ -65,7 +66,8 @@ constexpr engine::KeywordGroup<int, 12> kSubCommands{kSubCommandText.text,
                                                        {kPut, "PUT"},
                                                        {kAdd, "ADD"},
                                                        {kDelete, "DELETE"},
-                                                       {kClear, "CLEAR"}}}};
+                                                       {kClear, "CLEAR"},
+                                                       {kControls, "CONTROLS"}}}};
 
 // The sub-command a parameter names, 0 for none; -1 with error 2 for the empty parameter.
 int SubCommandOf(Engine& e, Text word) {
@@ -220,6 +222,17 @@ void FileList(Engine& e, const ListRef& list) {
     if (!list.addAll(views)) Fail(e, engine::kInvalidListOperation);
 }
 
+// Adds "role:name" for each control of the window, in tree order; OKFlag tells whether the
+// window's controls could be read, and the list is left as it was when not.
+void Controls(Engine& e, const ListRef& list) {
+    const Text title = engine::GetParam(e);
+    if (!engine::RequireParam(e, title.view())) return;
+    std::vector<std::u32string> refs;
+    e.state.okFlag = ListWindowControls(e, title, refs);
+    const std::vector<std::u32string_view> views(refs.begin(), refs.end());
+    if (!list.addAll(views)) Fail(e, engine::kInvalidListOperation);
+}
+
 void DropFile(Engine& e, const ListRef& list) {
     DialogLists* dialog = ListSlotsOf(e).dialog;
     if (dialog == nullptr) return;
@@ -296,6 +309,9 @@ void CmdList(Engine& e) {
             break;
         case kClear:
             list.clear();
+            break;
+        case kControls:
+            Controls(e, list);
             break;
         default:
             if (e.state.errorCode == 0) Fail(e, engine::kInvalidListOperation);

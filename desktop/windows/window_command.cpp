@@ -1,7 +1,9 @@
 // WINDOW sub-command, title, ...: acts on the front-most window whose title begins with the
-// title, and tells in OKFlag whether there was one.
+// title, and tells in OKFlag whether there was one. PRESS and SETTEXT act on a control inside
+// the window (desktop/controls) and tell whether that was done.
 #include <string_view>
 
+#include "desktop/controls/controls.h"
 #include "desktop/windows/window_control.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
@@ -15,8 +17,7 @@ using platform::ShowMode;
 using platform::WindowId;
 using platform::WindowRect;
 
-constexpr engine::Keywords kSubCommands{
-    "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDE"};
+constexpr engine::Keywords kSubCommands{kWindowSubCommandText};
 enum SubCommand : int {
     kActivate = kSubCommands.at("ACTIVATE"),
     kMaximize = kSubCommands.at("MAXIMIZE"),
@@ -28,6 +29,8 @@ enum SubCommand : int {
     kSend = kSubCommands.at("SEND"),
     kCreateDlg = kSubCommands.at("CREATEDLG"),
     kHide = kSubCommands.at("HIDE"),
+    kPress = kSubCommands.at("PRESS"),
+    kSetText = kSubCommands.at("SETTEXT"),
 };
 
 constexpr int kMaxSubCommand = 15;
@@ -131,6 +134,12 @@ void CmdWindow(Engine& e) {
         case kSend:
         case kHide:
             Act(e, pos, title);
+            return;
+        case kPress:
+            PressControl(e, title);
+            return;
+        case kSetText:
+            SetControlText(e, title);
             return;
         case kCreateDlg:
             if (createDialog != nullptr) {

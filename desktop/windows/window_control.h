@@ -18,6 +18,11 @@ namespace brenvik::desktop {
 using engine::Engine;
 using engine::Text;
 
+// The WINDOW sub-commands' packed keyword text: a sub-command is known by the first place of its
+// word in it (so "PR" is PRESS and "TOP" lies inside POSITION and ONTOP, and is refused).
+inline constexpr std::string_view kWindowSubCommandText =
+    "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDCREATEDLGHIDEPRESSETTEXT";
+
 // Longest search text the lookup takes, and how many characters of a window's title take part
 // in the comparison; so a search text of 127 characters never matches.
 inline constexpr int kMaxSearchTitle = 127;

@@ -1,6 +1,7 @@
 // @WINEXISTS(title) and @WINPOS(title, item), and the installation of window control.
 #include <string_view>
 
+#include "desktop/controls/controls.h"
 #include "desktop/windows/window_control.h"
 #include "engine/engine.h"
 #include "engine/error_codes.h"
@@ -65,6 +66,8 @@ void InstallWindowControl(Engine& e) {
     e.setCommand(engine::Command::kWindow, CmdWindow);
     e.setFunction(functions::FunctionNumber("WINEXISTS"), FnWinExists);
     e.setFunction(functions::FunctionNumber("WINPOS"), FnWinPos);
+    e.setFunction(functions::FunctionNumber("CTLTEXT"), FnCtlText);
+    e.setFunction(functions::FunctionNumber("CTLEXISTS"), FnCtlExists);
     // RUNH, RUNM, RUNZ and PRINT: the first window of the started program is hidden, maximised
     // or minimised; RUN leaves it as the program shows it.
     platform::ProgramLauncher* programs = e.platform.programs;

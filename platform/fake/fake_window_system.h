@@ -115,6 +115,12 @@ class FakeWindowSystem final : public WindowSystem {
                       std::to_string(r.height));
         if (Window* w = find(id)) w->rect = r;
     }
+    // The process of each window, where a test gives one.
+    std::map<WindowId, std::uint32_t> owners;
+    std::uint32_t processOf(WindowId id) override {
+        const auto it = owners.find(id);
+        return it != owners.end() ? it->second : 0;
+    }
     void showFirstWindowOf(std::uint32_t pid, ShowMode how) override {
         ops.push_back("first window of " + std::to_string(pid) + " " + Name(how));
     }

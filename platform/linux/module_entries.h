@@ -1,6 +1,7 @@
 // The modules that programs load when a script first needs them, each exporting one function
 // that makes its service for the caller to own: DDE (Qt and D-Bus), sound (libcanberra), the
-// collation of sorted lists (ICU) and script dialogs (Qt Widgets), which would otherwise cost
+// collation of sorted lists (ICU), script dialogs (Qt Widgets) and the accessibility tree
+// (libatspi), which would otherwise cost
 // every start of vlt several milliseconds.
 #pragma once
 
@@ -18,3 +19,6 @@
 #define BRENVIK_DIALOG_PUMP_ENTRY_NAME "brenvik_dialog_pump"
 #define BRENVIK_DIALOG_CURSOR_ENTRY brenvik_dialog_cursor
 #define BRENVIK_DIALOG_CURSOR_ENTRY_NAME "brenvik_dialog_cursor"
+// Controls inside other programs' windows through the accessibility tree (libatspi, D-Bus).
+#define BRENVIK_ACCESSIBILITY_MODULE_ENTRY brenvik_new_accessibility
+#define BRENVIK_ACCESSIBILITY_MODULE_ENTRY_NAME "brenvik_new_accessibility"

@@ -10,11 +10,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/linux/signals_blocked.h"
 
@@ -79,6 +81,30 @@ LaunchPlan Failure(LaunchError error) {
     plan.error = error;
     return plan;
 }
+
+// The environment of a started program: this program's own, with Qt's accessibility turned on,
+// so that the controls of a Qt program that a script starts can be found in the accessibility
+// tree (GTK programs publish theirs anyway). A value the user set is kept.
+class ChildEnvironment {
+  public:
+    ChildEnvironment() {
+        for (char** p = environ; *p != nullptr; ++p) {
+            if (std::strncmp(*p, kQtAccessibility, sizeof kQtAccessibility - 1) == 0) {
+                has_ = true;
+            }
+            entries_.push_back(*p);
+        }
+        if (!has_) entries_.push_back(const_cast<char*>(kQtAccessibilityOn));
+        entries_.push_back(nullptr);
+    }
+    char** get() { return entries_.data(); }
+
+  private:
+    static constexpr char kQtAccessibility[] = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=";
+    static constexpr char kQtAccessibilityOn[] = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1";
+    bool has_ = false;
+    std::vector<char*> entries_;
+};
 
 LaunchError ErrorOfSpawn(int error) {
     switch (error) {
@@ -204,8 +230,9 @@ LaunchResult PosixProgramLauncher::start(LaunchOperation operation, const std::s
     posix_spawnattr_setflags(
         &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     pid_t pid = 0;
+    ChildEnvironment environment;
     const int error =
-        posix_spawn(&pid, plan.program.c_str(), &actions, &attr, argv.data(), environ);
+        posix_spawn(&pid, plan.program.c_str(), &actions, &attr, argv.data(), environment.get());
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) return {false, 0, 0, ErrorOfSpawn(error)};

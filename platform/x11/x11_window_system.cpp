@@ -223,6 +223,10 @@ void X11WindowSystem::ownWindowClosed(WindowId w) {
     if (keyTarget_ == w) keyTarget_ = 0;
 }
 
+std::uint32_t X11WindowSystem::processOf(WindowId w) {
+    return connect() ? x_->pid(w) : 0;
+}
+
 void X11WindowSystem::showFirstWindowOf(std::uint32_t pid, ShowMode how) {
     if (!connect()) return;
     // No list of the windows there were before: a window that the process or a child of it

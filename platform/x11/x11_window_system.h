@@ -39,6 +39,7 @@ class X11WindowSystem final : public WindowSystem {
     void close(WindowId w) override;
     bool frameRect(WindowId w, WindowRect& r) override;
     void moveResize(WindowId w, const WindowRect& r) override;
+    std::uint32_t processOf(WindowId w) override;
     void showFirstWindowOf(std::uint32_t pid, ShowMode how) override;
     bool awaitInput(WindowId w) override;
     void ownWindowShown(WindowId w, std::string_view title, const WindowRect& frame) override;

@@ -13,6 +13,7 @@
 #include "engine/text_codec.h"
 #include "engine/text_script.h"
 #include "functions/install.h"
+#include "platform/fake/fake_accessibility.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_cursor.h"
 #include "platform/fake/fake_dde_client.h"
@@ -50,6 +51,7 @@ struct EngineFixture {
     platform::IcuCollation collation;
     platform::FakeCursor cursor;
     platform::FakeDialogToolkit dialogs;
+    platform::FakeAccessibility accessibility;
     engine::TextScript script;
     engine::Engine engine;
 
@@ -92,6 +94,7 @@ struct EngineFixture {
         p.collation = &collation;
         p.cursor = &cursor;
         p.dialogs = &dialogs;
+        p.accessibility = &accessibility;
         return p;
     }
 

@@ -1,10 +1,11 @@
-// vlt's DDE client and sound load the real services from their modules on first use, and fail
-// cleanly when a module is not there.
+// vlt's DDE client, sound and accessibility tree load the real services from their modules on
+// first use, and fail cleanly when a module is not there.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/linux/lazy_accessibility.h"
 #include "platform/linux/lazy_dde_client.h"
 #include "platform/linux/lazy_dialog_toolkit.h"
 #include "platform/linux/lazy_sound.h"
@@ -87,9 +88,33 @@ TEST(ModuleServices, DialogsWithoutADisplayMakeNoWindowAndSaySoOnce) {
     EXPECT_EQ(Occurrences(said, "no display available"), 1) << said;
 }
 
+TEST(ModuleServices, AccessibilityLoadsItsModuleOnTheFirstLookup) {
+    // A session bus that cannot be reached: nothing of the user's own session is touched.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string saved = bus != nullptr ? bus : "";
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    LazyAccessibility accessibility(BRENVIK_ACCESSIBILITY_MODULE);
+    EXPECT_FALSE(Loaded(BRENVIK_ACCESSIBILITY_MODULE));
+    platform::WindowQuery any;
+    any.frame = [](std::string_view) { return true; };
+    any.timeoutMs = 2000;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(accessibility.openWindow(any), nullptr);
+    EXPECT_EQ(accessibility.openWindow(any), nullptr);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Loaded(BRENVIK_ACCESSIBILITY_MODULE));
+    EXPECT_EQ(Occurrences(err, "no accessibility bus"), 1) << err;
+    if (saved.empty()) {
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    } else {
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
+    }
+}
+
 TEST(ModuleServices, WithoutTheirModulesEveryCallFailsAndSaysSoOnce) {
     LazyDdeClient dde("/nonexistent/libbrenvik_dde_module.so");
     LazySound sound("/nonexistent/libbrenvik_sound_module.so");
+    LazyAccessibility accessibility("/nonexistent/libbrenvik_accessibility_module.so");
     std::string data;
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(dde.connect("Service", "Topic"));
@@ -99,9 +124,15 @@ TEST(ModuleServices, WithoutTheirModulesEveryCallFailsAndSaysSoOnce) {
     dde.disconnect();
     EXPECT_FALSE(sound.play("SystemAsterisk", false));
     EXPECT_FALSE(sound.beep());
+    platform::WindowQuery any;
+    any.frame = [](std::string_view) { return true; };
+    any.timeoutMs = 2000;
+    EXPECT_EQ(accessibility.openWindow(any), nullptr);
+    EXPECT_EQ(accessibility.openWindow(any), nullptr);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Occurrences(err, "DDE is not available"), 1) << err;
     EXPECT_EQ(Occurrences(err, "sound is not available"), 1) << err;
+    EXPECT_EQ(Occurrences(err, "accessibility is not available"), 1) << err;
 }
 
 }  // namespace

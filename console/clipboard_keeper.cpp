@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "console/desktop_drivers.h"
+#include "platform/linux/fd_io.h"
 
 extern char** environ;
 
@@ -66,13 +67,7 @@ void StartClipboardKeeper(const std::string& text) {
     close(ready[1]);
     in[0] = ready[1] = -1;
     if (failed == 0) {
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = write(in[1], text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
+        platform::WriteAll(in[1], text.data(), text.size());
         close(in[1]);
         in[1] = -1;
         // The keeper says so once it holds the clipboard; an end of the pipe means it failed.

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/linux/fd_io.h"
 #include "platform/linux/signals_blocked.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_session.h"
@@ -52,13 +53,7 @@ std::string FromLatin1(const std::string& bytes) {
 
 // Writes all of text to fd and closes it; a reader that goes away ends the writing.
 void WriteAndClose(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    WriteAll(fd, text.data(), text.size());
     close(fd);
 }
 

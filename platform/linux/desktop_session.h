@@ -3,8 +3,11 @@
 // that the modules loaded later (the dialogs) choose as the program did.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace brenvik::platform {
 
@@ -17,11 +20,12 @@ enum class DesktopSession {
 // The session from the environment's values (null when unset): Wayland when WAYLAND_DISPLAY
 // names a compositor and either the session says it is Wayland (XDG_SESSION_TYPE) or there is no
 // X display; X11 where DISPLAY is set otherwise, so that an X session with a nested compositor,
-// and XWayland's DISPLAY inside a Wayland session that does not say so, stay with X11.
+// and XWayland's DISPLAY inside a Wayland session that does not say so, stay with X11. A
+// compositor whose socket is not there (compositorThere false) leaves an X display the session.
 inline DesktopSession ChooseDesktopSession(const char* waylandDisplay, const char* display,
-                                           const char* sessionType) {
+                                           const char* sessionType, bool compositorThere = true) {
     const auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
-    if (set(waylandDisplay) &&
+    if (set(waylandDisplay) && (compositorThere || !set(display)) &&
         ((set(sessionType) && std::strcmp(sessionType, "wayland") == 0) || !set(display))) {
         return DesktopSession::kWayland;
     }
@@ -29,10 +33,25 @@ inline DesktopSession ChooseDesktopSession(const char* waylandDisplay, const cha
     return DesktopSession::kNone;
 }
 
+// Whether the socket that WAYLAND_DISPLAY names is there: the name itself when it is a path,
+// otherwise the name in XDG_RUNTIME_DIR.
+inline bool WaylandSocketThere(const char* waylandDisplay) {
+    if (waylandDisplay == nullptr || *waylandDisplay == '\0') return false;
+    std::string path = waylandDisplay;
+    if (path[0] != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime == nullptr || *runtime == '\0') return false;
+        path = std::string(runtime) + "/" + path;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 // The same from this process's environment.
 inline DesktopSession CurrentDesktopSession() {
-    return ChooseDesktopSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"),
-                                std::getenv("XDG_SESSION_TYPE"));
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return ChooseDesktopSession(wayland, std::getenv("DISPLAY"), std::getenv("XDG_SESSION_TYPE"),
+                                WaylandSocketThere(wayland));
 }
 
 }  // namespace brenvik::platform

@@ -14,6 +14,7 @@ TEST(DesktopSession, ChosenFromTheEnvironment) {
         const char* display;
         const char* type;
         DesktopSession session;
+        bool compositorThere = true;
     } cases[] = {
         {nullptr, nullptr, nullptr, DesktopSession::kNone},
         {"", "", "wayland", DesktopSession::kNone},
@@ -25,9 +26,13 @@ TEST(DesktopSession, ChosenFromTheEnvironment) {
         {"wayland-1", ":0", "x11", DesktopSession::kX11},
         {"wayland-1", ":0", nullptr, DesktopSession::kX11},
         {"wayland-0", "", "tty", DesktopSession::kWayland},
+        // A Wayland session whose compositor is gone: XWayland's display where there is one,
+        // else still Wayland (whose drivers then say that they cannot connect).
+        {"wayland-0", ":0", "wayland", DesktopSession::kX11, false},
+        {"wayland-0", nullptr, "wayland", DesktopSession::kWayland, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ChooseDesktopSession(c.wayland, c.display, c.type), c.session)
+        EXPECT_EQ(ChooseDesktopSession(c.wayland, c.display, c.type, c.compositorThere), c.session)
             << (c.wayland ? c.wayland : "-") << " " << (c.display ? c.display : "-") << " "
             << (c.type ? c.type : "-");
     }

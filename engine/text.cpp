@@ -73,17 +73,8 @@ bool ParseIntegerText(std::u32string_view s, std::int32_t& value) {
         if (i >= s.size()) return false;
         std::uint64_t pattern = 0;
         for (; i < s.size(); ++i) {
-            const char32_t c = s[i];
-            int d;
-            if (c >= U'0' && c <= U'9') {
-                d = static_cast<int>(c - U'0');
-            } else if (c >= U'A' && c <= U'F') {
-                d = static_cast<int>(c - U'A') + 10;
-            } else if (c >= U'a' && c <= U'f') {
-                d = static_cast<int>(c - U'a') + 10;
-            } else {
-                return false;
-            }
+            const int d = HexDigitValue(s[i]);
+            if (d < 0) return false;
             pattern = pattern * 16 + static_cast<std::uint64_t>(d);
             if (pattern > 0xFFFFFFFFull) return false;
         }

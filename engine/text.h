@@ -60,6 +60,14 @@ constexpr char32_t UpperChar(char32_t c) {
     return (c >= U'a' && c <= U'z') ? c - 32 : c;
 }
 
+// The value of a hexadecimal digit (0..9, A..F, a..f), or -1 for any other character.
+constexpr int HexDigitValue(char32_t c) {
+    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+    if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A') + 10;
+    if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a') + 10;
+    return -1;
+}
+
 class Text {
   public:
     Text() : len_(0) {}

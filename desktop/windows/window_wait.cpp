@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/error_codes.h"
 #include "engine/params.h"
+#include "engine/text.h"
 #include "engine/text_codec.h"
 #include "platform/screen_pixels.h"
 #include "platform/timer.h"
@@ -132,16 +133,8 @@ bool ParseColour(std::u32string_view text, std::uint32_t& rgb) {
     if (text.size() != 6) return false;
     std::uint32_t v = 0;
     for (char32_t c : text) {
-        int d = 0;
-        if (c >= U'0' && c <= U'9') {
-            d = static_cast<int>(c - U'0');
-        } else if (c >= U'A' && c <= U'F') {
-            d = static_cast<int>(c - U'A') + 10;
-        } else if (c >= U'a' && c <= U'f') {
-            d = static_cast<int>(c - U'a') + 10;
-        } else {
-            return false;
-        }
+        const int d = engine::HexDigitValue(c);
+        if (d < 0) return false;
         v = v * 16 + static_cast<std::uint32_t>(d);
     }
     rgb = v;

@@ -12,25 +12,10 @@
 #include "platform/x11/x11_display_loss.h"
 #include "platform/x11/x11_event_source.h"
 #include "platform/x11/x11_keysyms.h"
+#include "platform/x11/x11_property_longs.h"
 
 namespace brenvik::platform::x11 {
 namespace {
-
-std::vector<unsigned long> Longs(Display* dpy, Window w, Atom property, Atom type) {
-    std::vector<unsigned long> out;
-    Atom actual = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, w, property, 0, 64, False, type, &actual, &format, &count, &after,
-                           &data) == Success &&
-        actual != None && format == 32 && data != nullptr) {
-        const unsigned long* p = reinterpret_cast<const unsigned long*>(data);
-        out.assign(p, p + count);
-    }
-    if (data != nullptr) XFree(data);
-    return out;
-}
 
 // The key of the language a keysym names, if any.
 bool NamedKey(KeySym sym, Key& k) {
@@ -279,7 +264,7 @@ void X11KeyRecorder::pressed(KeyCode code, bool down) {
     k.ctrl = ctrl_;
     k.alt = alt_;
     const std::vector<unsigned long> active =
-        Longs(control_, DefaultRootWindow(control_), activeWindow_, XA_WINDOW);
+        PropertyLongs(control_, DefaultRootWindow(control_), activeWindow_, XA_WINDOW);
     if (!active.empty() && active[0] != None) {
         const Window w = active[0];
         k.window = w;
@@ -303,7 +288,7 @@ void X11KeyRecorder::pressed(KeyCode code, bool down) {
             }
         }
         if (data != nullptr) XFree(data);
-        const std::vector<unsigned long> pid = Longs(control_, w, pid_, XA_CARDINAL);
+        const std::vector<unsigned long> pid = PropertyLongs(control_, w, pid_, XA_CARDINAL);
         if (!pid.empty()) k.pid = static_cast<std::uint32_t>(pid[0]);
     }
     const std::function<void(const RecordedKey&)> key = key_;

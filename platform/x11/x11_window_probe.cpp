@@ -7,28 +7,13 @@
 
 #include "platform/x11/x11_display_loss.h"
 #include "platform/x11/x11_event_source.h"
+#include "platform/x11/x11_property_longs.h"
 
 namespace brenvik::platform::x11 {
 namespace {
 
 // Deepest nesting searched for a client under a frame.
 constexpr int kMaxDepth = 4;
-
-std::vector<unsigned long> Longs(Display* dpy, Window w, Atom property, Atom type) {
-    std::vector<unsigned long> out;
-    Atom actual = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, w, property, 0, 64, False, type, &actual, &format, &count, &after,
-                           &data) == Success &&
-        actual != None && format == 32 && data != nullptr) {
-        const unsigned long* p = reinterpret_cast<const unsigned long*>(data);
-        out.assign(p, p + count);
-    }
-    if (data != nullptr) XFree(data);
-    return out;
-}
 
 }  // namespace
 
@@ -105,7 +90,7 @@ WindowId X11WindowProbe::active() {
     Display* dpy = display();
     if (dpy == nullptr) return 0;
     const std::vector<unsigned long> v =
-        Longs(dpy, DefaultRootWindow(dpy), activeWindow_, XA_WINDOW);
+        PropertyLongs(dpy, DefaultRootWindow(dpy), activeWindow_, XA_WINDOW);
     return v.empty() ? 0 : v[0];
 }
 
@@ -143,7 +128,7 @@ bool X11WindowProbe::facts(WindowId id, WindowFacts& out) {
         if (hint.res_name != nullptr) XFree(hint.res_name);
         if (hint.res_class != nullptr) XFree(hint.res_class);
     }
-    const std::vector<unsigned long> pid = Longs(dpy, w, pid_, XA_CARDINAL);
+    const std::vector<unsigned long> pid = PropertyLongs(dpy, w, pid_, XA_CARDINAL);
     if (!pid.empty()) out.pid = static_cast<std::uint32_t>(pid[0]);
     // The frame: the inside in root coordinates, widened by what the window manager puts
     // around it.
@@ -151,7 +136,7 @@ bool X11WindowProbe::facts(WindowId id, WindowFacts& out) {
     Window child = 0;
     XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
     long left = 0, right = 0, top = 0, bottom = 0;
-    const std::vector<unsigned long> ext = Longs(dpy, w, frameExtents_, XA_CARDINAL);
+    const std::vector<unsigned long> ext = PropertyLongs(dpy, w, frameExtents_, XA_CARDINAL);
     if (ext.size() == 4) {
         left = static_cast<long>(ext[0]);
         right = static_cast<long>(ext[1]);

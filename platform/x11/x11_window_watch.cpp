@@ -5,28 +5,13 @@
 
 #include <vector>
 
+#include "platform/x11/x11_property_longs.h"
+
 namespace brenvik::platform::x11 {
 namespace {
 
 // What is heard of each client: its title and state, its end.
 constexpr long kClientEvents = PropertyChangeMask | StructureNotifyMask;
-
-// The longs of a property of 32-bit items, or none.
-std::vector<unsigned long> Longs(Display* dpy, Window w, Atom property, Atom type) {
-    std::vector<unsigned long> out;
-    Atom actual = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, w, property, 0, 1 << 16, False, type, &actual, &format, &count,
-                           &after, &data) == Success &&
-        actual != None && format == 32 && data != nullptr) {
-        const unsigned long* p = reinterpret_cast<const unsigned long*>(data);
-        out.assign(p, p + count);
-    }
-    if (data != nullptr) XFree(data);
-    return out;
-}
 
 }  // namespace
 
@@ -67,7 +52,8 @@ void X11WindowWatch::stop() {
 void X11WindowWatch::listenToClients() {
     Display* dpy = source_.display();
     if (dpy == nullptr) return;
-    std::vector<unsigned long> list = Longs(dpy, DefaultRootWindow(dpy), clientList_, XA_WINDOW);
+    std::vector<unsigned long> list =
+        PropertyLongs(dpy, DefaultRootWindow(dpy), clientList_, XA_WINDOW);
     std::unordered_set<Window> now(list.begin(), list.end());
     for (Window w : now) {
         if (clients_.count(w) == 0) XSelectInput(dpy, w, kClientEvents);
@@ -100,7 +86,7 @@ WindowId X11WindowWatch::activeWindow(std::string& title) {
     if (!atoms()) return 0;
     Display* dpy = source_.display();
     const std::vector<unsigned long> active =
-        Longs(dpy, DefaultRootWindow(dpy), activeWindow_, XA_WINDOW);
+        PropertyLongs(dpy, DefaultRootWindow(dpy), activeWindow_, XA_WINDOW);
     const Window w = active.empty() ? None : active[0];
     if (w != None) {
         Atom actual = None;

@@ -335,7 +335,7 @@ QWidget* MakeList(const ControlSpec& spec, TDlgForm* form) {
     return l;
 }
 
-// The status bar: a sunken panel along the form's bottom edge, not placed by the spec's rect.
+// The status bar: a sunken panel along the form's bottom edge, not placed by the control's rect.
 std::unique_ptr<platform::DialogControl> MakeStatusBar(const ControlSpec& spec, TDlgForm* form) {
     auto* l = new QLabel(Q(spec.text), form);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);

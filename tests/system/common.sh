@@ -9,3 +9,10 @@ wait_for() {
     done
     return 1
 }
+
+# expect_text WHAT GOT EXPECTED: fails (through the test's own fail) unless GOT is EXPECTED.
+expect_text() {
+    local what=$1 got=$2 expected=$3
+    [ "$got" == "$expected" ] ||
+        fail "$what is:"$'\n'"$got"$'\n'"expected:"$'\n'"$expected"
+}

@@ -66,12 +66,6 @@ run_script() {
     [ $status -eq 0 ] || fail "vlt exited with $status:"$'\n'"$(cat err.txt)"
 }
 
-expect_text() {
-    local what=$1 got=$2 expected=$3
-    [ "$got" == "$expected" ] ||
-        fail "$what is:"$'\n'"$got"$'\n'"expected:"$'\n'"$expected"
-}
-
 # The status a program started by start ends with, in status.
 wait_status() {
     status=0

@@ -70,8 +70,3 @@ parked() {
     [ -n "$pid" ] && sleeping "$pid"
 }
 
-expect_text() {
-    local what=$1 got=$2 expected=$3
-    [ "$got" == "$expected" ] ||
-        fail "$what is:"$'\n'"$got"$'\n'"expected:"$'\n'"$expected"
-}

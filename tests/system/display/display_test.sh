@@ -66,12 +66,6 @@ start_xvfb() {
 # Whether the server has said which number it serves, or has ended.
 started_or_gone() { [ -s xvfb.display ] || ! kill -0 "$1" 2>/dev/null; }
 
-expect_text() {
-    local what=$1 got=$2 expected=$3
-    [ "$got" == "$expected" ] ||
-        fail "$what is:"$'\n'"$got"$'\n'"expected:"$'\n'"$expected"
-}
-
 case $test in
 sysinfo)
     # The screen's size, its logical resolution and the protocol's version, the same in both

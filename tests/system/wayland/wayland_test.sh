@@ -57,12 +57,6 @@ run_script() {
         fail "vlt exited with $status, not $expected:"$'\n'"$(cat err.txt)"
 }
 
-expect_text() {
-    local what=$1 got=$2 expected=$3
-    [ "$got" == "$expected" ] ||
-        fail "$what is:"$'\n'"$got"$'\n'"expected:"$'\n'"$expected"
-}
-
 lines_in() { [ -f "$1" ] && [ "$(wc -l <"$1")" -ge "$2" ]; }
 
 case $test in

@@ -49,10 +49,6 @@ run_script() {
         fail "vlt exited with $status, not $expected:"$'\n'"$(cat err.txt)"
 }
 
-expect_text() {
-    [ "$2" == "$3" ] || fail "$1 is:"$'\n'"$2"$'\n'"expected:"$'\n'"$3"
-}
-
 keys_of() { tail -n +2 "$work/$1"; }
 
 # The window titled exactly $1, once it has its title.

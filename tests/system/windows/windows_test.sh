@@ -53,12 +53,6 @@ run_script() {
         fail "vlt exited with $status, not $expected:"$'\n'"$(cat err.txt)"
 }
 
-expect_text() {
-    local what=$1 got=$2 expected=$3
-    [ "$got" == "$expected" ] ||
-        fail "$what is:"$'\n'"$got"$'\n'"expected:"$'\n'"$expected"
-}
-
 # The keys a client's log holds after its "ready" line.
 keys_of() { tail -n +2 "$work/$1"; }
 

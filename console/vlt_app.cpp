@@ -10,8 +10,8 @@
 #include "check/script_check.h"
 #include "console/check_command.h"
 #include "console/clipboard_keeper.h"
-#include "console/desktop_drivers.h"
 #include "console/error_explanation.h"
+#include "console/lazy_desktop.h"
 #include "console/script_file.h"
 #include "console/terminal_run_view.h"
 #include "console/vlt_services.h"
@@ -24,6 +24,7 @@
 #include "engine/text_script.h"
 #include "functions/install.h"
 #include "platform/linux/posix_event_loop.h"
+#include "platform/linux/program_files.h"
 
 namespace brenvik::console {
 namespace {
@@ -56,9 +57,11 @@ std::optional<int> RunOption(const std::vector<std::string>& args, std::FILE* in
         return RunCheck(std::vector<std::string>(args.begin() + 1, args.end()), ReadScriptFile, out,
                         err);
     }
-    if (args[0] == kServeClipboardOption) return ServeClipboard(in, out);
+    if (args[0] == kServeClipboardOption)
+        return ServeClipboard(platform::ModulePath(BRENVIK_DESKTOP_MODULE), in, out);
     if (args[0] == "--version") {
-        std::fprintf(out, "vlt (Brenvik) %s\n%s", BRENVIK_VERSION, DriverLines().c_str());
+        std::fprintf(out, "vlt (Brenvik) %s\n%s", BRENVIK_VERSION,
+                     DriverLines(platform::ModulePath(BRENVIK_DESKTOP_MODULE)).c_str());
         return 0;
     }
     if (args[0].size() > 1 && args[0][0] == '-' && args[0] != "--") {

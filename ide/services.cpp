@@ -19,7 +19,7 @@
 #include "platform/linux/posix_program_launcher.h"
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/program_files.h"
-#include "platform/linux/sqlite_key_store.h"
+#include "platform/sqlite/sqlite_key_store.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/qt_display_metrics.h"

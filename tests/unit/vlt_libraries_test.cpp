@@ -1,6 +1,7 @@
-// vlt loads the libraries of the window system and of the key store only when a script first
-// uses them: a run is watched through the dynamic loader's own report (LD_DEBUG=libs), which
-// names every library it initialises, those linked in as well as those loaded later.
+// vlt loads the libraries of the window system, of the key store and of SZDD expansion only when
+// a script first uses them: a run is watched through the dynamic loader's own report
+// (LD_DEBUG=libs), which names every library it initialises, those linked in as well as those
+// loaded later.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -31,16 +32,22 @@ using brenvik::testing::TempDir;
 // Far more than any of these scripts needs; reaching it means vlt hangs.
 constexpr auto kTimeLimit = std::chrono::seconds(20);
 
-// The libraries that a script which uses no window, key, clipboard, screen or key store must not
-// cost.
+// The libraries that a script which uses no window, key, clipboard, screen, key store or SZDD
+// expansion must not cost.
 const std::vector<std::string> kLazyLibraries = {
     "libX11.so",       "libxcb.so",     "libXtst.so",   "libXRes.so", "libwayland-client.so",
     "libxkbcommon.so", "libsqlite3.so", "libmspack.so",
 };
 
-// What the dynamic loader reported for a run of the script: its "calling init" lines.
-std::string LoadedBy(const std::string& script) {
+// What the dynamic loader reported for a run of the script (each $DIR in it the directory of the
+// run, which holds packed.tx_, an empty file in SZDD format): its "calling init" lines.
+std::string LoadedBy(std::string script) {
     TempDir dir("vlt-libraries");
+    dir.write("packed.tx_", std::string("SZDD\x88\xF0\x27\x33"
+                                        "At\0\0\0\0",
+                                        14));
+    for (std::size_t at; (at = script.find("$DIR")) != std::string::npos;)
+        script.replace(at, 4, dir.path());
     const std::string path = dir.write("script.vlt", script);
     const std::string reportPath = dir.file("ld");
     // An X display that is not there: vlt takes the session for X11 and its window commands fail.
@@ -107,6 +114,9 @@ TEST(VltLibraries, AScriptLoadsOnlyTheLibrariesOfWhatItUses) {
         {"a window function", "%A = @WINEXISTS(No such window)\n", desktop},
         {"the clipboard", "%A = @CLIPBRD()\n", desktop},
         {"a registry read", "%A = @REGREAD(CUR,Software\\Nothing)\n", {"libsqlite3.so"}},
+        {"a copy that expands",
+         "COPY $DIR/packed.tx_, $DIR/plain.txt\nINFO @OK()\n",
+         {"libmspack.so"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

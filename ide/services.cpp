@@ -13,6 +13,7 @@
 #include "platform/icu/icu_collation.h"
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/lazy_accessibility.h"
+#include "platform/linux/lazy_kwin_window_system.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
@@ -80,7 +81,12 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.systemInfo = store.make<platform::PosixSystemInfo>(metrics);
     p.keyStore = store.make<platform::SqliteKeyStore>(files->settingsDirectory());
     p.dde = store.make<platform::DbusDdeClient>();
-    if (wayland) {
+    if (wayland && platform::CurrentDesktopIsKde()) {
+        // KDE Plasma: the windows through KWin's scripting, the keys as on Wayland.
+        p.windows = store.make<platform::LazyKwinWindowSystem>(
+            platform::ModulePath(BRENVIK_KWIN_MODULE),
+            std::make_unique<platform::wayland::WaylandWindowSystem>(missing), missing);
+    } else if (wayland) {
         p.windows = store.make<platform::wayland::WaylandWindowSystem>(missing);
     } else {
         auto* windows = store.make<platform::x11::X11WindowSystem>([](const std::string& why) {

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# System tests of windows and the clipboard on KDE Plasma: vlt runs scripts on the headless KWin
+# of with-kwin against a small Qt client (kwin_test_client). What happened is read back through
+# the client's log and through a KWin script of the test's own, loaded with gdbus, which prints
+# the windows' frames into KWin's log; the tested code uses neither.
+#
+#   kwin_test.sh TEST VLT CLIENT
+#
+# Every wait is bounded: vlt runs under timeout, and a poll gives up after ten seconds.
+set -euo pipefail
+
+test=$1 vlt=$2 client=$3
+work=${BRENVIK_DESKTOP_WORK:?runs under tests/system/wayland/kwin/with-kwin}/test
+mkdir -p "$work"
+cd "$work"
+
+clients=()
+cleanup() {
+    for p in "${clients[@]}"; do kill "$p" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($test): $*" >&2
+    exit 1
+}
+
+# wait_for, expect_text
+source "$(dirname "${BASH_SOURCE[0]}")/../../common.sh"
+
+# KWin's view of the windows, one line each: "CAPTION|X Y WIDTH HEIGHT|active|minimized".
+views() {
+    # Each probe a name of its own: views runs in subshells, which share no counter.
+    local name=brenvik-test-probe-$(date +%s%N)
+    cat >"$work/$name.js" <<JS
+var list = workspace.clientList();
+for (var i = 0; i < list.length; i++) {
+    var c = list[i], g = c.frameGeometry;
+    print("$name " + c.caption + "|" + g.x + " " + g.y + " " + g.width + " " + g.height + "|" +
+          (c === workspace.activeClient) + "|" + c.minimized);
+}
+print("$name end");
+JS
+    gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript \
+        "$work/$name.js" "$name" >/dev/null
+    gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.start >/dev/null
+    wait_for grep -q "$name end" "$BRENVIK_DESKTOP_WORK/kwin.log" || fail "the probe did not run"
+    gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.unloadScript \
+        "$name" >/dev/null
+    grep "^js: $name " "$BRENVIK_DESKTOP_WORK/kwin.log" | grep -v " end$" | sed "s/^js: $name //"
+}
+view_of() { views | grep "^$1|" || true; }
+field() { view_of "$1" | cut -d'|' -f"$2"; }
+script_loaded() {
+    gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.isScriptLoaded "$1"
+}
+is_active() { [ "$(field "$1" 3)" == true ]; }
+
+# Starts the client with windows of the titles given and waits until it is ready.
+start_client() {
+    "$client" "$work/client.log" "$@" >>"$work/client.out" 2>&1 &
+    clients+=($!)
+    wait_for grep -qs "^ready" "$work/client.log" || fail "the client did not come up: $(cat "$work/client.out")"
+}
+
+run_script() {
+    local expected=${1:-0}
+    cat >script.vlt
+    local status=0
+    timeout 60 "$vlt" script.vlt >out.txt 2>err.txt || status=$?
+    [ $status -eq "$expected" ] ||
+        fail "vlt exited with $status, not $expected:"$'\n'"$(cat err.txt)"
+}
+
+case $test in
+windows)
+    start_client Alpha Beta
+    wait_for is_active Beta || fail "Beta is not active: $(views)"
+    # Found by the beginning of the title, in either case; ACTIVATE gives Alpha the focus.
+    run_script <<'EOF2'
+INFO @WINEXISTS(alp)|@WINEXISTS(BETA)|@WINEXISTS(Gamma)
+WINDOW ACTIVATE,alp
+INFO ok=@OK()
+EOF2
+    expect_text "the output" "$(cat out.txt)" "1|1|
+ok=1"
+    expect_text "the lines on standard error" "$(cat err.txt)" ""
+    is_active Alpha || fail "Alpha is not active: $(views)"
+    wait_for grep -qx "active Alpha" client.log || fail "Alpha's client was not told: $(cat client.log)"
+    # Moved and sized: the frame, as KWin gives it, decorations included.
+    run_script <<'EOF2'
+WINDOW POSITION,alpha,40,30,500,350
+INFO @WINPOS(alpha,left) @WINPOS(alpha,top) @WINPOS(alpha,width) @WINPOS(alpha,height)
+WINDOW POSITION,alpha,-1,-1,420,300
+INFO @WINPOS(alpha,left) @WINPOS(alpha,top) @WINPOS(alpha,width) @WINPOS(alpha,height)
+EOF2
+    expect_text "the frames" "$(cat out.txt)" "30 40 500 350
+30 40 420 300"
+    expect_text "KWin's frame" "$(field Alpha 2)" "30 40 420 300"
+    # Minimised and shown again.
+    run_script <<'EOF2'
+WINDOW ICONIZE,alpha
+INFO ok=@OK()
+EOF2
+    expect_text "KWin's minimised" "$(field Alpha 4)" "true"
+    echo 'WINDOW NORMAL,alpha' | run_script
+    expect_text "KWin's minimised" "$(field Alpha 4)" "false"
+    is_active Alpha || fail "Alpha is not active after NORMAL: $(views)"
+    # CLOSE closes the window in its program, and it is found no more. (This run is started
+    # without timeout, so that its process id names the script it loaded into KWin; ctest's
+    # time-out bounds it.)
+    printf 'WINDOW CLOSE,beta\nINFO @OK() gone=@WINEXISTS(beta)\n' >script.vlt
+    "$vlt" script.vlt >out.txt 2>err.txt &
+    run=$!
+    wait "$run" || fail "vlt failed: $(cat err.txt)"
+    expect_text "the output" "$(cat out.txt)" "1 gone="
+    grep -qx "closed Beta" client.log || fail "Beta was not closed: $(cat client.log)"
+    [ -z "$(view_of Beta)" ] || fail "KWin still lists Beta"
+    # The script that served the run went from KWin with it.
+    expect_text "the run's script loaded" "$(script_loaded "brenvik-$run")" "(false,)"
+    ;;
+
+clipboard)
+    text='Grüße € 日本語 😀'
+    printf 'CLIPBOARD APPEND,%s\nINFO ok=@OK()\n' "$text" | run_script
+    expect_text "the output" "$(cat out.txt)" "ok=1"
+    expect_text "the pasted text" "$(timeout 10 wl-paste -n)" "$text"
+    timeout 10 wl-copy -- 'Ωmega 中文'
+    echo 'INFO [@CLIPBRD()]' | run_script
+    expect_text "the clipboard read" "$(cat out.txt)" "[Ωmega 中文]"
+    ;;
+
+version)
+    "$vlt" --version >out.txt
+    grep -qx '  windows: kwin (scripting over D-Bus)' out.txt || fail "$(cat out.txt)"
+    grep -qx '  moving and sizing: kwin (scripting over D-Bus)' out.txt || fail "$(cat out.txt)"
+    grep -qx '  clipboard: wayland (zwlr_data_control_manager_v1)' out.txt || fail "$(cat out.txt)"
+    # Without KWin on the bus: no window list, said in one line however often it is asked for.
+    start_client Alpha
+    DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus run_script <<'EOF2'
+INFO a=@WINEXISTS(alpha)@OK()
+WINDOW ACTIVATE,alpha
+INFO b=@OK()
+EOF2
+    expect_text "the output" "$(cat out.txt)" "a=1
+b="
+    expect_text "the lines on standard error" "$(wc -l <err.txt)" 1
+    grep -q "no window can be found on this desktop (KDE)" err.txt || fail "$(cat err.txt)"
+    ;;
+
+*)
+    fail "no such test"
+    ;;
+esac

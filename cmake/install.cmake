@@ -21,8 +21,20 @@ install(TARGETS ${BRENVIK_MODULES} LIBRARY DESTINATION lib/brenvik/modules
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATADIR}/brenvik/docs
         FILES_MATCHING PATTERN "*.md")
 
-install(FILES ${BRENVIK_DATA}/brenvik.desktop ${BRENVIK_DATA}/brenvik-script.desktop
+install(FILES ${BRENVIK_DATA}/brenvik-script.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The entries of veltra and vlt name the programs by their absolute paths, written at install
+# time with the prefix installed to: KWin gives its fake input (X-KDE-Wayland-Interfaces) only
+# to the program whose path an entry's Exec names.
+install(CODE "
+    foreach(entry brenvik brenvik-vlt)
+        file(READ \"${BRENVIK_DATA}/\${entry}.desktop.in\" text)
+        string(REPLACE \"@BINDIR@\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" text
+               \"\${text}\")
+        file(WRITE
+             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/\${entry}.desktop\"
+             \"\${text}\")
+    endforeach()")
 install(FILES ${BRENVIK_DATA}/brenvik-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME brenvik.xml)
 install(FILES ${BRENVIK_DATA}/org.brenvik.Brenvik.metainfo.xml

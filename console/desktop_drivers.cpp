@@ -4,6 +4,7 @@
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/lazy_kwin_window_system.h"
 #include "platform/linux/program_files.h"
+#include "platform/wayland/fake_input_keys.h"
 #include "platform/wayland/wayland_clipboard.h"
 #include "platform/wayland/wayland_display_metrics.h"
 #include "platform/wayland/wayland_session.h"
@@ -23,13 +24,13 @@ DesktopDrivers::DesktopDrivers(std::FILE* err) {
         metrics_ = std::make_unique<platform::wayland::WaylandDisplayMetrics>();
         clipboard_ =
             std::make_unique<platform::wayland::WaylandClipboard>(StartClipboardKeeper, missing);
-        auto wayland = std::make_unique<platform::wayland::WaylandWindowSystem>(missing);
         if (platform::CurrentDesktopIsKde()) {
-            // KDE Plasma: the windows through KWin's scripting, the keys as on Wayland.
+            // KDE Plasma: the windows through KWin's scripting, the keys through its fake input.
             windows_ = std::make_unique<platform::LazyKwinWindowSystem>(
-                platform::ModulePath(BRENVIK_KWIN_MODULE), std::move(wayland), missing);
+                platform::ModulePath(BRENVIK_KWIN_MODULE),
+                std::make_unique<platform::wayland::FakeInputKeys>(missing), missing);
         } else {
-            windows_ = std::move(wayland);
+            windows_ = std::make_unique<platform::wayland::WaylandWindowSystem>(missing);
         }
         return;
     }
@@ -62,6 +63,7 @@ std::string DriverLines() {
     if (platform::CurrentDesktopIsKde()) {
         d.windows = d.geometry =
             platform::KwinWindowsDriver(platform::ModulePath(BRENVIK_KWIN_MODULE));
+        d.keys = platform::wayland::FakeInputKeys::Probe();
     }
     return "  windows: " + d.windows + "\n  moving and sizing: " + d.geometry +
            "\n  keys: " + d.keys + "\n  clipboard: " + d.clipboard + "\n  screen: " + d.screen +

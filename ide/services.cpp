@@ -30,6 +30,7 @@
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_readable_watch.h"
 #include "platform/qt/qt_timer.h"
+#include "platform/wayland/fake_input_keys.h"
 #include "platform/wayland/wayland_clipboard.h"
 #include "platform/wayland/wayland_display_metrics.h"
 #include "platform/wayland/wayland_window_system.h"
@@ -82,10 +83,10 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.keyStore = store.make<platform::SqliteKeyStore>(files->settingsDirectory());
     p.dde = store.make<platform::DbusDdeClient>();
     if (wayland && platform::CurrentDesktopIsKde()) {
-        // KDE Plasma: the windows through KWin's scripting, the keys as on Wayland.
+        // KDE Plasma: the windows through KWin's scripting, the keys through its fake input.
         p.windows = store.make<platform::LazyKwinWindowSystem>(
             platform::ModulePath(BRENVIK_KWIN_MODULE),
-            std::make_unique<platform::wayland::WaylandWindowSystem>(missing), missing);
+            std::make_unique<platform::wayland::FakeInputKeys>(missing), missing);
     } else if (wayland) {
         p.windows = store.make<platform::wayland::WaylandWindowSystem>(missing);
     } else {

@@ -120,6 +120,27 @@ EOF2
     expect_text "the run's script loaded" "$(script_loaded "brenvik-$run")" "(false,)"
     ;;
 
+keys)
+    # Typed through KWin's fake input (vlt is trusted by its desktop entry) into the active
+    # window: letters, digits and the signs of the layout, with and without Shift, and Enter,
+    # which ends the line in the client's edit.
+    start_client Alpha Beta
+    text='Hello World 123 ~{}|#$ <>?!'
+    printf 'WINDOW SEND,alpha,%s@CR()\nINFO ok=@OK()\n' "$text" | run_script
+    expect_text "the output" "$(cat out.txt)" "ok=1"
+    wait_for grep -q "^Alpha: " client.log || fail "no line arrived: $(cat client.log)"
+    expect_text "the line typed" "$(grep '^Alpha: ' client.log)" "Alpha: $text"
+    # Ctrl+A selects the edit's text, which the next letter replaces; Shift, held by the key
+    # text, gives the shifted letters.
+    echo 'WINDOW SEND,beta,gone@CTRL(a)@SHIFT(abc)d@CR()' | run_script
+    wait_for grep -q "^Beta: " client.log || fail "no line arrived: $(cat client.log)"
+    expect_text "the modifier line" "$(grep '^Beta: ' client.log)" "Beta: ABCd"
+    # A character that no key of the layout types is left out; the rest arrives.
+    printf 'WINDOW SEND,alpha,a日b@CR()\nINFO ok=@OK()\n' | run_script
+    wait_for test "$(grep -c '^Alpha: ' client.log)" -ge 2 || fail "no line arrived: $(cat client.log)"
+    expect_text "the line without its CJK" "$(grep '^Alpha: ' client.log | sed -n 2p)" "Alpha: ab"
+    ;;
+
 clipboard)
     text='Grüße € 日本語 😀'
     printf 'CLIPBOARD APPEND,%s\nINFO ok=@OK()\n' "$text" | run_script
@@ -134,9 +155,22 @@ version)
     "$vlt" --version >out.txt
     grep -qx '  windows: kwin (scripting over D-Bus)' out.txt || fail "$(cat out.txt)"
     grep -qx '  moving and sizing: kwin (scripting over D-Bus)' out.txt || fail "$(cat out.txt)"
+    grep -qx '  keys: kwin (org_kde_kwin_fake_input)' out.txt || fail "$(cat out.txt)"
     grep -qx '  clipboard: wayland (zwlr_data_control_manager_v1)' out.txt || fail "$(cat out.txt)"
-    # Without KWin on the bus: no window list, said in one line however often it is asked for.
+    # Without the fake input (a program whose desktop entry does not ask for it): no keys, said
+    # in one line however often they are typed; the windows are still found.
+    BRENVIK_WAYLAND_IGNORE=org_kde_kwin_fake_input "$vlt" --version >out.txt
+    grep -qx '  keys: none' out.txt || fail "$(cat out.txt)"
     start_client Alpha
+    printf 'WINDOW SEND,alpha,x\nINFO a=@OK()\nWINDOW SEND,alpha,y\nINFO b=@OK()@WINEXISTS(alpha)\n' >script.vlt
+    BRENVIK_WAYLAND_IGNORE=org_kde_kwin_fake_input timeout 60 "$vlt" script.vlt >out.txt 2>err.txt ||
+        fail "vlt failed: $(cat err.txt)"
+    expect_text "the output" "$(cat out.txt)" "a=
+b=1"
+    expect_text "the lines on standard error" "$(wc -l <err.txt)" 1
+    grep -q "no keys can be typed on this desktop (KDE): KWin offers its fake input" err.txt ||
+        fail "$(cat err.txt)"
+    # Without KWin on the bus: no window list, said in one line however often it is asked for.
     DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus run_script <<'EOF2'
 INFO a=@WINEXISTS(alpha)@OK()
 WINDOW ACTIVATE,alpha

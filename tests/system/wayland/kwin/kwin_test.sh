@@ -4,12 +4,12 @@
 # the client's log and through a KWin script of the test's own, loaded with gdbus, which prints
 # the windows' frames into KWin's log; the tested code uses neither.
 #
-#   kwin_test.sh TEST VLT CLIENT
+#   kwin_test.sh TEST VLT CLIENT [VELTRA]
 #
 # Every wait is bounded: vlt runs under timeout, and a poll gives up after ten seconds.
 set -euo pipefail
 
-test=$1 vlt=$2 client=$3
+test=$1 vlt=$2 client=$3 veltra=${4:-}
 work=${BRENVIK_DESKTOP_WORK:?runs under tests/system/wayland/kwin/with-kwin}/test
 mkdir -p "$work"
 cd "$work"
@@ -120,6 +120,24 @@ EOF2
     expect_text "the run's script loaded" "$(script_loaded "brenvik-$run")" "(false,)"
     ;;
 
+run-show)
+    # RUNZ minimises the program's first window, RUNM maximises it: KWin's script does it when
+    # the window of that process opens. vlt waits until the window is there, so that the run
+    # (and the script) is not over before.
+    for command in RUNZ RUNM; do
+        title=Started$command
+        printf '%s %s %s %s\n:wait\nIF @NOT(@WINEXISTS(%s))\n  WAIT 0.1\n  GOTO wait\nEND\nINFO ok\n' \
+            "$command" "$client" "$work/$title.log" "$title" "$title" >script.vlt
+        timeout 60 "$vlt" script.vlt >out.txt 2>err.txt || fail "$command: vlt failed: $(cat err.txt)"
+        expect_text "$command: the output" "$(cat out.txt)" "ok"
+        clients+=("$(sed -n 's/^ready //p' "$work/$title.log")")
+    done
+    # Minimised; maximised to the whole screen (KWin's virtual output has no panel).
+    wait_for test "$(field StartedRUNZ 4)" == true || fail "RUNZ: $(views)"
+    wait_for test "$(field StartedRUNM 2)" == "0 0 1280 1024" || fail "RUNM: $(views)"
+    expect_text "RUNM's window minimised" "$(field StartedRUNM 4)" "false"
+    ;;
+
 keys)
     # Typed through KWin's fake input (vlt is trusted by its desktop entry) into the active
     # window: letters, digits and the signs of the layout, with and without Shift, and Enter,
@@ -139,6 +157,25 @@ keys)
     printf 'WINDOW SEND,alpha,a日b@CR()\nINFO ok=@OK()\n' | run_script
     wait_for test "$(grep -c '^Alpha: ' client.log)" -ge 2 || fail "no line arrived: $(cat client.log)"
     expect_text "the line without its CJK" "$(grep '^Alpha: ' client.log | sed -n 2p)" "Alpha: ab"
+    ;;
+
+veltra)
+    # The same through veltra's unattended run, which has Qt's event loop of its own: found,
+    # activated, moved, sized and typed into; what the script saw goes to a file.
+    start_client Alpha Beta
+    cat >script.vlt <<'EOF2'
+WINDOW ACTIVATE,alpha
+WINDOW POSITION,alpha,50,60,450,320
+WINDOW SEND,alpha,from veltra@CR()
+LIST 1, CREATE
+LIST 1, ADD, @OK() @WINPOS(alpha,left) @WINPOS(alpha,top) @WINPOS(alpha,width) @WINPOS(alpha,height)
+LIST 1, SAVEFILE, result
+EOF2
+    timeout 60 "$veltra" script.vlt >out.txt 2>err.txt || fail "veltra failed: $(cat err.txt)"
+    expect_text "what the script saw" "$(tr -d '\r' <result)" "1 60 50 450 320"
+    expect_text "KWin's frame" "$(field Alpha 2)" "60 50 450 320"
+    wait_for grep -q "^Alpha: " client.log || fail "no line arrived: $(cat client.log)"
+    expect_text "the line typed" "$(grep '^Alpha: ' client.log)" "Alpha: from veltra"
     ;;
 
 clipboard)

@@ -28,7 +28,8 @@ fail() {
 # wait_for, expect_text
 source "$(dirname "${BASH_SOURCE[0]}")/../../common.sh"
 
-# KWin's view of the windows, one line each: "CAPTION|X Y WIDTH HEIGHT|active|minimized".
+# KWin's view of the windows, one line each:
+# "CAPTION|X Y WIDTH HEIGHT|active|minimized|kept above|on the task bar".
 views() {
     # Each probe a name of its own: views runs in subshells, which share no counter.
     local name=brenvik-test-probe-$(date +%s%N)
@@ -37,7 +38,8 @@ var list = workspace.clientList();
 for (var i = 0; i < list.length; i++) {
     var c = list[i], g = c.frameGeometry;
     print("$name " + c.caption + "|" + g.x + " " + g.y + " " + g.width + " " + g.height + "|" +
-          (c === workspace.activeClient) + "|" + c.minimized);
+          (c === workspace.activeClient) + "|" + c.minimized + "|" + c.keepAbove + "|" +
+          !c.skipTaskbar);
 }
 print("$name end");
 JS
@@ -106,6 +108,23 @@ EOF2
     echo 'WINDOW NORMAL,alpha' | run_script
     expect_text "KWin's minimised" "$(field Alpha 4)" "false"
     is_active Alpha || fail "Alpha is not active after NORMAL: $(views)"
+    # Hidden: minimised and off the task bar, still found; ACTIVATE brings it back.
+    run_script <<'EOF2'
+WINDOW HIDE,alpha
+INFO hidden=@WINEXISTS(alpha)
+EOF2
+    expect_text "the output" "$(cat out.txt)" "hidden=1"
+    expect_text "KWin's minimised and task bar" "$(field Alpha 4-6 | cut -d'|' -f1,3)" "true|false"
+    echo 'WINDOW ACTIVATE,alpha' | run_script
+    expect_text "KWin's minimised and task bar" "$(field Alpha 4-6 | cut -d'|' -f1,3)" "false|true"
+    is_active Alpha || fail "Alpha is not active after ACTIVATE: $(views)"
+    # Maximised, then kept above the others.
+    echo 'WINDOW MAXIMIZE,beta' | run_script
+    wait_for test "$(field Beta 2)" == "0 0 1280 1024" || fail "MAXIMIZE: $(views)"
+    is_active Beta || fail "Beta is not active after MAXIMIZE: $(views)"
+    echo 'WINDOW ONTOP,alpha' | run_script
+    expect_text "KWin's kept above" "$(field Alpha 5)" "true"
+    expect_text "Beta kept above" "$(field Beta 5)" "false"
     # CLOSE closes the window in its program, and it is found no more. (This run is started
     # without timeout, so that its process id names the script it loaded into KWin; ctest's
     # time-out bounds it.)
@@ -118,6 +137,29 @@ EOF2
     [ -z "$(view_of Beta)" ] || fail "KWin still lists Beta"
     # The script that served the run went from KWin with it.
     expect_text "the run's script loaded" "$(script_loaded "brenvik-$run")" "(false,)"
+    # The object that takes the script's calls takes them from KWin only: another connection's
+    # call is refused, while the run waits. (A Stop during WAIT takes effect after the line that
+    # follows it, hence "the end".)
+    printf 'INFO @WINEXISTS(alpha)\nWAIT 60\nINFO the end\nINFO not stopped\n' >script.vlt
+    "$vlt" script.vlt >out.txt 2>err.txt </dev/null &
+    run=$!
+    wait_for grep -qx 1 out.txt || fail "the waiting run did not find Alpha: $(cat err.txt)"
+    name=
+    for n in $(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+        -m org.freedesktop.DBus.ListNames | grep -o "':[0-9.]*'" | tr -d "'"); do
+        owner=$(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+            -m org.freedesktop.DBus.GetConnectionUnixProcessID "$n" 2>/dev/null || true)
+        [ "$owner" == "(uint32 $run,)" ] && name=$n
+    done
+    [ -n "$name" ] || fail "the run has no connection on the bus"
+    refused=$(gdbus call --session -d "$name" -o /org/brenvik/KWinScript \
+        -m org.brenvik.KWinScript.Next '{"op":"list"}' 2>&1 || true)
+    grep -q "AccessDenied" <<<"$refused" || fail "a call from elsewhere was answered: $refused"
+    kill -INT "$run"
+    status=0
+    wait "$run" || status=$?
+    [ $status -eq 254 ] && ! grep -q "not stopped" out.txt || fail "the run was not stopped: $status"
+    expect_text "the stopped run's script loaded" "$(script_loaded "brenvik-$run")" "(false,)"
     ;;
 
 run-show)

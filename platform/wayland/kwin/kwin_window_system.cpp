@@ -343,8 +343,9 @@ struct KwinWindowSystem::Impl {
     // Sends a request to the script and returns its answer.
     std::optional<QJsonValue> ask(const QJsonObject& request) {
         if (!ready()) return std::nullopt;
-        const std::optional<QDBusMessage> m = calls->take(kCallGivenUp);
-        if (!m) return std::nullopt;
+        std::optional<QDBusMessage> m = calls->take(kCallGivenUp);
+        // The call may have grown too old since ready() looked: the script is loaded anew.
+        if (!m && (!ready() || !(m = calls->take(kCallGivenUp)))) return std::nullopt;
         const unsigned before = calls->calls();
         bus->send(m->createReply(
             QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact))));

@@ -25,3 +25,9 @@
 // The key store (SQLite): KeyStore* (const char* directory), the store in that directory.
 #define BRENVIK_KEY_STORE_MODULE_ENTRY brenvik_new_key_store
 #define BRENVIK_KEY_STORE_MODULE_ENTRY_NAME "brenvik_new_key_store"
+// The desktop's windows on KDE Plasma through KWin's scripting (Qt D-Bus): the window system, and
+// the driver's name for vlt --version (empty when KWin's scripting is not on the bus).
+#define BRENVIK_KWIN_MODULE_ENTRY brenvik_new_kwin_window_system
+#define BRENVIK_KWIN_MODULE_ENTRY_NAME "brenvik_new_kwin_window_system"
+#define BRENVIK_KWIN_PROBE_ENTRY brenvik_probe_kwin
+#define BRENVIK_KWIN_PROBE_ENTRY_NAME "brenvik_probe_kwin"

@@ -85,11 +85,25 @@ invalid_type)
     ends 64
     ;;
 cannot_load)
-    # ".VLT" is appended to a name without extension.
-    start missing
-    id=$(box Brenvik "Cannot load missing.VLT" OK) || exit 1
-    answer "$id" Return
-    ends 66
+    # ".VLT" is appended to a name without extension. A script is a regular file of at most
+    # 16 MiB, as for vlt: a device, a FIFO that nobody writes and a larger file are refused at
+    # once with the reason; a directory is no script file to be found, as a missing one.
+    ln -sf /dev/zero zero.vlt
+    rm -f pipe.vlt && mkfifo pipe.vlt
+    mkdir -p dir.vlt
+    printf 'INFO first\n' >large.vlt && truncate -s $(((16 << 20) + 1)) large.vlt
+    while IFS='|' read -r name shown reason; do
+        start "$name" </dev/null
+        id=$(box Brenvik "Cannot load $shown${reason:+: $reason}" OK) || exit 1
+        answer "$id" Return
+        ends 66
+    done <<'EOF'
+missing|missing.VLT|
+zero.vlt|zero.vlt|not a regular file
+pipe.vlt|pipe.vlt|not a regular file
+dir.vlt|dir.vlt|
+large.vlt|large.vlt|larger than 16 MiB, the most a script may have
+EOF
     ;;
 case_insensitive)
     # A script in lower case on disk, named in upper case with a DOS directory and no extension.

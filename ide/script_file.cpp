@@ -1,6 +1,5 @@
 #include "ide/script_file.h"
 
-
 #include <QByteArray>
 #include <QFileInfo>
 #include <cerrno>

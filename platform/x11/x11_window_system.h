@@ -57,6 +57,7 @@ class X11WindowSystem final : public WindowSystem {
         std::uint32_t pid;
         unsigned long long started;  // the process's start time, which tells it from a later one
         ShowMode how;
+        int ended;  // a descriptor that is readable once the process has ended (-1: none)
     };
     // One of this program's own windows, as it was last shown.
     struct OwnWindow {
@@ -89,6 +90,7 @@ class X11WindowSystem final : public WindowSystem {
 
     std::mutex pendingMutex_;
     std::vector<PendingShow> pending_;
+    int wake_ = -1;  // an eventfd that wakes the watcher for a new program or the end
     std::thread watcher_;
     bool watching_ = false;
     bool stopping_ = false;

@@ -176,6 +176,39 @@ EOF
     wait $running || fail "vlt failed: $(cat err.txt)"
     ;;
 
+run-watch-idle)
+    # RUNM's watcher sleeps until the X server tells of a change: while the program has not
+    # mapped its window yet, nothing wakes it (one that looked every 50 ms woke twenty times a
+    # second and more). It is found as vlt's thread "run-watch"; its wake-ups are its context
+    # switches.
+    cat >script.vlt <<'EOF'
+RUNM %2 --map-on-signal %3/w.log Watched
+:wait
+IF @NOT(@WINEXISTS(Run done))
+  WAIT 1
+  GOTO wait
+END
+EOF
+    timeout 60 "$vlt" script.vlt "$client" "$work" >out.txt 2>err.txt &
+    running=$!
+    wait_for test -s w.log.pid || fail "no client: $(cat err.txt)"
+    clients+=("$(cat w.log.pid)")
+    watcher() { grep -lx run-watch /proc/"$(pgrep -P $running)"/task/*/comm 2>/dev/null; }
+    wait_for watcher >/dev/null || fail "no watcher thread in vlt"
+    status=$(dirname "$(watcher)")/status
+    switches() { awk '/ctxt_switches/ {n += $2} END {print n}' "$status"; }
+    before=$(switches)
+    # A second in which nothing changes on the display: what is counted, not waited for.
+    sleep 1
+    woken=$(($(switches) - before))
+    [ "$woken" -le 5 ] || fail "the watcher woke $woken times in a second with nothing to see"
+    kill -USR1 "$(cat w.log.pid)"
+    m=$(window_of Watched)
+    wait_for maximised "$m" || fail "not maximised: $(xprop -id "$m" _NET_WM_STATE)"
+    start_client done.log "Run done"
+    wait $running || fail "vlt failed: $(cat err.txt)"
+    ;;
+
 send-lagging-client)
     # A client that reads its events late reads the keys typed on spare keycodes with the
     # mapping it finds then: a keycode is lent to the next character only once the client has

@@ -142,8 +142,13 @@ void X11WindowSystem::settleOwnWindows() {
         if (o.settled) continue;
         o.settled = true;
         if (!manager) continue;
-        x_->waitOn(
-            o.id, [&] { return x_->managed(o.id) && listed(o.id); }, kOwnSettleMs);
+        if (o.shown) {
+            x_->waitOn(
+                o.id, [&] { return x_->managed(o.id) && listed(o.id); }, kOwnSettleMs);
+        } else {
+            x_->waitOn(
+                o.id, [&] { return !listed(o.id) && !x_->viewable(o.id); }, kOwnSettleMs);
+        }
     }
     for (ClosedWindow& c : closed_) {
         if (c.settled) continue;
@@ -244,7 +249,14 @@ bool X11WindowSystem::awaitInput(WindowId w) {
 void X11WindowSystem::ownWindowShown(WindowId w, std::string_view title, const WindowRect& frame) {
     std::erase_if(closed_, [w](const ClosedWindow& c) { return c.id == w; });
     std::erase_if(own_, [w](const OwnWindow& o) { return o.id == w; });
-    own_.push_back({w, std::string(title), frame, false});
+    own_.push_back({w, std::string(title), frame, true, false});
+}
+
+void X11WindowSystem::ownWindowHidden(WindowId w, std::string_view title, const WindowRect& frame) {
+    std::erase_if(closed_, [w](const ClosedWindow& c) { return c.id == w; });
+    std::erase_if(own_, [w](const OwnWindow& o) { return o.id == w; });
+    own_.push_back({w, std::string(title), frame, false, false});
+    if (keyTarget_ == w) keyTarget_ = 0;
 }
 
 void X11WindowSystem::ownWindowClosed(WindowId w) {

@@ -162,6 +162,37 @@ EOF
     [ "$width" -le 300 ] && [ "$height" -le 200 ] && [ "$left" -ge 40 ] && [ "$top" -ge 30 ] ||
         fail "the client's inside is $left $top $width $height, not within 40 30 300 200"
     ;;
+own_boxes)
+    # The script's boxes are looked up as the script left them: on the line after a message box,
+    # a question or an input box was answered, no window of that caption is there any more, also
+    # while the window manager may still list it. Ten rounds of each.
+    cat >boxes.vlt <<'EOF'
+TITLE Boxed
+%R =
+%I = 0
+:again
+INFO round
+%R = %R[@WINEXISTS(Boxed)]
+%A = @QUERY(again?)
+%R = %R[@WINEXISTS(Boxed)]
+%A = @INPUT(a word?)
+%R = %R[@WINEXISTS(Boxed)]
+%I = @SUCC(%I)
+IF @GREATER(10,%I)
+  GOTO again
+END
+TITLE Result
+INFO %R
+EOF
+    start boxes.vlt
+    for _ in $(seq 1 30); do
+        id=$(window Boxed) || exit 1
+        answer "$id" Return
+    done
+    id=$(box Result "$(printf '[]%.0s' $(seq 1 30))") || exit 1
+    answer "$id" Return
+    ends 0
+    ;;
 options)
     "$veltra" --help >out 2>err || fail "--help failed"
     grep -q '^usage: veltra \[--edit FILE\]' out || fail "--help printed no usage"

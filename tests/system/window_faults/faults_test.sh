@@ -51,15 +51,11 @@ run_script() {
 
 keys_of() { tail -n +2 "$work/$1"; }
 
-# The window titled exactly $1, once it has its title.
+# The window titled exactly $1, once it is shown with that title.
+shown_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 | grep .; }
 window_of() {
-    local id
-    for _ in $(seq 1 200); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-        [ -n "$id" ] && echo "$id" && return 0
-        sleep 0.05
-    done
-    fail "no window titled $1: $(cat out.txt err.txt 2>/dev/null)"
+    wait_for shown_titled "$1" >/dev/null || fail "no window titled $1: $(cat out.txt err.txt 2>/dev/null)"
+    shown_titled "$1"
 }
 
 # The frame extents of a window: "LEFT RIGHT TOP BOTTOM".
@@ -231,8 +227,9 @@ send-late-window)
     printf 'WINDOW SEND,late,"Every character arrives."\nINFO @OK()\n' >late.vlt
     timeout 60 "$vlt" late.vlt >out.txt 2>err.txt &
     run=$!
-    # The window manager, slow, lists the window still; it is shown again later than the
-    # activation could wait for before.
+    # The window manager, slow, lists the window still; the program shows it again later than
+    # the activation could wait for before (1 s). This pause is the program's slowness that the
+    # case is about, not a wait for anything: SEND has to wait for it.
     sleep 1.5
     xdotool windowmap "$id"
     continue_wm
@@ -275,6 +272,8 @@ EOF
     wait_for bash -c "xprop -id $id WM_HINTS | grep -q 'Normal State'" || fail "not shown"
     echo 'INFO found=@WINEXISTS(geometry)' | run_script
     expect_text "the lookup during the hand-over" "$(cat out.txt)" "found=1"
+    # The manager takes the window back later than the commands used to wait for it (1 s): the
+    # slowness that the case is about, not a wait for anything.
     sleep 2
     continue_wm
     wait "$run" || fail "vlt failed: $(cat err.txt)"

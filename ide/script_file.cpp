@@ -2,8 +2,6 @@
 
 #include <QByteArray>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstring>
 
 #include "engine/dos_path.h"
 #include "platform/linux/file_replacement.h"
@@ -12,10 +10,6 @@
 
 namespace brenvik::ide {
 namespace {
-
-QString Reason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 std::string Native(const QString& path) {
     const QByteArray bytes = path.toLocal8Bit();
@@ -48,7 +42,7 @@ bool SaveWithBackup(const QString& path, std::string_view bytes, QString& reason
     options.refuseReadOnly = false;
     platform::FileReplacement out(Native(file), options);
     if (!out.write(bytes.data(), bytes.size()) || !out.commit()) {
-        reason = Reason(out.error());
+        reason = QString::fromLocal8Bit(platform::WriteFailureText(out.error()));
         return false;
     }
     return true;

@@ -104,6 +104,12 @@ pipe.vlt|pipe.vlt|not a regular file
 dir.vlt|dir.vlt|
 large.vlt|large.vlt|larger than 16 MiB, the most a script may have
 EOF
+    # A name that is not UTF-8 (Latin-1 "caf\xE9") is shown with that byte escaped, not as a
+    # replacement character.
+    start "$(printf 'caf\xe9')" </dev/null
+    id=$(box Brenvik 'Cannot load caf\xE9.VLT' OK) || exit 1
+    answer "$id" Return
+    ends 66
     ;;
 case_insensitive)
     # A script in lower case on disk, named in upper case with a DOS directory and no extension.

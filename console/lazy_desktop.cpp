@@ -125,6 +125,11 @@ void LazyDesktop::Windows::ownWindowShown(platform::WindowId w, std::string_view
     if (platform::WindowSystem* t = target()) t->ownWindowShown(w, title, frame);
 }
 
+void LazyDesktop::Windows::ownWindowHidden(platform::WindowId w, std::string_view title,
+                                           const platform::WindowRect& frame) {
+    if (platform::WindowSystem* t = target()) t->ownWindowHidden(w, title, frame);
+}
+
 void LazyDesktop::Windows::ownWindowClosed(platform::WindowId w) {
     if (platform::WindowSystem* t = target()) t->ownWindowClosed(w);
 }

@@ -50,6 +50,8 @@ class LazyDesktop {
         bool awaitInput(platform::WindowId w) override;
         void ownWindowShown(platform::WindowId w, std::string_view title,
                             const platform::WindowRect& frame) override;
+        void ownWindowHidden(platform::WindowId w, std::string_view title,
+                             const platform::WindowRect& frame) override;
         void ownWindowClosed(platform::WindowId w) override;
         void beginKeys(std::u32string_view chars) override;
         bool charKey(char32_t c, platform::KeyStroke& out) override;

@@ -57,6 +57,16 @@ run_script() {
         fail "vlt exited with $status, not $expected:"$'\n'"$(cat err.txt)"
 }
 
+# Starts the GTK 3 window of gtk_client.py titled $1, logging what it receives to $2, and waits
+# until it has its text view focused.
+start_gtk() {
+    GDK_BACKEND=wayland /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/gtk_client.py" "$1" \
+        "$work/$2" >>"$work/gtk.log" 2>&1 &
+    clients+=($!)
+    wait_for grep -qx ready "$work/$2" 2>/dev/null ||
+        fail "the GTK window '$1' did not come up: $(tail -5 "$work/gtk.log")"
+}
+
 lines_in() { [ -f "$1" ] && [ "$(wc -l <"$1")" -ge "$2" ]; }
 
 case $test in
@@ -132,6 +142,89 @@ INFO @OK() gone=@WINEXISTS(beta)
 EOF2
     expect_text "the output" "$(cat out.txt)" "1 gone="
     wait_for bash -c "! kill -0 ${clients[1]} 2>/dev/null" || fail "Beta's foot still runs"
+    ;;
+
+gtk)
+    # A GTK 3 window, a toolkit's text view rather than a terminal: found, typed into (every
+    # script, emoji, Enter, Shift, the cursor keys), closed.
+    start_gtk "Gtk Notes" notes.log
+    start_foot Other "exec sleep 600"
+    text='Grüße Ça déjà € Ελληνικά Привет 日本語 😀👍 ~{}|#$'
+    printf 'INFO @WINEXISTS(gtk n)\nWINDOW SEND,gtk n,%s@CR()@SHIFT(ab)c@KEY(LEFT)@KEY(LEFT)x\nINFO ok=@OK()\n' \
+        "$text" | run_script
+    expect_text "the output" "$(cat out.txt)" "1
+ok=1"
+    wait_for grep -q "x$" notes.log || fail "the keys did not arrive: $(cat notes.log)"
+    expect_text "what the view received" "$(tail -n +2 notes.log)" "$text
+ABcx"
+    expect_text "the view's text" "$(cat notes.log.text)" "$text
+AxBc"
+    expect_text "GTK's focus" "$(view_of "Gtk Notes" | jq .focused)" "true"
+    run_script <<'EOF2'
+WINDOW CLOSE,gtk n
+INFO @OK() gone=@WINEXISTS(gtk n)
+EOF2
+    expect_text "the output" "$(cat out.txt)" "1 gone="
+    wait_for grep -qx closed notes.log || fail "the GTK window was not asked to close"
+    ;;
+
+run-max)
+    # sway neither maximises nor minimises: RUNM and RUNZ start the program (@OK() is 1), and its
+    # window stays tiled on the workspace, neither full screen nor put away, where RUNH's goes to
+    # the scratchpad. vlt goes on until the test has seen all three windows.
+    gtk=$(dirname "${BASH_SOURCE[0]}")/gtk_client.py
+    cat >script.vlt <<EOF2
+RUNM /usr/bin/python3 $gtk Maximised $work/m.log
+INFO m=@OK()
+RUNZ /usr/bin/python3 $gtk Minimised $work/z.log
+INFO z=@OK()
+RUNH /usr/bin/python3 $gtk Hidden $work/h.log
+:wait
+IF @NOT(@WINEXISTS(Run-show done))
+  WAIT 1
+  GOTO wait
+END
+EOF2
+    GDK_BACKEND=wayland timeout 60 "$vlt" script.vlt >out.txt 2>err.txt &
+    running=$!
+    for log in m.log z.log h.log; do
+        wait_for grep -qx ready "$log" 2>/dev/null || fail "$log: no window: $(cat err.txt)"
+        clients+=("$(cat "$log.pid")")
+    done
+    in_scratchpad() { [ "$(view_of Hidden | jq -r .ws)" == __i3_scratch ]; }
+    wait_for in_scratchpad || fail "RUNH's window was not hidden: $(view_of Hidden)"
+    for title in Maximised Minimised; do
+        expect_text "$title's workspace" "$(view_of "$title" | jq -r .ws)" 1
+        expect_text "$title full screen" \
+            "$(swaymsg -t get_tree | jq --arg n "$title" '.. | objects | select(.name? == $n) | .fullscreen_mode')" 0
+    done
+    start_foot "Run-show done" "exec sleep 600"
+    wait "$running" || fail "vlt failed: $(cat err.txt)"
+    expect_text "the output" "$(cat out.txt)" "m=1
+z=1"
+    ;;
+
+own-windows)
+    # The script's own dialogs are found by their title on the line after CREATEDLG (the
+    # compositor lists a window a moment after the toolkit shows it), activated, and found no
+    # more on the line after DIALOG CLOSE; a second dialog of the same title is the new one.
+    run_script <<'EOF2'
+WINDOW CREATEDLG, Order, -1, -1, 260, 180, TEXT(T1;12;10;;;Name:), EDIT(NAME;10;60;150), OK, CANCEL
+INFO shown=@WINEXISTS(Order) @GREATER(@WINPOS(Order,width),100)
+WINDOW ACTIVATE,Order
+INFO active=@OK()
+DIALOG CLOSE
+INFO closed=@WINEXISTS(Order)
+WINDOW CREATEDLG, Order, -1, -1, 300, 200, OK
+INFO again=@WINEXISTS(Order)
+DIALOG CLOSE
+INFO closed=@WINEXISTS(Order)
+EOF2
+    expect_text "the output" "$(cat out.txt)" "shown=1 1
+active=1
+closed=
+again=1
+closed="
     ;;
 
 run-show)

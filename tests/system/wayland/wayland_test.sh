@@ -168,6 +168,32 @@ EOF2
     wait_for grep -qx closed notes.log || fail "the GTK window was not asked to close"
     ;;
 
+xwayland)
+    # An X11 program under sway's XWayland (GTK on its X11 backend) is in the compositor's window
+    # list like any other: found, typed into through the same virtual keyboard, placed, closed.
+    GDK_BACKEND=x11 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/gtk_client.py" "X Notes" \
+        "$work/x.log" >>"$work/gtk.log" 2>&1 &
+    clients+=($!)
+    wait_for grep -qx ready x.log 2>/dev/null || fail "the X11 window did not come up: $(tail -5 gtk.log)"
+    expect_text "the window's shell" \
+        "$(swaymsg -t get_tree | jq -r '.. | objects | select(.name? == "X Notes") | .shell')" xwayland
+    text='Grüße Ça € Ελληνικά 日本語 😀 ~{}|'
+    run_script <<EOF2
+INFO @WINEXISTS(x no)
+WINDOW SEND,x no,$text@CR()@SHIFT(ab)c
+WINDOW POSITION,x no,40,30,500,350
+INFO @WINPOS(x no,left) @WINPOS(x no,top) @WINPOS(x no,width) @WINPOS(x no,height)
+EOF2
+    expect_text "the output" "$(cat out.txt)" "1
+30 40 500 350"
+    expect_text "sway's frame" "$(view_of "X Notes" | jq -c .frame)" "[30,40,500,350]"
+    wait_for grep -q "c$" x.log || fail "the keys did not arrive: $(cat x.log)"
+    expect_text "what the X11 window received" "$(cat x.log.text)" "$text
+ABc"
+    echo 'WINDOW CLOSE,x no' | run_script
+    wait_for grep -qx closed x.log || fail "the X11 window was not asked to close"
+    ;;
+
 run-max)
     # sway neither maximises nor minimises: RUNM and RUNZ start the program (@OK() is 1), and its
     # window stays tiled on the workspace, neither full screen nor put away, where RUNH's goes to

@@ -22,7 +22,11 @@ with open(log_path + ".pid", "w") as f:
 log = open(log_path, "w", encoding="utf-8")
 
 
+# What arrived is written when the toolkit is idle, after a burst of keys: a client that reads
+# its socket slowly is cut off by the compositor once the socket's buffer is full.
 last = "\n"
+pending = []
+flushing = False
 
 
 def write(text):
@@ -33,6 +37,25 @@ def write(text):
         last = text[-1]
 
 
+def flush():
+    global flushing
+    flushing = False
+    write("".join(pending))
+    pending.clear()
+    buffer = view.get_buffer()
+    with open(log_path + ".text.tmp", "w", encoding="utf-8") as f:
+        f.write(buffer.get_text(buffer.get_start_iter(), buffer.get_end_iter(), True))
+    os.rename(log_path + ".text.tmp", log_path + ".text")
+    return False
+
+
+def changed(*_):
+    global flushing
+    if not flushing:
+        flushing = True
+        GLib.idle_add(flush, priority=GLib.PRIORITY_LOW)
+
+
 window = Gtk.Window(title=title)
 window.set_default_size(400, 300)
 view = Gtk.TextView()
@@ -40,7 +63,8 @@ window.add(view)
 
 
 def inserted(buffer, where, text, length):
-    write(text)
+    pending.append(text)
+    changed()
 
 
 def shown(*_):
@@ -50,15 +74,10 @@ def shown(*_):
 
 
 def closing(*_):
+    flush()
     write(("" if last == "\n" else "\n") + "closed\n")
     Gtk.main_quit()
     return False
-
-
-def changed(buffer):
-    with open(log_path + ".text.tmp", "w", encoding="utf-8") as f:
-        f.write(buffer.get_text(buffer.get_start_iter(), buffer.get_end_iter(), True))
-    os.rename(log_path + ".text.tmp", log_path + ".text")
 
 
 view.get_buffer().connect("insert-text", inserted)

@@ -303,6 +303,33 @@ EOF2
     expect_text "what the dialog's script saw" "$(tr -d '\r' <result)" "OKBUTTON Ann Lée 日本"
     ;;
 
+boxes-veltra)
+    # veltra's message box, input box and file dialog, run unattended, are Wayland windows (Qt's
+    # Wayland platform) titled by the script's name, answered through vlt's keys: Yes by its
+    # letter, a name typed over the default, a file's path typed into the file dialog.
+    echo kept >"$work/chosen.txt"
+    cat >boxes.vlt <<'EOF2'
+%A = @ASK(Continue?)
+%B = @INPUT(Your name?,Smith)
+%F = @FILEDLG(*.txt,Pick one)
+LIST 1, CREATE
+LIST 1, ADD, [%A][%B][%F]
+LIST 1, SAVEFILE, result
+EOF2
+    timeout 60 "$veltra" boxes.vlt >boxes-out.txt 2>boxes-err.txt &
+    running=$!
+    wait_for has_view boxes.vlt || fail "the message box did not come up: $(cat boxes-err.txt)"
+    ask=$(view_of boxes.vlt | jq .id)
+    echo 'WINDOW SEND,boxes.vlt,y' | run_script
+    another_box() { [ -n "$(view_of boxes.vlt)" ] && [ "$(view_of boxes.vlt | jq .id)" != "$ask" ]; }
+    wait_for another_box || fail "the input box did not come up: $(cat boxes-err.txt)"
+    echo 'WINDOW SEND,boxes.vlt,@CTRL(a)Jöns 日本@CR()' | run_script
+    wait_for has_view "Pick one" || fail "the file dialog did not come up: $(cat boxes-err.txt)"
+    printf 'WINDOW SEND,Pick one,%s@CR()\n' "$work/chosen.txt" | run_script
+    wait "$running" || fail "veltra failed: $(cat boxes-err.txt)"
+    expect_text "what the script got" "$(tr -d '\r' <result)" "[1][Jöns 日本][$work/chosen.txt]"
+    ;;
+
 clipboard)
     text='Grüße € 日本語 😀'
     # Set by a run, kept after it: another program reads it.

@@ -42,12 +42,6 @@ void AppId(void* data, zwlr_foreign_toplevel_handle_v1*, const char* appId) {
 void OutputEnter(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}
 void OutputLeave(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}
 void Parent(void*, zwlr_foreign_toplevel_handle_v1*, zwlr_foreign_toplevel_handle_v1*) {}
-void Closed(void* data, zwlr_foreign_toplevel_handle_v1* handle) {
-    auto* t = static_cast<Toplevel*>(data);
-    t->closed = true;
-    zwlr_foreign_toplevel_handle_v1_destroy(handle);
-    t->handle = nullptr;
-}
 
 // wl_output's events.
 void OutputGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t physicalWidth, int32_t,
@@ -191,7 +185,8 @@ void WaylandConnection::NewToplevel(void* data, zwlr_foreign_toplevel_manager_v1
     t->connection = c;
     t->handle = handle;
     static const zwlr_foreign_toplevel_handle_v1_listener listener = {
-        Title, AppId, OutputEnter, OutputLeave, ToplevelState, ToplevelDone, Closed, Parent};
+        Title,         AppId,        OutputEnter,    OutputLeave,
+        ToplevelState, ToplevelDone, ToplevelClosed, Parent};
     zwlr_foreign_toplevel_handle_v1_add_listener(handle, &listener, t.get());
     c->toplevels_.push_back(std::move(t));
 }
@@ -230,10 +225,19 @@ void WaylandConnection::ToplevelState(void* data, zwlr_foreign_toplevel_handle_v
     ++t.stateChanges;
 }
 
+void WaylandConnection::ToplevelClosed(void* data, zwlr_foreign_toplevel_handle_v1* handle) {
+    auto* t = static_cast<Toplevel*>(data);
+    t->closed = true;
+    ++t->connection->windowChanges_;
+    zwlr_foreign_toplevel_handle_v1_destroy(handle);
+    t->handle = nullptr;
+}
+
 void WaylandConnection::ToplevelDone(void* data, zwlr_foreign_toplevel_handle_v1*) {
     Toplevel& t = *static_cast<Toplevel*>(data);
     const bool first = !t.described;
     t.described = true;
+    ++t.connection->windowChanges_;
     if (first && t.connection->newWindow_) t.connection->newWindow_(t);
 }
 

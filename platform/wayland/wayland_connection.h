@@ -96,6 +96,9 @@ class WaylandConnection {
     // the newest first. Closed windows and those not yet described are left out.
     std::vector<const Toplevel*> windows() const;
     const Toplevel* window(WindowId id) const;
+    // How many times a window has been described (listed, renamed, changed its state) or closed
+    // so far: what a watcher compares to tell that the window list changed.
+    std::uint64_t windowChanges() const { return windowChanges_; }
     // Tells f of every window that appears from now on (after its first description).
     void onNewWindow(std::function<void(const Toplevel&)> f) { newWindow_ = std::move(f); }
 
@@ -116,6 +119,7 @@ class WaylandConnection {
     static void ToplevelState(void* data, zwlr_foreign_toplevel_handle_v1* handle,
                               struct wl_array* states);
     static void ToplevelDone(void* data, zwlr_foreign_toplevel_handle_v1* handle);
+    static void ToplevelClosed(void* data, zwlr_foreign_toplevel_handle_v1* handle);
     void addOutput(wl_output* output);
     void describeOutput(Output& o);
 
@@ -133,6 +137,7 @@ class WaylandConnection {
     std::function<void(const Toplevel&)> newWindow_;
     WindowId nextId_ = 1;
     std::uint64_t sequence_ = 0;
+    std::uint64_t windowChanges_ = 0;
 };
 
 }  // namespace brenvik::platform::wayland

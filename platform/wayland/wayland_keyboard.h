@@ -33,8 +33,8 @@ class KeymapLayout {
     static constexpr std::uint32_t kLastCode = 255;
 
     // Gives every character of chars a key, keeping the keys of characters placed before while
-    // there is room; those not in chars make room when it runs out, the longest placed first. Characters beyond the room
-    // get none. Returns whether the keymap changed.
+    // there is room; those not in chars make room when it runs out, the longest placed first.
+    // Characters beyond the room get none. Returns whether the keymap changed.
     bool place(std::u32string_view chars);
     // The key and modifier that type c, false when c has no key now (or cannot be typed).
     bool charKey(char32_t c, KeyStroke& out) const;
@@ -86,8 +86,8 @@ class WaylandKeyboard {
     WaylandConnection& c_;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     KeymapLayout layout_;
-    bool ready_ = false;     // the keyboard exists and its keymap did not fail
-    bool uploaded_ = false;  // a keymap has been given to the compositor
+    bool ready_ = false;      // the keyboard exists and its keymap did not fail
+    bool uploaded_ = false;   // a keymap has been given to the compositor
     std::u32string text_;     // the characters given to begin
     std::size_t cursor_ = 0;  // how far charKey has come in them
     std::vector<std::uint32_t> pressed_;

@@ -194,6 +194,71 @@ ABc"
     wait_for grep -qx closed x.log || fail "the X11 window was not asked to close"
     ;;
 
+waits)
+    # The window waits end on the compositor's news of its windows: a window that comes, one
+    # renamed, one activated, one closed, each while vlt waits (it says "waiting" first); one that
+    # never comes ends the wait at its time-out with @OK() empty, and Ctrl+C ends a wait that has
+    # none.
+    start_foot Alpha "exec sleep 600"
+    start_foot Beta "exec sleep 600"
+    # wait_in SCRIPT LINE...: starts vlt on the script's lines in the background ($running).
+    wait_in() {
+        printf '%s\n' "INFO waiting" "$@" >wait.vlt
+        timeout 60 "$vlt" wait.vlt >out.txt 2>err.txt &
+        running=$!
+        wait_for grep -qx waiting out.txt || fail "vlt did not start waiting: $(cat err.txt)"
+    }
+    ended() {
+        wait "$running" || fail "vlt failed: $(cat err.txt)"
+        expect_text "the output" "$(tail -n +2 out.txt)" "$1"
+    }
+    wait_in "WINDOW WAIT,Gamma,30" "INFO came=@OK() @WINEXISTS(gamma)"
+    start_foot Gamma "exec sleep 600"
+    ended "came=1 1"
+    wait_in "WINDOW WAIT,Renamed,30" "INFO renamed=@OK()"
+    foot --title=Before sh -c "sleep 0.3; printf '\033]2;Renamed\007'; exec sleep 600" >>"$work/foot.log" 2>&1 &
+    clients+=($!)
+    ended "renamed=1"
+    wait_in "WINDOW WAITACTIVE,Alpha,30" "INFO active=@OK()"
+    swaymsg '[title="^Alpha$"] focus' >/dev/null
+    ended "active=1"
+    wait_in "WINDOW WAITCLOSE,Beta,30" "INFO closed=@OK() gone=@WINEXISTS(beta)"
+    swaymsg '[title="^Beta$"] kill' >/dev/null
+    ended "closed=1 gone="
+    run_script <<'EOF2'
+WINDOW WAIT,Never shown,0.3
+INFO never=@OK()
+WINDOW WAITCLOSE,Alpha,0.3
+INFO still=@OK()
+WINDOW WAITACTIVE,Gamma,0.3
+INFO inactive=@OK()
+EOF2
+    expect_text "the output" "$(cat out.txt)" "never=
+still=
+inactive="
+    # The same in veltra, run unattended: its event loop hears the window list too.
+    cat >veltra-wait.vlt <<'EOF2'
+LIST 1, CREATE
+LIST 1, ADD, waiting
+LIST 1, SAVEFILE, veltra-waiting
+WINDOW WAIT,Delta,30
+LIST 1, CLEAR
+LIST 1, ADD, came=@OK()
+LIST 1, SAVEFILE, veltra-result
+EOF2
+    timeout 60 "$veltra" veltra-wait.vlt >veltra-out.txt 2>veltra-err.txt &
+    veltra_run=$!
+    wait_for test -s veltra-waiting || fail "veltra did not start: $(cat veltra-err.txt)"
+    start_foot Delta "exec sleep 600"
+    wait "$veltra_run" || fail "veltra failed: $(cat veltra-err.txt)"
+    expect_text "veltra's wait" "$(tr -d '\r' <veltra-result)" "came=1"
+    wait_in "WINDOW WAIT,Never shown" "INFO not reached"
+    kill -INT "$running"
+    status=0
+    wait "$running" || status=$?
+    expect_text "vlt's exit status after Ctrl+C" "$status" 254
+    ;;
+
 run-max)
     # sway neither maximises nor minimises: RUNM and RUNZ start the program (@OK() is 1), and its
     # window stays tiled on the workspace, neither full screen nor put away, where RUNH's goes to

@@ -31,6 +31,7 @@
 #include "platform/qt/qt_timer.h"
 #include "platform/wayland/wayland_clipboard.h"
 #include "platform/wayland/wayland_display_metrics.h"
+#include "platform/wayland/wayland_screen_pixels.h"
 #include "platform/wayland/wayland_window_system.h"
 #include "platform/wayland/wayland_window_watch.h"
 #include "platform/x11/x11_display_metrics.h"
@@ -92,10 +93,11 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
         p.windows = windows;
     }
     // The desktop tools (news of windows, hotkeys, the screen's colours): X11's; on a Wayland
-    // session the window list's news of wlroots compositors.
+    // session the window list's news and the screen's copies of wlroots compositors.
     if (wayland) {
         auto* readable = store.make<platform::QtReadableWatch>();
         p.windowWatch = store.make<platform::wayland::WaylandWindowWatch>(*readable);
+        p.screen = store.make<platform::wayland::WaylandScreenPixels>(*readable);
     } else if (platform::CurrentDesktopSession() == platform::DesktopSession::kX11) {
         auto* readable = store.make<platform::QtReadableWatch>();
         p.windowWatch = store.make<platform::x11::X11WindowWatch>(*readable);

@@ -12,6 +12,7 @@
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
+#include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace brenvik::platform::wayland {
@@ -124,6 +125,8 @@ WaylandConnection::~WaylandConnection() {
     if (xdgOutputs_ != nullptr) zxdg_output_manager_v1_destroy(xdgOutputs_);
     if (keyboardManager_ != nullptr) zwp_virtual_keyboard_manager_v1_destroy(keyboardManager_);
     if (dataControl_ != nullptr) zwlr_data_control_manager_v1_destroy(dataControl_);
+    if (screencopy_ != nullptr) zwlr_screencopy_manager_v1_destroy(screencopy_);
+    if (shm_ != nullptr) wl_shm_destroy(shm_);
     if (seat_ != nullptr) wl_seat_destroy(seat_);
     if (registry_ != nullptr) wl_registry_destroy(registry_);
     wl_display_flush(display_);
@@ -158,6 +161,12 @@ void WaylandConnection::Global(void* data, wl_registry* registry, std::uint32_t 
     } else if (Named(interface, zwlr_data_control_manager_v1_interface.name)) {
         c->dataControl_ = static_cast<zwlr_data_control_manager_v1*>(wl_registry_bind(
             registry, name, &zwlr_data_control_manager_v1_interface, std::min(version, 2u)));
+    } else if (Named(interface, zwlr_screencopy_manager_v1_interface.name)) {
+        // Version 2: shared-memory buffers only, which the compositor always offers there.
+        c->screencopy_ = static_cast<zwlr_screencopy_manager_v1*>(wl_registry_bind(
+            registry, name, &zwlr_screencopy_manager_v1_interface, std::min(version, 2u)));
+    } else if (Named(interface, wl_shm_interface.name)) {
+        c->shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
     }
 }
 
@@ -247,7 +256,10 @@ bool WaylandConnection::lost() const {
 
 bool WaylandConnection::roundtrip() {
     if (lost()) return false;
-    return wl_display_roundtrip(display_) >= 0;
+    if (wl_display_roundtrip(display_) < 0) return false;
+    // Events read with the answer are handled too: none is left waiting in the queue while the
+    // socket, looked at by an event loop, has nothing more to read.
+    return wl_display_dispatch_pending(display_) >= 0;
 }
 
 bool WaylandConnection::flush() {

@@ -25,6 +25,8 @@ struct zwlr_foreign_toplevel_manager_v1;
 struct zwlr_foreign_toplevel_handle_v1;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwlr_data_control_manager_v1;
+struct zwlr_screencopy_manager_v1;
+struct wl_shm;
 struct wl_array;
 
 namespace brenvik::platform::wayland {
@@ -78,6 +80,8 @@ class WaylandConnection {
     zwlr_foreign_toplevel_manager_v1* toplevelManager() const { return toplevelManager_; }
     zwp_virtual_keyboard_manager_v1* keyboardManager() const { return keyboardManager_; }
     zwlr_data_control_manager_v1* dataControlManager() const { return dataControl_; }
+    zwlr_screencopy_manager_v1* screencopyManager() const { return screencopy_; }
+    wl_shm* shm() const { return shm_; }
 
     // Whether the connection has broken (the compositor went or sent an error).
     bool lost() const;
@@ -130,6 +134,8 @@ class WaylandConnection {
     zwlr_foreign_toplevel_manager_v1* toplevelManager_ = nullptr;
     zwp_virtual_keyboard_manager_v1* keyboardManager_ = nullptr;
     zwlr_data_control_manager_v1* dataControl_ = nullptr;
+    zwlr_screencopy_manager_v1* screencopy_ = nullptr;
+    wl_shm* shm_ = nullptr;
     std::string hidden_;
     std::vector<std::string> interfaces_;
     std::vector<std::unique_ptr<Output>> outputs_;

@@ -259,28 +259,68 @@ EOF2
     expect_text "vlt's exit status after Ctrl+C" "$status" 254
     ;;
 
+pixels-1 | pixels-2)
+    # @PIXEL through the compositor's screen copies, in the logical units of @WINPOS on a scaled
+    # output too; WAITCOLOR ends when the window repaints in its colour (told by the compositor's
+    # copies at repaints), or at its time-out.
+    GDK_BACKEND=wayland /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/colour_window.py" Colour \
+        20C040 C02040 "$work/colour.log" >>"$work/gtk.log" 2>&1 &
+    clients+=($!)
+    wait_for grep -qx ready colour.log 2>/dev/null || fail "the colour window did not come up"
+    printf '%s\n' "INFO @PIXEL(@SUM(@WINPOS(colour,top),100),@SUM(@WINPOS(colour,left),100)) ok=@OK()" \
+        "INFO off=@PIXEL(5000,5000) ok=@OK()" "INFO waiting" \
+        "WINDOW WAITCOLOR,colour,100,100,C02040,30" \
+        "INFO came=@OK() @PIXEL(@SUM(@WINPOS(colour,top),100),@SUM(@WINPOS(colour,left),100))" \
+        "WINDOW WAITCOLOR,colour,100,100,123456,0.3" "INFO never=@OK()" >pixels.vlt
+    timeout 60 "$vlt" pixels.vlt >out.txt 2>err.txt &
+    running=$!
+    wait_for grep -qx waiting out.txt || fail "vlt did not start waiting: $(cat err.txt)"
+    kill -USR1 "$(cat colour.log.pid)"
+    wait "$running" || fail "vlt failed: $(cat err.txt)"
+    expect_text "the output" "$(cat out.txt)" "20C040 ok=1
+off= ok=
+waiting
+came=1 C02040
+never="
+    ;;
+
+hotkey)
+    # sway offers a program no global keys: HOTKEY SET fails through @OK() with one line, and the
+    # run goes on.
+    run_script <<'EOF2'
+HOTKEY SET,stamp,Ctrl+Alt+D
+INFO ok=@OK()
+HOTKEY CLEAR
+INFO done
+EOF2
+    expect_text "the output" "$(cat out.txt)" "ok=
+done"
+    expect_text "the lines on standard error" "$(wc -l <err.txt)" 1
+    grep -q "this desktop gives programs no global hotkeys: Ctrl+Alt+D is not taken" err.txt ||
+        fail "$(cat err.txt)"
+    ;;
+
 run-max)
     # sway neither maximises nor minimises: RUNM and RUNZ start the program (@OK() is 1), and its
     # window stays tiled on the workspace, neither full screen nor put away, where RUNH's goes to
     # the scratchpad. vlt goes on until the test has seen all three windows.
-    gtk=$(dirname "${BASH_SOURCE[0]}")/gtk_client.py
-    cat >script.vlt <<EOF2
-RUNM /usr/bin/python3 $gtk Maximised $work/m.log
+    cat >script.vlt <<'EOF2'
+RUNM foot --title=Maximised sleep 600
 INFO m=@OK()
-RUNZ /usr/bin/python3 $gtk Minimised $work/z.log
+RUNZ foot --title=Minimised sleep 600
 INFO z=@OK()
-RUNH /usr/bin/python3 $gtk Hidden $work/h.log
+RUNH foot --title=Hidden sleep 600
 :wait
 IF @NOT(@WINEXISTS(Run-show done))
   WAIT 1
   GOTO wait
 END
 EOF2
-    GDK_BACKEND=wayland timeout 60 "$vlt" script.vlt >out.txt 2>err.txt &
+    timeout 60 "$vlt" script.vlt >out.txt 2>err.txt &
     running=$!
-    for log in m.log z.log h.log; do
-        wait_for grep -qx ready "$log" 2>/dev/null || fail "$log: no window: $(cat err.txt)"
-        clients+=("$(cat "$log.pid")")
+    for title in Maximised Minimised Hidden; do
+        wait_for has_view "$title" || fail "$title: no window: $(cat err.txt)"
+        clients+=("$(view_of "$title" | jq .pid)")
     done
     in_scratchpad() { [ "$(view_of Hidden | jq -r .ws)" == __i3_scratch ]; }
     wait_for in_scratchpad || fail "RUNH's window was not hidden: $(view_of Hidden)"

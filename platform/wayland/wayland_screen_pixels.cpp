@@ -16,6 +16,8 @@ namespace brenvik::platform::wayland {
 
 // How long the compositor has to copy one pixel.
 constexpr int kCopyWaitMs = 2000;
+// How often the watches are armed again in a row when repaints keep coming meanwhile.
+constexpr int kArmRounds = 8;
 
 struct ScreenCopy {
     ~ScreenCopy() { release(); }
@@ -184,35 +186,41 @@ bool WaylandScreenPixels::pixel(int left, int top, std::uint32_t& rgb) {
 void WaylandScreenPixels::armWatches() {
     WaylandConnection* c = watcher_.get();
     if (c == nullptr) return;
-    for (const auto& o : c->outputs()) {
-        ScreenCopy* w = nullptr;
-        for (const auto& existing : watches_) {
-            if (existing->output == o->output) w = existing.get();
+    const auto told = [](const std::unique_ptr<ScreenCopy>& w) { return w->ready || w->failed; };
+    // A copy whose repaint came while the others were being armed is armed again: its news has
+    // been read here, and the pixels looked at after this are newer than that repaint.
+    for (int round = 0; round < kArmRounds; ++round) {
+        for (const auto& o : c->outputs()) {
+            ScreenCopy* w = nullptr;
+            for (const auto& existing : watches_) {
+                if (existing->output == o->output) w = existing.get();
+            }
+            if (w == nullptr) {
+                watches_.push_back(std::make_unique<ScreenCopy>());
+                w = watches_.back().get();
+                w->output = o->output;
+                w->shm = c->shm();
+                w->withDamage = true;
+            } else if (w->frame != nullptr && !w->ready && !w->failed) {
+                continue;  // still waiting for a repaint
+            }
+            w->release();
+            w->ready = w->failed = false;
+            w->frame =
+                zwlr_screencopy_manager_v1_capture_output(c->screencopyManager(), 0, o->output);
+            zwlr_screencopy_frame_v1_add_listener(w->frame, &kFrameListener, w);
         }
-        if (w == nullptr) {
-            watches_.push_back(std::make_unique<ScreenCopy>());
-            w = watches_.back().get();
-            w->output = o->output;
-            w->shm = c->shm();
-            w->withDamage = true;
-        } else if (w->frame != nullptr && !w->ready && !w->failed) {
-            continue;  // still waiting for a repaint
-        }
-        w->release();
-        w->ready = w->failed = false;
-        w->frame = zwlr_screencopy_manager_v1_capture_output(c->screencopyManager(), 0, o->output);
-        zwlr_screencopy_frame_v1_add_listener(w->frame, &kFrameListener, w);
+        // Armed once the compositor has every copy request: a repaint from then on is told of,
+        // so that a pixel looked at after this is never newer than the news to come.
+        c->waitFor(
+            [&] {
+                return std::all_of(watches_.begin(), watches_.end(),
+                                   [&](const auto& w) { return w->buffer != nullptr || told(w); });
+            },
+            kCopyWaitMs);
+        c->roundtrip();
+        if (std::none_of(watches_.begin(), watches_.end(), told)) return;
     }
-    // Armed once the compositor has every copy request: a repaint from then on is told of, so
-    // that a pixel looked at after this is never newer than the news to come.
-    c->waitFor(
-        [&] {
-            return std::all_of(watches_.begin(), watches_.end(), [](const auto& w) {
-                return w->buffer != nullptr || w->failed || w->ready;
-            });
-        },
-        kCopyWaitMs);
-    c->roundtrip();
 }
 
 void WaylandScreenPixels::readable() {

@@ -267,7 +267,10 @@ pixels-1 | pixels-2)
         20C040 C02040 "$work/colour.log" >>"$work/gtk.log" 2>&1 &
     clients+=($!)
     wait_for grep -qx ready colour.log 2>/dev/null || fail "the colour window did not come up"
-    printf '%s\n' "INFO @PIXEL(@SUM(@WINPOS(colour,top),100),@SUM(@WINPOS(colour,left),100)) ok=@OK()" \
+    # The window's first frame reaches the screen a moment after the client has drawn it (sway
+    # shows a new tiled window once its layout settles): the first wait is for that frame.
+    printf '%s\n' "WINDOW WAITCOLOR,colour,100,100,20C040,30" "INFO first=@OK()" \
+        "INFO @PIXEL(@SUM(@WINPOS(colour,top),100),@SUM(@WINPOS(colour,left),100)) ok=@OK()" \
         "INFO off=@PIXEL(5000,5000) ok=@OK()" "INFO waiting" \
         "WINDOW WAITCOLOR,colour,100,100,C02040,30" \
         "INFO came=@OK() @PIXEL(@SUM(@WINPOS(colour,top),100),@SUM(@WINPOS(colour,left),100))" \
@@ -277,7 +280,8 @@ pixels-1 | pixels-2)
     wait_for grep -qx waiting out.txt || fail "vlt did not start waiting: $(cat err.txt)"
     kill -USR1 "$(cat colour.log.pid)"
     wait "$running" || fail "vlt failed: $(cat err.txt)"
-    expect_text "the output" "$(cat out.txt)" "20C040 ok=1
+    expect_text "the output" "$(cat out.txt)" "first=1
+20C040 ok=1
 off= ok=
 waiting
 came=1 C02040

@@ -4,12 +4,12 @@
 # is read back through the terminal's program (cat writes the lines typed into a file) and
 # through sway's own IPC and wl-clipboard, which the tested code does not use.
 #
-#   wayland_test.sh TEST VLT [VELTRA]
+#   wayland_test.sh TEST VLT [VELTRA [PROBE_CHECK]]
 #
 # Every wait is bounded: vlt runs under timeout, and a poll gives up after ten seconds.
 set -euo pipefail
 
-test=$1 vlt=$2 veltra=${3:-}
+test=$1 vlt=$2 veltra=${3:-} probe_check=${4:-}
 work=${BRENVIK_DESKTOP_WORK:?runs under tests/system/wayland/with-sway}/wayland
 mkdir -p "$work"
 cd "$work"
@@ -286,6 +286,22 @@ off= ok=
 waiting
 came=1 C02040
 never="
+    ;;
+
+spy)
+    # The Window Spy's facts on Wayland: title, application id, process and frame of the active
+    # window and of the front-most window of another program (no client knows where the mouse is).
+    start_foot Spied "exec sleep 600"
+    start_foot Active "exec sleep 600"
+    "$probe_check" >out.txt
+    frame_of() { view_of "$1" | jq -r '.frame | "\(.[1]),\(.[0]),\(.[2]),\(.[3])"'; }
+    expect_text "the probe's facts" "$(cat out.txt)" "Active|foot|$(view_of Active | jq .pid)|$(frame_of Active)
+Active|foot|$(view_of Active | jq .pid)|$(frame_of Active)
+no pointer"
+    swaymsg '[title="^Spied$"] focus' >/dev/null
+    "$probe_check" >out.txt
+    expect_text "the active window" "$(sed -n 2p out.txt)" \
+        "Spied|foot|$(view_of Spied | jq .pid)|$(frame_of Spied)"
     ;;
 
 hotkey)

@@ -448,7 +448,7 @@ EOF2
     echo 'WINDOW SEND,boxes.vlt,y' | run_script
     another_box() { [ -n "$(view_of boxes.vlt)" ] && [ "$(view_of boxes.vlt | jq .id)" != "$ask" ]; }
     wait_for another_box || fail "the input box did not come up: $(cat boxes-err.txt)"
-    echo 'WINDOW SEND,boxes.vlt,@CTRL(a)Jöns 日本@CR()' | run_script
+    echo 'WINDOW SEND,boxes.vlt,Jöns 日本@CR()' | run_script
     wait_for has_view "Pick one" || fail "the file dialog did not come up: $(cat boxes-err.txt)"
     printf 'WINDOW SEND,Pick one,%s@CR()\n' "$work/chosen.txt" | run_script
     wait "$running" || fail "veltra failed: $(cat boxes-err.txt)"

@@ -42,8 +42,11 @@ class WaylandWindowSystem final : public WindowSystem {
     bool awaitInput(WindowId w) override;
     // The compositor lists the program's own windows as toplevels like any other, a moment
     // after the toolkit maps them: a lookup waits (a bounded time) for a window just shown to be
-    // listed, and leaves out one just closed while the compositor still lists it.
+    // listed, and leaves out one just closed while the compositor still lists it. A window the
+    // program hides is unmapped, and the compositor lists it no more: it is not found while
+    // hidden (no Wayland client can name another's window, its own unmapped ones included).
     void ownWindowShown(WindowId w, std::string_view title, const WindowRect& frame) override;
+    void ownWindowHidden(WindowId, std::string_view, const WindowRect&) override {}
     void ownWindowClosed(WindowId w) override;
 
     void beginKeys(std::u32string_view chars) override;

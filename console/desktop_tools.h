@@ -1,7 +1,8 @@
 // vlt's services of the desktop tools: news of windows for the window waits, global hotkeys and
 // the screen's colours. X11's on an X11 session, served by the event loop as their events
-// arrive; none on a Wayland session or without a desktop, where the waits end at once and
-// HOTKEY and @PIXEL fail through @OK.
+// arrive; on a Wayland session the window list's news and screen copies of wlroots compositors,
+// and no hotkeys;
+// none without a desktop, where the waits end at once and HOTKEY and @PIXEL fail through @OK.
 #pragma once
 
 #include <memory>

@@ -34,7 +34,9 @@
 #include "platform/wayland/fake_input_keys.h"
 #include "platform/wayland/wayland_clipboard.h"
 #include "platform/wayland/wayland_display_metrics.h"
+#include "platform/wayland/wayland_screen_pixels.h"
 #include "platform/wayland/wayland_window_system.h"
+#include "platform/wayland/wayland_window_watch.h"
 #include "platform/x11/x11_display_metrics.h"
 #include "platform/x11/x11_hotkeys.h"
 #include "platform/x11/x11_screen_pixels.h"
@@ -102,9 +104,13 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
             store.make<platform::QtOwnWindows>(*windows);
         }
     }
-    // The desktop tools (news of windows, hotkeys, the screen's colours) are X11's; a Wayland
-    // session has none of them.
-    if (platform::CurrentDesktopSession() == platform::DesktopSession::kX11) {
+    // The desktop tools (news of windows, hotkeys, the screen's colours): X11's; on a Wayland
+    // session the window list's news and the screen's copies of wlroots compositors.
+    if (wayland) {
+        auto* readable = store.make<platform::QtReadableWatch>();
+        p.windowWatch = store.make<platform::wayland::WaylandWindowWatch>(*readable);
+        p.screen = store.make<platform::wayland::WaylandScreenPixels>(*readable);
+    } else if (platform::CurrentDesktopSession() == platform::DesktopSession::kX11) {
         auto* readable = store.make<platform::QtReadableWatch>();
         p.windowWatch = store.make<platform::x11::X11WindowWatch>(*readable);
         p.hotkeys = store.make<platform::x11::X11Hotkeys>(*readable);

@@ -12,6 +12,7 @@
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
+#include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace brenvik::platform::wayland {
@@ -42,12 +43,6 @@ void AppId(void* data, zwlr_foreign_toplevel_handle_v1*, const char* appId) {
 void OutputEnter(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}
 void OutputLeave(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}
 void Parent(void*, zwlr_foreign_toplevel_handle_v1*, zwlr_foreign_toplevel_handle_v1*) {}
-void Closed(void* data, zwlr_foreign_toplevel_handle_v1* handle) {
-    auto* t = static_cast<Toplevel*>(data);
-    t->closed = true;
-    zwlr_foreign_toplevel_handle_v1_destroy(handle);
-    t->handle = nullptr;
-}
 
 // wl_output's events.
 void OutputGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t physicalWidth, int32_t,
@@ -130,6 +125,8 @@ WaylandConnection::~WaylandConnection() {
     if (xdgOutputs_ != nullptr) zxdg_output_manager_v1_destroy(xdgOutputs_);
     if (keyboardManager_ != nullptr) zwp_virtual_keyboard_manager_v1_destroy(keyboardManager_);
     if (dataControl_ != nullptr) zwlr_data_control_manager_v1_destroy(dataControl_);
+    if (screencopy_ != nullptr) zwlr_screencopy_manager_v1_destroy(screencopy_);
+    if (shm_ != nullptr) wl_shm_destroy(shm_);
     if (seat_ != nullptr) wl_seat_destroy(seat_);
     if (registry_ != nullptr) wl_registry_destroy(registry_);
     wl_display_flush(display_);
@@ -164,6 +161,12 @@ void WaylandConnection::Global(void* data, wl_registry* registry, std::uint32_t 
     } else if (Named(interface, zwlr_data_control_manager_v1_interface.name)) {
         c->dataControl_ = static_cast<zwlr_data_control_manager_v1*>(wl_registry_bind(
             registry, name, &zwlr_data_control_manager_v1_interface, std::min(version, 2u)));
+    } else if (Named(interface, zwlr_screencopy_manager_v1_interface.name)) {
+        // Version 2: shared-memory buffers only, which the compositor always offers there.
+        c->screencopy_ = static_cast<zwlr_screencopy_manager_v1*>(wl_registry_bind(
+            registry, name, &zwlr_screencopy_manager_v1_interface, std::min(version, 2u)));
+    } else if (Named(interface, wl_shm_interface.name)) {
+        c->shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
     }
 }
 
@@ -191,7 +194,8 @@ void WaylandConnection::NewToplevel(void* data, zwlr_foreign_toplevel_manager_v1
     t->connection = c;
     t->handle = handle;
     static const zwlr_foreign_toplevel_handle_v1_listener listener = {
-        Title, AppId, OutputEnter, OutputLeave, ToplevelState, ToplevelDone, Closed, Parent};
+        Title,         AppId,        OutputEnter,    OutputLeave,
+        ToplevelState, ToplevelDone, ToplevelClosed, Parent};
     zwlr_foreign_toplevel_handle_v1_add_listener(handle, &listener, t.get());
     c->toplevels_.push_back(std::move(t));
 }
@@ -230,10 +234,19 @@ void WaylandConnection::ToplevelState(void* data, zwlr_foreign_toplevel_handle_v
     ++t.stateChanges;
 }
 
+void WaylandConnection::ToplevelClosed(void* data, zwlr_foreign_toplevel_handle_v1* handle) {
+    auto* t = static_cast<Toplevel*>(data);
+    t->closed = true;
+    ++t->connection->windowChanges_;
+    zwlr_foreign_toplevel_handle_v1_destroy(handle);
+    t->handle = nullptr;
+}
+
 void WaylandConnection::ToplevelDone(void* data, zwlr_foreign_toplevel_handle_v1*) {
     Toplevel& t = *static_cast<Toplevel*>(data);
     const bool first = !t.described;
     t.described = true;
+    ++t.connection->windowChanges_;
     if (first && t.connection->newWindow_) t.connection->newWindow_(t);
 }
 
@@ -243,7 +256,10 @@ bool WaylandConnection::lost() const {
 
 bool WaylandConnection::roundtrip() {
     if (lost()) return false;
-    return wl_display_roundtrip(display_) >= 0;
+    if (wl_display_roundtrip(display_) < 0) return false;
+    // Events read with the answer are handled too: none is left waiting in the queue while the
+    // socket, looked at by an event loop, has nothing more to read.
+    return wl_display_dispatch_pending(display_) >= 0;
 }
 
 bool WaylandConnection::flush() {

@@ -25,6 +25,8 @@ struct zwlr_foreign_toplevel_manager_v1;
 struct zwlr_foreign_toplevel_handle_v1;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwlr_data_control_manager_v1;
+struct zwlr_screencopy_manager_v1;
+struct wl_shm;
 struct wl_array;
 
 namespace brenvik::platform::wayland {
@@ -78,6 +80,8 @@ class WaylandConnection {
     zwlr_foreign_toplevel_manager_v1* toplevelManager() const { return toplevelManager_; }
     zwp_virtual_keyboard_manager_v1* keyboardManager() const { return keyboardManager_; }
     zwlr_data_control_manager_v1* dataControlManager() const { return dataControl_; }
+    zwlr_screencopy_manager_v1* screencopyManager() const { return screencopy_; }
+    wl_shm* shm() const { return shm_; }
 
     // Whether the connection has broken (the compositor went or sent an error).
     bool lost() const;
@@ -96,6 +100,9 @@ class WaylandConnection {
     // the newest first. Closed windows and those not yet described are left out.
     std::vector<const Toplevel*> windows() const;
     const Toplevel* window(WindowId id) const;
+    // How many times a window has been described (listed, renamed, changed its state) or closed
+    // so far: what a watcher compares to tell that the window list changed.
+    std::uint64_t windowChanges() const { return windowChanges_; }
     // Tells f of every window that appears from now on (after its first description).
     void onNewWindow(std::function<void(const Toplevel&)> f) { newWindow_ = std::move(f); }
 
@@ -116,6 +123,7 @@ class WaylandConnection {
     static void ToplevelState(void* data, zwlr_foreign_toplevel_handle_v1* handle,
                               struct wl_array* states);
     static void ToplevelDone(void* data, zwlr_foreign_toplevel_handle_v1* handle);
+    static void ToplevelClosed(void* data, zwlr_foreign_toplevel_handle_v1* handle);
     void addOutput(wl_output* output);
     void describeOutput(Output& o);
 
@@ -126,6 +134,8 @@ class WaylandConnection {
     zwlr_foreign_toplevel_manager_v1* toplevelManager_ = nullptr;
     zwp_virtual_keyboard_manager_v1* keyboardManager_ = nullptr;
     zwlr_data_control_manager_v1* dataControl_ = nullptr;
+    zwlr_screencopy_manager_v1* screencopy_ = nullptr;
+    wl_shm* shm_ = nullptr;
     std::string hidden_;
     std::vector<std::string> interfaces_;
     std::vector<std::unique_ptr<Output>> outputs_;
@@ -133,6 +143,7 @@ class WaylandConnection {
     std::function<void(const Toplevel&)> newWindow_;
     WindowId nextId_ = 1;
     std::uint64_t sequence_ = 0;
+    std::uint64_t windowChanges_ = 0;
 };
 
 }  // namespace brenvik::platform::wayland

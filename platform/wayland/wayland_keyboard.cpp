@@ -77,10 +77,10 @@ bool KeymapLayout::place(std::u32string_view chars) {
         if (c < 32 || !Typeable(c) || placed_.contains(c)) continue;
         const xkb_keysym_t sym = xkb_utf32_to_keysym(c);
         if (sym == XKB_KEY_NoSymbol) continue;
-        Slot s{c, 0};
+        Slot s{c, 0, 0};
         const char32_t lower = xkb_keysym_to_utf32(xkb_keysym_to_lower(sym));
         const char32_t upper = xkb_keysym_to_utf32(xkb_keysym_to_upper(sym));
-        if (lower != 0 && upper != 0 && lower != upper) s = {lower, upper};
+        if (lower != 0 && upper != 0 && lower != upper) s = {lower, upper, 0};
         const bool already = std::any_of(needed.begin(), needed.end(),
                                          [&](const Slot& n) { return n.plain == s.plain; });
         if (!already) needed.push_back(s);
@@ -89,25 +89,33 @@ bool KeymapLayout::place(std::u32string_view chars) {
     const auto inText = [&](char32_t c) {
         return c != 0 && chars.find(c) != std::u32string_view::npos;
     };
+    // A free key first, so that a character keeps its key for the run while there is room: an
+    // X11 program under XWayland reads a key with the keymap it has at that moment, which may be
+    // a later one than the key was sent with. Only when none is free, the key placed longest ago
+    // whose characters this text does not use.
     std::uint32_t code = kFirstCharCode;
-    for (const Slot& s : needed) {
-        // A free key, or one whose characters this text does not use.
-        while (code <= kLastCode) {
-            const auto it = slots_.find(code);
-            if (it == slots_.end()) break;
-            if (!inText(it->second.plain) && !inText(it->second.shifted)) {
-                placed_.erase(it->second.plain);
-                if (it->second.shifted != 0) placed_.erase(it->second.shifted);
-                slots_.erase(it);
-                break;
-            }
+    for (Slot s : needed) {
+        while (code <= kLastCode && slots_.contains(code))
             ++code;
+        std::uint32_t at = code;
+        if (at > kLastCode) {
+            std::uint64_t oldest = 0;
+            for (const auto& [c, slot] : slots_) {
+                if (inText(slot.plain) || inText(slot.shifted)) continue;
+                if (at > kLastCode || slot.placedAt < oldest) {
+                    at = c;
+                    oldest = slot.placedAt;
+                }
+            }
+            if (at > kLastCode) break;
+            const Slot& gone = slots_[at];
+            placed_.erase(gone.plain);
+            if (gone.shifted != 0) placed_.erase(gone.shifted);
         }
-        if (code > kLastCode) break;
-        slots_[code] = s;
-        placed_[s.plain] = {code, false, false};
-        if (s.shifted != 0) placed_[s.shifted] = {code, true, false};
-        ++code;
+        s.placedAt = ++placings_;
+        slots_[at] = s;
+        placed_[s.plain] = {at, false, false};
+        if (s.shifted != 0) placed_[s.shifted] = {at, true, false};
     }
     return true;
 }

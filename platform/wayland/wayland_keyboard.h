@@ -33,8 +33,8 @@ class KeymapLayout {
     static constexpr std::uint32_t kLastCode = 255;
 
     // Gives every character of chars a key, keeping the keys of characters placed before while
-    // there is room; those not in chars make room when it runs out. Characters beyond the room
-    // get none. Returns whether the keymap changed.
+    // there is room; those not in chars make room when it runs out, the longest placed first.
+    // Characters beyond the room get none. Returns whether the keymap changed.
     bool place(std::u32string_view chars);
     // The key and modifier that type c, false when c has no key now (or cannot be typed).
     bool charKey(char32_t c, KeyStroke& out) const;
@@ -46,13 +46,16 @@ class KeymapLayout {
     static bool Typeable(char32_t c);
 
   private:
-    // The key's characters: the plain one, and the one with Shift (0 when none).
+    // The key's characters: the plain one, and the one with Shift (0 when none); when they
+    // were placed (a sequence number).
     struct Slot {
         char32_t plain = 0;
         char32_t shifted = 0;
+        std::uint64_t placedAt = 0;
     };
     std::unordered_map<std::uint32_t, Slot> slots_;   // keycode to its characters
     std::unordered_map<char32_t, KeyStroke> placed_;  // character to its key
+    std::uint64_t placings_ = 0;
 };
 
 class WaylandKeyboard {
@@ -83,8 +86,8 @@ class WaylandKeyboard {
     WaylandConnection& c_;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     KeymapLayout layout_;
-    bool ready_ = false;     // the keyboard exists and its keymap did not fail
-    bool uploaded_ = false;  // a keymap has been given to the compositor
+    bool ready_ = false;      // the keyboard exists and its keymap did not fail
+    bool uploaded_ = false;   // a keymap has been given to the compositor
     std::u32string text_;     // the characters given to begin
     std::size_t cursor_ = 0;  // how far charKey has come in them
     std::vector<std::uint32_t> pressed_;

@@ -28,6 +28,9 @@ constexpr auto kShowWindowWithin = std::chrono::seconds(5);
 constexpr int kSettleMs = 1000;
 constexpr int kSettleSliceMs = 20;
 constexpr int kSettledLooks = 3;
+// How long a window of this program's may take to be listed after it is shown, or to be gone
+// after it is closed.
+constexpr int kOwnSettleMs = 2000;
 // How often the watcher looks for a program's first window.
 constexpr int kWatchSliceMs = 50;
 
@@ -209,13 +212,70 @@ const Toplevel* WaylandWindowSystem::toplevel(WindowId w) {
     return c_->window(w);
 }
 
+void WaylandWindowSystem::ownWindowShown(WindowId w, std::string_view title, const WindowRect&) {
+    std::erase_if(own_, [w](const OwnWindow& o) { return o.id == w && !o.closed; });
+    own_.push_back({w, std::string(title), 0, false, false});
+}
+
+void WaylandWindowSystem::ownWindowClosed(WindowId w) {
+    for (OwnWindow& o : own_) {
+        if (o.id == w && !o.closed) {
+            o.closed = true;
+            o.settled = false;
+        }
+    }
+}
+
+void WaylandWindowSystem::settleOwnWindows() {
+    const auto taken = [&](WindowId toplevel) {
+        return std::any_of(own_.begin(), own_.end(),
+                           [toplevel](const OwnWindow& o) { return o.toplevel == toplevel; });
+    };
+    for (OwnWindow& o : own_) {
+        if (o.settled) continue;
+        o.settled = true;
+        if (o.closed) {
+            // Never seen listed: there is nothing to leave out.
+            if (o.toplevel == 0) continue;
+            c_->waitFor(
+                [&] {
+                    const Toplevel* t = c_->window(o.toplevel);
+                    return t == nullptr || t->closed;
+                },
+                kOwnSettleMs);
+            continue;
+        }
+        const auto listed = [&] {
+            for (const Toplevel* t : c_->windows()) {
+                if (t->title == o.title && !taken(t->id)) {
+                    o.toplevel = t->id;
+                    return true;
+                }
+            }
+            return false;
+        };
+        c_->waitFor(listed, kOwnSettleMs);
+    }
+    // Closed windows that the compositor lists no more need no record.
+    std::erase_if(own_, [&](const OwnWindow& o) {
+        if (!o.closed || !o.settled) return false;
+        const Toplevel* t = o.toplevel != 0 ? c_->window(o.toplevel) : nullptr;
+        return t == nullptr || t->closed;
+    });
+}
+
 WindowId WaylandWindowSystem::findWindow(
     const std::function<bool(std::string_view title)>& matches) {
     if (!windowsAvailable()) return 0;
     // The compositor's news up to now: windows opened and titles changed a moment ago.
     c_->roundtrip();
+    settleOwnWindows();
+    const auto closedOwn = [&](WindowId id) {
+        return std::any_of(own_.begin(), own_.end(),
+                           [id](const OwnWindow& o) { return o.closed && o.toplevel == id; });
+    };
     for (const Toplevel* t : c_->windows()) {
-        if (matches(t->title)) return t->id;
+        if (!closedOwn(t->id) && matches(t->title)) return t->id;
     }
     return 0;
 }

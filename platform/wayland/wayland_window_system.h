@@ -40,11 +40,14 @@ class WaylandWindowSystem final : public WindowSystem {
     void moveResize(WindowId w, const WindowRect& r) override;
     void showFirstWindowOf(std::uint32_t pid, ShowMode how) override;
     bool awaitInput(WindowId w) override;
-    // The compositor lists the program's own windows as toplevels like any other, in the order
-    // it maps and unmaps them; the records of the X11 window system are not needed here.
-    void ownWindowShown(WindowId, std::string_view, const WindowRect&) override {}
+    // The compositor lists the program's own windows as toplevels like any other, a moment
+    // after the toolkit maps them: a lookup waits (a bounded time) for a window just shown to be
+    // listed, and leaves out one just closed while the compositor still lists it. A window the
+    // program hides is unmapped, and the compositor lists it no more: it is not found while
+    // hidden (no Wayland client can name another's window, its own unmapped ones included).
+    void ownWindowShown(WindowId w, std::string_view title, const WindowRect& frame) override;
     void ownWindowHidden(WindowId, std::string_view, const WindowRect&) override {}
-    void ownWindowClosed(WindowId) override {}
+    void ownWindowClosed(WindowId w) override;
 
     void beginKeys(std::u32string_view chars) override;
     bool charKey(char32_t c, KeyStroke& out) override;
@@ -61,7 +64,19 @@ class WaylandWindowSystem final : public WindowSystem {
         std::chrono::steady_clock::time_point deadline;
     };
 
+    // A window of this program's, named by the toolkit's id, and the toplevel it is listed as
+    // (the window list gives no process: the toplevel of its title that is not another
+    // record's).
+    struct OwnWindow {
+        WindowId id = 0;
+        std::string title;
+        WindowId toplevel = 0;
+        bool closed = false;
+        bool settled = false;
+    };
+
     WaylandConnection* connection();
+    void settleOwnWindows();
     bool windowsAvailable();
     bool keysAvailable();
     SwayIpc* sway();
@@ -77,6 +92,8 @@ class WaylandWindowSystem final : public WindowSystem {
     std::unique_ptr<WaylandConnection> c_;
     std::unique_ptr<SwayIpc> sway_;
     std::unique_ptr<WaylandKeyboard> keyboard_;
+
+    std::vector<OwnWindow> own_;
 
     std::mutex pendingMutex_;
     std::vector<PendingShow> pending_;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/wayland/wayland_keyboard.h"
 
@@ -126,6 +127,29 @@ TEST(WaylandKeymap, KeysRunOutAndMakeRoom) {
         layout.charKey(c, k);
         EXPECT_EQ(keymap.typed(k), c);
     }
+}
+
+TEST(WaylandKeymap, CharactersKeepTheirKeysWhileThereIsRoom) {
+    // Texts one after the other, each of characters of its own: while keys are free no key
+    // changes its character, and when they run out the ones placed longest ago are given anew.
+    KeymapLayout layout;
+    std::unordered_map<std::uint32_t, char32_t> typedBy;
+    const std::size_t room = KeymapLayout::kLastCode - KeymapLayout::kFirstCharCode + 1;
+    for (char32_t c = 0x4e00; c < 0x4e00 + room; ++c) {
+        ASSERT_TRUE(layout.place(std::u32string(1, c)));
+        KeyStroke k;
+        ASSERT_TRUE(layout.charKey(c, k));
+        EXPECT_FALSE(typedBy.contains(k.code)) << "key " << k.code << " given again";
+        typedBy[k.code] = c;
+    }
+    KeyStroke first;
+    ASSERT_TRUE(layout.charKey(0x4e00, first));
+    ASSERT_TRUE(layout.place(U"\u5000"));
+    KeyStroke k;
+    ASSERT_TRUE(layout.charKey(0x5000, k));
+    EXPECT_EQ(k.code, first.code);
+    EXPECT_FALSE(layout.charKey(0x4e00, k));
+    EXPECT_TRUE(layout.charKey(0x4e01, k));
 }
 
 TEST(WaylandKeymap, WhatNoKeyTypes) {

@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,7 +20,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 
@@ -230,6 +233,10 @@ class QtWindow final : public platform::DialogWindow {
             known = AskFrameExtents(static_cast<std::uint32_t>(form_->winId()), ext);
             if (known) applyFrame(ext);
             id_ = static_cast<std::uint64_t>(form_->winId());
+        } else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            // Only a name for the records of the program's own windows: the compositor lists
+            // the window by its title.
+            id_ = static_cast<std::uint64_t>(form_->winId());
         }
         if (form_->centred) {
             if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -249,6 +256,7 @@ class QtWindow final : public platform::DialogWindow {
         form_->show();
         form_->raise();
         form_->activateWindow();
+        if (id_ != 0 && QGuiApplication::platformName() != QLatin1String("xcb")) AwaitMapped();
     }
     int clientWidth() const override { return form_->width(); }
     int clientHeight() const override { return form_->height(); }
@@ -256,6 +264,24 @@ class QtWindow final : public platform::DialogWindow {
     platform::ControlRect frame() const override { return frame_; }
 
   private:
+    // A Wayland compositor maps a window at its first frame, which the toolkit draws from its
+    // event loop once the compositor has configured the window: the loop runs here until the
+    // window is exposed and drawn (a bounded time), so that the window is listed by the
+    // compositor when the script's next line looks for it.
+    void AwaitMapped() {
+        QWindow* window = form_->windowHandle();
+        QElapsedTimer waited;
+        waited.start();
+        while (window != nullptr && !window->isExposed() && waited.elapsed() < kMapWaitMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(kMapSliceMs);
+        }
+        if (form_ != nullptr) form_->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    static constexpr int kMapWaitMs = 2000;
+    static constexpr int kMapSliceMs = 2;
+
     // The client area's size for the outer size placed, inside a frame of these extents.
     void applyFrame(const FrameExtents& ext) {
         const QSize size(std::max(frame_.width - ext.left - ext.right, 1),

@@ -4,12 +4,12 @@
 # is read back through the terminal's program (cat writes the lines typed into a file) and
 # through sway's own IPC and wl-clipboard, which the tested code does not use.
 #
-#   wayland_test.sh TEST VLT [VELTRA]
+#   wayland_test.sh TEST VLT [VELTRA [PROBE_CHECK]]
 #
 # Every wait is bounded: vlt runs under timeout, and a poll gives up after ten seconds.
 set -euo pipefail
 
-test=$1 vlt=$2 veltra=${3:-}
+test=$1 vlt=$2 veltra=${3:-} probe_check=${4:-}
 work=${BRENVIK_DESKTOP_WORK:?runs under tests/system/wayland/with-sway}/wayland
 mkdir -p "$work"
 cd "$work"
@@ -55,6 +55,16 @@ run_script() {
     timeout 60 "$vlt" script.vlt >out.txt 2>err.txt || status=$?
     [ $status -eq "$expected" ] ||
         fail "vlt exited with $status, not $expected:"$'\n'"$(cat err.txt)"
+}
+
+# Starts the GTK 3 window of gtk_client.py titled $1, logging what it receives to $2, and waits
+# until it has its text view focused.
+start_gtk() {
+    GDK_BACKEND=wayland /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/gtk_client.py" "$1" \
+        "$work/$2" >>"$work/gtk.log" 2>&1 &
+    clients+=($!)
+    wait_for grep -qx ready "$work/$2" 2>/dev/null ||
+        fail "the GTK window '$1' did not come up: $(tail -5 "$work/gtk.log")"
 }
 
 lines_in() { [ -f "$1" ] && [ "$(wc -l <"$1")" -ge "$2" ]; }
@@ -134,6 +144,240 @@ EOF2
     wait_for bash -c "! kill -0 ${clients[1]} 2>/dev/null" || fail "Beta's foot still runs"
     ;;
 
+gtk)
+    # A GTK 3 window, a toolkit's text view rather than a terminal: found, typed into (every
+    # script, emoji, Enter, Shift, the cursor keys), closed.
+    start_gtk "Gtk Notes" notes.log
+    start_foot Other "exec sleep 600"
+    text='Grüße Ça déjà € Ελληνικά Привет 日本語 😀👍 ~{}|#$'
+    printf 'INFO @WINEXISTS(gtk n)\nWINDOW SEND,gtk n,%s@CR()@SHIFT(ab)c@KEY(LEFT)@KEY(LEFT)x\nINFO ok=@OK()\n' \
+        "$text" | run_script
+    expect_text "the output" "$(cat out.txt)" "1
+ok=1"
+    wait_for grep -q "x$" notes.log || fail "the keys did not arrive: $(cat notes.log)"
+    expect_text "what the view received" "$(tail -n +2 notes.log)" "$text
+ABcx"
+    expect_text "the view's text" "$(cat notes.log.text)" "$text
+AxBc"
+    expect_text "GTK's focus" "$(view_of "Gtk Notes" | jq .focused)" "true"
+    run_script <<'EOF2'
+WINDOW CLOSE,gtk n
+INFO @OK() gone=@WINEXISTS(gtk n)
+EOF2
+    expect_text "the output" "$(cat out.txt)" "1 gone="
+    wait_for grep -qx closed notes.log || fail "the GTK window was not asked to close"
+    ;;
+
+xwayland)
+    # An X11 program under sway's XWayland (GTK on its X11 backend) is in the compositor's window
+    # list like any other: found, typed into through the same virtual keyboard, placed, closed.
+    GDK_BACKEND=x11 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/gtk_client.py" "X Notes" \
+        "$work/x.log" >>"$work/gtk.log" 2>&1 &
+    clients+=($!)
+    wait_for grep -qx ready x.log 2>/dev/null || fail "the X11 window did not come up: $(tail -5 gtk.log)"
+    expect_text "the window's shell" \
+        "$(swaymsg -t get_tree | jq -r '.. | objects | select(.name? == "X Notes") | .shell')" xwayland
+    text='Grüße Ça € Ελληνικά 日本語 😀 ~{}|'
+    run_script <<EOF2
+INFO @WINEXISTS(x no)
+WINDOW SEND,x no,$text@CR()@SHIFT(ab)c
+WINDOW POSITION,x no,40,30,500,350
+INFO @WINPOS(x no,left) @WINPOS(x no,top) @WINPOS(x no,width) @WINPOS(x no,height)
+EOF2
+    expect_text "the output" "$(cat out.txt)" "1
+30 40 500 350"
+    expect_text "sway's frame" "$(view_of "X Notes" | jq -c .frame)" "[30,40,500,350]"
+    wait_for grep -q "c$" x.log || fail "the keys did not arrive: $(cat x.log)"
+    expect_text "what the X11 window received" "$(cat x.log.text)" "$text
+ABc"
+    echo 'WINDOW CLOSE,x no' | run_script
+    wait_for grep -qx closed x.log || fail "the X11 window was not asked to close"
+    ;;
+
+waits)
+    # The window waits end on the compositor's news of its windows: a window that comes, one
+    # renamed, one activated, one closed, each while vlt waits (it says "waiting" first); one that
+    # never comes ends the wait at its time-out with @OK() empty, and Ctrl+C ends a wait that has
+    # none.
+    start_foot Alpha "exec sleep 600"
+    start_foot Beta "exec sleep 600"
+    # wait_in SCRIPT LINE...: starts vlt on the script's lines in the background ($running).
+    wait_in() {
+        printf '%s\n' "INFO waiting" "$@" >wait.vlt
+        timeout 60 "$vlt" wait.vlt >out.txt 2>err.txt &
+        running=$!
+        wait_for grep -qx waiting out.txt || fail "vlt did not start waiting: $(cat err.txt)"
+    }
+    ended() {
+        wait "$running" || fail "vlt failed: $(cat err.txt)"
+        expect_text "the output" "$(tail -n +2 out.txt)" "$1"
+    }
+    wait_in "WINDOW WAIT,Gamma,30" "INFO came=@OK() @WINEXISTS(gamma)"
+    start_foot Gamma "exec sleep 600"
+    ended "came=1 1"
+    wait_in "WINDOW WAIT,Renamed,30" "INFO renamed=@OK()"
+    foot --title=Before sh -c "sleep 0.3; printf '\033]2;Renamed\007'; exec sleep 600" >>"$work/foot.log" 2>&1 &
+    clients+=($!)
+    ended "renamed=1"
+    wait_in "WINDOW WAITACTIVE,Alpha,30" "INFO active=@OK()"
+    swaymsg '[title="^Alpha$"] focus' >/dev/null
+    ended "active=1"
+    wait_in "WINDOW WAITCLOSE,Beta,30" "INFO closed=@OK() gone=@WINEXISTS(beta)"
+    swaymsg '[title="^Beta$"] kill' >/dev/null
+    ended "closed=1 gone="
+    run_script <<'EOF2'
+WINDOW WAIT,Never shown,0.3
+INFO never=@OK()
+WINDOW WAITCLOSE,Alpha,0.3
+INFO still=@OK()
+WINDOW WAITACTIVE,Gamma,0.3
+INFO inactive=@OK()
+EOF2
+    expect_text "the output" "$(cat out.txt)" "never=
+still=
+inactive="
+    # The same in veltra, run unattended: its event loop hears the window list too.
+    cat >veltra-wait.vlt <<'EOF2'
+LIST 1, CREATE
+LIST 1, ADD, waiting
+LIST 1, SAVEFILE, veltra-waiting
+WINDOW WAIT,Delta,30
+LIST 1, CLEAR
+LIST 1, ADD, came=@OK()
+LIST 1, SAVEFILE, veltra-result
+EOF2
+    timeout 60 "$veltra" veltra-wait.vlt >veltra-out.txt 2>veltra-err.txt &
+    veltra_run=$!
+    wait_for test -s veltra-waiting || fail "veltra did not start: $(cat veltra-err.txt)"
+    start_foot Delta "exec sleep 600"
+    wait "$veltra_run" || fail "veltra failed: $(cat veltra-err.txt)"
+    expect_text "veltra's wait" "$(tr -d '\r' <veltra-result)" "came=1"
+    wait_in "WINDOW WAIT,Never shown" "INFO not reached"
+    kill -INT "$running"
+    status=0
+    wait "$running" || status=$?
+    expect_text "vlt's exit status after Ctrl+C" "$status" 254
+    ;;
+
+pixels-1 | pixels-2)
+    # @PIXEL through the compositor's screen copies, in the logical units of @WINPOS on a scaled
+    # output too; WAITCOLOR ends when the window repaints in its colour (told by the compositor's
+    # copies at repaints), or at its time-out.
+    GDK_BACKEND=wayland /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/colour_window.py" Colour \
+        20C040 C02040 "$work/colour.log" >>"$work/gtk.log" 2>&1 &
+    clients+=($!)
+    wait_for grep -qx ready colour.log 2>/dev/null || fail "the colour window did not come up"
+    # The window's first frame reaches the screen a moment after the client has drawn it (sway
+    # shows a new tiled window once its layout settles): the first wait is for that frame.
+    printf '%s\n' "WINDOW WAITCOLOR,colour,100,100,20C040,30" "INFO first=@OK()" \
+        "INFO @PIXEL(@SUM(@WINPOS(colour,top),100),@SUM(@WINPOS(colour,left),100)) ok=@OK()" \
+        "INFO off=@PIXEL(5000,5000) ok=@OK()" "INFO waiting" \
+        "WINDOW WAITCOLOR,colour,100,100,C02040,30" \
+        "INFO came=@OK() @PIXEL(@SUM(@WINPOS(colour,top),100),@SUM(@WINPOS(colour,left),100))" \
+        "WINDOW WAITCOLOR,colour,100,100,123456,0.3" "INFO never=@OK()" >pixels.vlt
+    timeout 60 "$vlt" pixels.vlt >out.txt 2>err.txt &
+    running=$!
+    wait_for grep -qx waiting out.txt || fail "vlt did not start waiting: $(cat err.txt)"
+    kill -USR1 "$(cat colour.log.pid)"
+    wait "$running" || fail "vlt failed: $(cat err.txt)"
+    expect_text "the output" "$(cat out.txt)" "first=1
+20C040 ok=1
+off= ok=
+waiting
+came=1 C02040
+never="
+    ;;
+
+spy)
+    # The Window Spy's facts on Wayland: title, application id, process and frame of the active
+    # window and of the front-most window of another program (no client knows where the mouse is).
+    start_foot Spied "exec sleep 600"
+    start_foot Active "exec sleep 600"
+    "$probe_check" >out.txt
+    frame_of() { view_of "$1" | jq -r '.frame | "\(.[1]),\(.[0]),\(.[2]),\(.[3])"'; }
+    expect_text "the probe's facts" "$(cat out.txt)" "Active|foot|$(view_of Active | jq .pid)|$(frame_of Active)
+Active|foot|$(view_of Active | jq .pid)|$(frame_of Active)
+no pointer"
+    swaymsg '[title="^Spied$"] focus' >/dev/null
+    "$probe_check" >out.txt
+    expect_text "the active window" "$(sed -n 2p out.txt)" \
+        "Spied|foot|$(view_of Spied | jq .pid)|$(frame_of Spied)"
+    ;;
+
+hotkey)
+    # sway offers a program no global keys: HOTKEY SET fails through @OK() with one line, and the
+    # run goes on.
+    run_script <<'EOF2'
+HOTKEY SET,stamp,Ctrl+Alt+D
+INFO ok=@OK()
+HOTKEY CLEAR
+INFO done
+EOF2
+    expect_text "the output" "$(cat out.txt)" "ok=
+done"
+    expect_text "the lines on standard error" "$(wc -l <err.txt)" 1
+    grep -q "this desktop gives programs no global hotkeys: Ctrl+Alt+D is not taken" err.txt ||
+        fail "$(cat err.txt)"
+    ;;
+
+run-max)
+    # sway neither maximises nor minimises: RUNM and RUNZ start the program (@OK() is 1), and its
+    # window stays tiled on the workspace, neither full screen nor put away, where RUNH's goes to
+    # the scratchpad. vlt goes on until the test has seen all three windows.
+    cat >script.vlt <<'EOF2'
+RUNM foot --title=Maximised sleep 600
+INFO m=@OK()
+RUNZ foot --title=Minimised sleep 600
+INFO z=@OK()
+RUNH foot --title=Hidden sleep 600
+:wait
+IF @NOT(@WINEXISTS(Run-show done))
+  WAIT 1
+  GOTO wait
+END
+EOF2
+    timeout 60 "$vlt" script.vlt >out.txt 2>err.txt &
+    running=$!
+    for title in Maximised Minimised Hidden; do
+        wait_for has_view "$title" || fail "$title: no window: $(cat err.txt)"
+        clients+=("$(view_of "$title" | jq .pid)")
+    done
+    in_scratchpad() { [ "$(view_of Hidden | jq -r .ws)" == __i3_scratch ]; }
+    wait_for in_scratchpad || fail "RUNH's window was not hidden: $(view_of Hidden)"
+    for title in Maximised Minimised; do
+        expect_text "$title's workspace" "$(view_of "$title" | jq -r .ws)" 1
+        expect_text "$title full screen" \
+            "$(swaymsg -t get_tree | jq --arg n "$title" '.. | objects | select(.name? == $n) | .fullscreen_mode')" 0
+    done
+    start_foot "Run-show done" "exec sleep 600"
+    wait "$running" || fail "vlt failed: $(cat err.txt)"
+    expect_text "the output" "$(cat out.txt)" "m=1
+z=1"
+    ;;
+
+own-windows)
+    # The script's own dialogs are found by their title on the line after CREATEDLG (the
+    # compositor lists a window a moment after the toolkit shows it), activated, and found no
+    # more on the line after DIALOG CLOSE; a second dialog of the same title is the new one.
+    run_script <<'EOF2'
+WINDOW CREATEDLG, Order, -1, -1, 260, 180, TEXT(T1;12;10;;;Name:), EDIT(NAME;10;60;150), OK, CANCEL
+INFO shown=@WINEXISTS(Order) @GREATER(@WINPOS(Order,width),100)
+WINDOW ACTIVATE,Order
+INFO active=@OK()
+DIALOG CLOSE
+INFO closed=@WINEXISTS(Order)
+WINDOW CREATEDLG, Order, -1, -1, 300, 200, OK
+INFO again=@WINEXISTS(Order)
+DIALOG CLOSE
+INFO closed=@WINEXISTS(Order)
+EOF2
+    expect_text "the output" "$(cat out.txt)" "shown=1 1
+active=1
+closed=
+again=1
+closed="
+    ;;
+
 run-show)
     # RUNH hides the program's first window: found among the windows of its process (sway's
     # tree gives the process), sent to the scratchpad. vlt goes on until the test has seen it
@@ -182,6 +426,33 @@ EOF2
     echo 'WINDOW SEND,Order,Ann Lée 日本@CR()' | run_script
     wait "$running" || fail "the dialog's run failed: $(cat dialog-err.txt)"
     expect_text "what the dialog's script saw" "$(tr -d '\r' <result)" "OKBUTTON Ann Lée 日本"
+    ;;
+
+boxes-veltra)
+    # veltra's message box, input box and file dialog, run unattended, are Wayland windows (Qt's
+    # Wayland platform) titled by the script's name, answered through vlt's keys: Yes by its
+    # letter, a name typed over the default, a file's path typed into the file dialog.
+    echo kept >"$work/chosen.txt"
+    cat >boxes.vlt <<'EOF2'
+%A = @ASK(Continue?)
+%B = @INPUT(Your name?,Smith)
+%F = @FILEDLG(*.txt,Pick one)
+LIST 1, CREATE
+LIST 1, ADD, [%A][%B][%F]
+LIST 1, SAVEFILE, result
+EOF2
+    timeout 60 "$veltra" boxes.vlt >boxes-out.txt 2>boxes-err.txt &
+    running=$!
+    wait_for has_view boxes.vlt || fail "the message box did not come up: $(cat boxes-err.txt)"
+    ask=$(view_of boxes.vlt | jq .id)
+    echo 'WINDOW SEND,boxes.vlt,y' | run_script
+    another_box() { [ -n "$(view_of boxes.vlt)" ] && [ "$(view_of boxes.vlt | jq .id)" != "$ask" ]; }
+    wait_for another_box || fail "the input box did not come up: $(cat boxes-err.txt)"
+    echo 'WINDOW SEND,boxes.vlt,Jöns 日本@CR()' | run_script
+    wait_for has_view "Pick one" || fail "the file dialog did not come up: $(cat boxes-err.txt)"
+    printf 'WINDOW SEND,Pick one,%s@CR()\n' "$work/chosen.txt" | run_script
+    wait "$running" || fail "veltra failed: $(cat boxes-err.txt)"
+    expect_text "what the script got" "$(tr -d '\r' <result)" "[1][Jöns 日本][$work/chosen.txt]"
     ;;
 
 clipboard)

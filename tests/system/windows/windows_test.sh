@@ -4,6 +4,10 @@
 #
 #   windows_test.sh TEST VLT CLIENT UNSERVED_DISPLAY
 #
+# Run on sway instead (tests/system/wayland/with-sway with XWayland), vlt uses the Wayland
+# drivers against the client under XWayland; a case that cannot apply there says why and exits
+# with 77 (skipped).
+#
 # Every wait is bounded: vlt runs under timeout, and a poll gives up after ten seconds.
 set -euo pipefail
 
@@ -11,6 +15,25 @@ test=$1 vlt=$2 client=$3 unserved_display=${4:-}
 work=${BRENVIK_DESKTOP_WORK:?runs under tests/system/with-desktop}/windows
 mkdir -p "$work"
 cd "$work"
+
+if [ -n "${SWAYSOCK:-}" ]; then
+    declare -A not_on_sway=(
+        [lookup]="with two X11 clients under XWayland (sway 1.7, Xwayland 22.1.9, headless), the keys go to the first client whichever window has the focus; so do wtype's and xdotool's"
+        [titles]="sway takes an X11 window's title from _NET_WM_NAME of type UTF8_STRING only: a title set as STRING, as xdotool sets it, is not seen"
+        [geometry]="sway sets no _NET_FRAME_EXTENTS; the Wayland tests check the frame against sway's tree"
+        [states]="sway neither minimises nor maximises on request, and marks every tiled X11 window maximised"
+        [keys-held]="keys are typed through the compositor's virtual keyboard, not XTest, and no X keycode is lent"
+        [exit-settle]="no X keycode is lent: a run's keymap is the compositor's"
+        [send-us]="the layout is the compositor's (the Wayland keys tests run under us and de), not setxkbmap's"
+        [send-de]="the layout is the compositor's (the Wayland keys tests run under us and de), not setxkbmap's"
+        [run-show]="sway neither minimises nor maximises: the Wayland run-show and run-max tests check what it does"
+        [no-display]="on a Wayland session the windows are found without an X display"
+    )
+    if [ -n "${not_on_sway[$test]:-}" ]; then
+        echo "SKIP ($test on sway): ${not_on_sway[$test]}"
+        exit 77
+    fi
+fi
 
 clients=()
 cleanup() {

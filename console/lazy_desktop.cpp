@@ -25,7 +25,8 @@ LazyDesktop::LazyDesktop(std::string modulePath, std::FILE* err, platform::Reada
     : path_(std::move(modulePath)),
       err_(err),
       loop_(loop),
-      tools_(platform::CurrentDesktopSession() == platform::DesktopSession::kX11) {}
+      sessionTools_(platform::CurrentDesktopSession() != platform::DesktopSession::kNone),
+      hotkeysToo_(platform::CurrentDesktopSession() == platform::DesktopSession::kX11) {}
 
 LazyDesktop::~LazyDesktop() = default;
 

@@ -23,10 +23,11 @@ class LazyDesktop {
     platform::WindowSystem& windows() { return windows_; }
     platform::Clipboard& clipboard() { return clipboard_; }
     platform::DisplayMetrics& metrics() { return metrics_; }
-    // Null where the session has none (an X11 session has them all), decided without loading.
-    platform::WindowWatch* windowWatch() { return tools_ ? &windowWatch_ : nullptr; }
-    platform::Hotkeys* hotkeys() { return tools_ ? &hotkeys_ : nullptr; }
-    platform::ScreenPixels* screen() { return tools_ ? &screen_ : nullptr; }
+    // Null where the session has none, decided without loading: an X11 session has them all, a
+    // Wayland session the window news and the screen but no hotkeys.
+    platform::WindowWatch* windowWatch() { return sessionTools_ ? &windowWatch_ : nullptr; }
+    platform::Hotkeys* hotkeys() { return hotkeysToo_ ? &hotkeys_ : nullptr; }
+    platform::ScreenPixels* screen() { return sessionTools_ ? &screen_ : nullptr; }
 
     // The module's drivers, loaded on the first call; null when the module cannot be loaded.
     DesktopModule* module();
@@ -125,7 +126,8 @@ class LazyDesktop {
     std::string path_;
     std::FILE* err_;
     platform::ReadableWatch& loop_;
-    bool tools_;
+    bool sessionTools_;
+    bool hotkeysToo_;
     bool tried_ = false;
     std::unique_ptr<DesktopModule> module_;
     Windows windows_{*this};

@@ -11,6 +11,30 @@ namespace {
 // The words that open, divide and close a block.
 constexpr Keywords kBlockWords{"IFELSEND"};
 
+// The line after from, of count lines, that closes the block open at from, or -1; classOf(i)
+// tells how the skips see line i.
+template <class ClassOf>
+int FindBlockEnd(int count, int from, bool elseCloses, ClassOf classOf) {
+    int depth = 1;
+    for (int i = std::max(from + 1, 0); i < count; ++i) {
+        switch (classOf(i)) {
+            case LineClass::kIf:
+                ++depth;
+                break;
+            case LineClass::kElse:
+                if (elseCloses && depth == 1) --depth;
+                break;
+            case LineClass::kEnd:
+                --depth;
+                break;
+            case LineClass::kOther:
+                break;
+        }
+        if (depth == 0) return i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 LineClass ClassifyLine(const Text& line) {
@@ -69,25 +93,16 @@ LineClass BlockIndex::lineClass(const ScriptSource& source, int i) {
 }
 
 int BlockIndex::scan(const ScriptSource& source, int from, bool elseCloses) {
-    const int count = static_cast<int>(classes_.size());
-    int depth = 1;
-    for (int i = std::max(from + 1, 0); i < count; ++i) {
-        switch (lineClass(source, i)) {
-            case LineClass::kIf:
-                ++depth;
-                break;
-            case LineClass::kElse:
-                if (elseCloses && depth == 1) --depth;
-                break;
-            case LineClass::kEnd:
-                --depth;
-                break;
-            case LineClass::kOther:
-                break;
-        }
-        if (depth == 0) return i;
-    }
-    return -1;
+    return FindBlockEnd(static_cast<int>(classes_.size()), from, elseCloses,
+                        [&](int i) { return lineClass(source, i); });
+}
+
+int ScanForBlockEnd(const ScriptSource& source, int from, bool elseCloses) {
+    Text line;
+    return FindBlockEnd(source.lineCount(), from, elseCloses, [&](int i) {
+        source.readLine(i, line);
+        return ClassifyLine(line);
+    });
 }
 
 }  // namespace brenvik::engine

@@ -23,6 +23,10 @@ enum class LineClass : std::int8_t { kOther, kIf, kElse, kEnd };
 // the line's last character ("END" reads as "EN", "EX" as "E"), and is found in "IFELSEND".
 LineClass ClassifyLine(const Text& line);
 
+// The same end found by reading and classifying each line below from, every time: the reference
+// the differential test compares the index against (Engine::referenceScan).
+int ScanForBlockEnd(const ScriptSource& source, int from, bool elseCloses);
+
 class BlockIndex {
   public:
     // The line after from that closes the block open at from, or -1 when no line does. An ELSE

@@ -132,7 +132,8 @@ class Engine {
     bool (*planParam)(Engine&, Text&) = nullptr;
 
     // Scans parameters and @ calls with the plain in-place scan (plain_scan.h) instead of the fast
-    // one: the reference the differential test compares the fast scan against.
+    // one, and finds the ends of blocks by reading the lines instead of the block index: the
+    // reference the differential test compares the fast paths against.
     bool referenceScan = false;
 
     // Tells the user of an outcome that the language does not report, such as an INI write that
@@ -162,9 +163,11 @@ class Engine {
     // The first label line named label (already upper-cased), or -1.
     int findLabelLine(std::u32string_view label) { return labels_.find(*source_, label); }
 
-    // The line that closes the block open at line from, or -1 (BlockIndex::blockEnd).
+    // The line that closes the block open at line from, or -1 (BlockIndex::blockEnd); the
+    // reference scan reads the lines below instead.
     int findBlockEnd(int from, bool elseCloses) {
-        return blocks_.blockEnd(*source_, from, elseCloses);
+        return referenceScan ? ScanForBlockEnd(*source_, from, elseCloses)
+                             : blocks_.blockEnd(*source_, from, elseCloses);
     }
 
     // Line i decoded (its text stands in scan.lineText); syncDecodedLines first, once per pass.

@@ -68,8 +68,4 @@ void CmdAssignment(Engine& e, int slot);
 // The registry root that a name selects in "ROOTCURUSERSLOCAL" (its handle), or 0 for none.
 std::uint32_t RegistryRoot(std::u32string_view name);
 
-// How the nesting scans of IF and ELSE see a line.
-enum class LineClass { kOther, kIf, kElse, kEnd };
-LineClass ClassifyLine(const Text& line);
-
 }  // namespace brenvik::engine

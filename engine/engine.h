@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/block_index.h"
 #include "engine/commands.h"
 #include "engine/decoded_lines.h"
 #include "engine/label_index.h"
@@ -131,7 +132,8 @@ class Engine {
     bool (*planParam)(Engine&, Text&) = nullptr;
 
     // Scans parameters and @ calls with the plain in-place scan (plain_scan.h) instead of the fast
-    // one: the reference the differential test compares the fast scan against.
+    // one, and finds the ends of blocks by reading the lines instead of the block index: the
+    // reference the differential test compares the fast paths against.
     bool referenceScan = false;
 
     // Tells the user of an outcome that the language does not report, such as an INI write that
@@ -161,6 +163,13 @@ class Engine {
     // The first label line named label (already upper-cased), or -1.
     int findLabelLine(std::u32string_view label) { return labels_.find(*source_, label); }
 
+    // The line that closes the block open at line from, or -1 (BlockIndex::blockEnd); the
+    // reference scan reads the lines below instead.
+    int findBlockEnd(int from, bool elseCloses) {
+        return referenceScan ? ScanForBlockEnd(*source_, from, elseCloses)
+                             : blocks_.blockEnd(*source_, from, elseCloses);
+    }
+
     // Line i decoded (its text stands in scan.lineText); syncDecodedLines first, once per pass.
     void syncDecodedLines() { decoded_.sync(*source_); }
     DecodedLine& decodedLine(int i) { return decoded_.get(i, scan.lineText); }
@@ -178,6 +187,7 @@ class Engine {
     std::array<CommandFn, kCommandCount> commands_{};
     std::array<FunctionFn, kFunctionSlots> functions_{};
     LabelIndex labels_;
+    BlockIndex blocks_;
     DecodedLines decoded_;
     std::vector<std::unique_ptr<LayerState>> layers_;
 };

@@ -197,16 +197,11 @@ Text RunPlannedCall(Engine& e, PlanRun& run, const PlanNode& call) {
 
 namespace {
 
-// The parameter's text before its blanks are trimmed: as the scan would leave it in the line.
-Text ParamText(Engine& e, PlanRun& run) {
+// Appends the text of the parameter's items from the first-th on to out.
+void AppendItems(Engine& e, PlanRun& run, std::size_t first, Text& out) {
     const ParamPlan& plan = *run.plan;
-    if (plan.items.size() == 1 &&
-        plan.nodes[static_cast<std::size_t>(plan.items[0])].kind == PlanNode::Kind::kCall) {
-        return RunPlannedCall(e, run, plan.nodes[static_cast<std::size_t>(plan.items[0])]);
-    }
-    Text out;
-    for (std::int16_t index : plan.items) {
-        const PlanNode& n = plan.nodes[static_cast<std::size_t>(index)];
+    for (std::size_t i = first; i < plan.items.size(); ++i) {
+        const PlanNode& n = plan.nodes[static_cast<std::size_t>(plan.items[i])];
         switch (n.kind) {
             case PlanNode::Kind::kText:
                 out.append({plan.text.data() + n.first, static_cast<std::size_t>(n.length)});
@@ -229,7 +224,45 @@ Text ParamText(Engine& e, PlanRun& run) {
         }
         if (run.failed) break;
     }
+}
+
+// The parameter's text before its blanks are trimmed: as the scan would leave it in the line.
+Text ParamText(Engine& e, PlanRun& run) {
+    const ParamPlan& plan = *run.plan;
+    if (plan.items.size() == 1 &&
+        plan.nodes[static_cast<std::size_t>(plan.items[0])].kind == PlanNode::Kind::kCall) {
+        return RunPlannedCall(e, run, plan.nodes[static_cast<std::size_t>(plan.items[0])]);
+    }
+    Text out;
+    AppendItems(e, run, 0, out);
     return out;
+}
+
+// Whether param is the text of the variable that the parameter begins with, followed by more
+// (%S = %S...), and holds no blank in front that the trimming would take off.
+bool AppendsToItself(const Engine& e, const ParamPlan& plan, const Text& param) {
+    if (plan.items.size() < 2) return false;
+    const PlanNode& first = plan.nodes[static_cast<std::size_t>(plan.items[0])];
+    return first.kind == PlanNode::Kind::kVariable && &e.vars.get(first.slot) == &param &&
+           !param.empty() && param[0] != kBlank;
+}
+
+// %S = %S...: the rest of the parameter, evaluated while the variable still holds its old text,
+// appended to that text where it stands instead of building the whole value and copying it back.
+void AppendInPlace(Engine& e, PlanRun& run, Text& param) {
+    run.lineLength += param.size() - 2;
+    if (run.lineLength > kMaxText) {
+        run.failed = true;
+        return;
+    }
+    Text rest;
+    AppendItems(e, run, 1, rest);
+    if (run.failed) return;
+    param.append(rest.view());
+    int n = param.size();
+    while (param[n - 1] == kBlank)
+        --n;
+    param.truncate(n);
 }
 
 }  // namespace
@@ -248,6 +281,16 @@ bool PlanParam(Engine& e, Text& param) {
     const bool okFlag = e.state.okFlag;
     const int errorCode = e.state.errorCode;
     PlanRun run{&plan, plan.lineLength, false};
+    if (AppendsToItself(e, plan, param)) {
+        AppendInPlace(e, run, param);
+        if (!run.failed) {
+            s.scanPos = plan.lineLength + 1;
+            return true;
+        }
+        e.state.okFlag = okFlag;
+        e.state.errorCode = errorCode;
+        return false;
+    }
     const Text text = ParamText(e, run);
     if (run.failed) {
         // The scan reads the parameter from the start, as if the plan had never run.

@@ -38,6 +38,9 @@ views() {
 }
 view_of() { views | jq -c --arg n "$1" 'select(.name == $n)'; }
 has_view() { [ -n "$(view_of "$1")" ]; }
+# frame_is TITLE FRAME: sway's frame of the window is FRAME ("[x,y,width,height]"). sway shows a
+# new size once the program has drawn it, which may be after the script has ended.
+frame_is() { [ "$(view_of "$1" | jq -c .frame)" == "$2" ]; }
 
 # Starts foot titled $1 running the shell command $2, and waits until sway shows its window.
 start_foot() {
@@ -116,7 +119,8 @@ INFO @WINPOS(alpha,left) @WINPOS(alpha,top) @WINPOS(alpha,width) @WINPOS(alpha,h
 EOF2
     expect_text "the frames" "$(cat out.txt)" "30 40 500 350
 30 40 420 300"
-    expect_text "sway's frame" "$(view_of Alpha | jq -c .frame)" "[30,40,420,300]"
+    wait_for frame_is Alpha "[30,40,420,300]" ||
+        expect_text "sway's frame" "$(view_of Alpha | jq -c .frame)" "[30,40,420,300]"
     # Hidden: on sway's scratchpad, still found; NORMAL shows it again.
     run_script <<'EOF2'
 WINDOW HIDE,alpha
@@ -186,7 +190,8 @@ INFO @WINPOS(x no,left) @WINPOS(x no,top) @WINPOS(x no,width) @WINPOS(x no,heigh
 EOF2
     expect_text "the output" "$(cat out.txt)" "1
 30 40 500 350"
-    expect_text "sway's frame" "$(view_of "X Notes" | jq -c .frame)" "[30,40,500,350]"
+    wait_for frame_is "X Notes" "[30,40,500,350]" ||
+        expect_text "sway's frame" "$(view_of "X Notes" | jq -c .frame)" "[30,40,500,350]"
     wait_for grep -q "c$" x.log || fail "the keys did not arrive: $(cat x.log)"
     expect_text "what the X11 window received" "$(cat x.log.text)" "$text
 ABc"

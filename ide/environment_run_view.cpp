@@ -64,6 +64,7 @@ void EnvironmentRunView::showError(const engine::ErrorReport& report) {
     if (platform::ModalGate::refused()) return;
     ErrorDialog dialog(script_.isVisible() ? static_cast<QWidget*>(&script_) : &main_);
     dialog.setReport(report);
+    dialog.setHint(script_.failedLineHint(report));
     QObject::connect(&dialog, &ErrorDialog::helpRequested, &dialog,
                      [this] { help_.jump(QString::fromLatin1(kErrorMessagesTopic)); });
     dialog.exec();

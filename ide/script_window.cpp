@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "check/failed_line.h"
 #include "check/script_check.h"
 #include "engine/engine.h"
 #include "engine/run_control.h"
@@ -777,6 +778,11 @@ void ScriptWindow::checkScriptItemClick() {
         if (lines.isEmpty() || lines.back() != d.line - 1) lines.append(d.line - 1);
     }
     emit checkedLines(lines);
+}
+
+QString ScriptWindow::failedLineHint(const engine::ErrorReport& report) const {
+    return QString::fromStdString(
+        check::ExplainFailedLine(CheckedLines(doc_), report, e_.state.errorCode).hint);
 }
 
 // --- events --------------------------------------------------------------------------------

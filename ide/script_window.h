@@ -29,6 +29,7 @@ class QTimer;
 namespace brenvik::engine {
 class Engine;
 class RunControl;
+struct ErrorReport;
 }  // namespace brenvik::engine
 
 namespace brenvik::platform {
@@ -152,6 +153,9 @@ class ScriptWindow final : public QWidget {
     void windowSpyItemClick();   // window_spy_item.cpp
     void recordKeysItemClick();  // record_keys_item.cpp
     CheckPanel* checkPanel() const { return checkPanel_; }
+    // The hint of the script check for the line a run failed on ("did you mean INFO? ..."), as
+    // vlt prints it under the report; empty when the check knows no cause.
+    QString failedLineHint(const engine::ErrorReport& report) const;
     // The Run Log pane below the editor (Options > Run Log turns it on).
     RunLog* runLog() const { return runLog_; }
 

@@ -55,6 +55,11 @@ DebugViews::DebugViews(engine::Engine& e, engine::RunControl& control, MainWindo
     connect(gutter_, &ScriptGutter::lineClicked, this,
             [this](int line) { control_.toggleBreakpoint(line); });
     connect(&script, &ScriptWindow::checkedLines, gutter_, &ScriptGutter::setCheckedLines);
+    // Another script in the editor: its highlighting, its lines in the gutter.
+    connect(&script, &ScriptWindow::scriptSwitched, this, [this, &script] {
+        highlighter_->setDocument(script.editor()->document());
+        gutter_->followDocument();
+    });
     connect(stepItem_, &QAction::triggered, this, &DebugViews::singleStepItemClick);
     connect(stepBtn_, &QToolButton::clicked, this, &DebugViews::singleStepItemClick);
     connect(watchItem_, &QAction::triggered, this, &DebugViews::watchVarItemClick);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QToolButton>
 
 #include "ide/error_dialog.h"
@@ -37,6 +38,8 @@ void EnvironmentRunView::setContinueEnabled(bool enabled) {
 void EnvironmentRunView::setStopEnabled(bool enabled) {
     script_.action("StopItem")->setEnabled(enabled);
     main_.button("StopBtn")->setEnabled(enabled);
+    // Stop is there exactly while a run goes on or is paused: the run keeps its script.
+    script_.scriptTabs()->setEnabled(!enabled);
 }
 
 bool EnvironmentRunView::singleStepChecked() const {

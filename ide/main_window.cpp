@@ -154,6 +154,15 @@ MainWindow::MainWindow(engine::Engine& e, ScriptWindow& script, Help& help, Prom
     // A large script comes in parts; Run is there once it is all in.
     connect(&script_, &ScriptWindow::loaded, this,
             [this] { button("RunBtn")->setEnabled(script_.action("StartItem")->isEnabled()); });
+    // Another script became the active one: its breakpoint, and the command line of its name.
+    connect(&script_, &ScriptWindow::scriptSwitched, this, [this] {
+        if (QToolButton* b = button("BreakpointBtn")) b->setChecked(e_.state.breakLine >= 0);
+        button("RunBtn")->setEnabled(script_.action("StartItem")->isEnabled());
+        e_.state.commandLineText =
+            engine::TextFromUtf8(FileNamePart(script_.fileName()).toStdString());
+        engine::ParseCommandLine(e_, true);
+        if (refreshWatch_) refreshWatch_();
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -180,7 +189,7 @@ void MainWindow::openRecent(const QString& path) {
         recent_->remove(path);
         return;
     }
-    if (!script_.mayReplace()) return;
+    if (!script_.mayEndRun()) return;
     openScript(path);
 }
 
@@ -288,8 +297,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::showScriptWin() {
     script_.setWindowState(script_.windowState() & ~Qt::WindowMinimized);
     button("RunBtn")->setEnabled(script_.action("StartItem")->isEnabled());
-    e_.state.breakLine = -1;
-    if (QToolButton* b = button("BreakpointBtn")) b->setChecked(false);
+    if (QToolButton* b = button("BreakpointBtn")) b->setChecked(e_.state.breakLine >= 0);
     script_.updateCursorPosn();
     script_.show();
     script_.raise();
@@ -300,8 +308,8 @@ void MainWindow::showScriptWin() {
 }
 
 void MainWindow::newItemClick() {
-    if (!script_.mayReplace()) return;
-    script_.newScript();
+    if (!script_.mayEndRun()) return;
+    script_.addScript();
     showScriptWin();
 }
 
@@ -310,14 +318,14 @@ void MainWindow::closeItemClick() {
 }
 
 bool MainWindow::openScript(const QString& path) {
-    if (!script_.loadScript(path)) return false;
+    if (!script_.openScriptFile(path)) return false;
     recent_->add(QFileInfo(path).absoluteFilePath());
     showScriptWin();
     return true;
 }
 
 void MainWindow::openItemClick() {
-    if (!script_.mayReplace()) return;
+    if (!script_.mayEndRun()) return;
     QString name = script_.fileName();
     if (!prompts_.openFileName(name)) return;
     openScript(name);
@@ -346,8 +354,9 @@ void MainWindow::exitItemClick() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Closing the bar by any way offers to save a modified script first; Cancel keeps it open.
-    if (!script_.checkModified()) {
+    // Closing the bar by any way offers to save each modified script first; Cancel keeps it
+    // open.
+    if (!script_.checkAllModified()) {
         event->ignore();
         return;
     }
@@ -437,6 +446,7 @@ void MainWindow::writeSettings(platform::FileSystem& fs) {
     WriteWindowPlacement(fs, "Main", *this);
     engine::WriteIniInt(fs, "Program", "MinOnRun", action("MinimizeItem")->isChecked() ? 1 : 0);
     script_.writeSettings(fs);
+    script_.writeSession(fs);
 }
 
 // --- help ----------------------------------------------------------------------------------

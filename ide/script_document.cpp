@@ -31,11 +31,37 @@ QString WithLfBreaks(const QString& text) {
 
 }  // namespace
 
-ScriptDocument::ScriptDocument(QObject* parent) : QObject(parent), doc_(new QTextDocument(this)) {
-    doc_->setDocumentLayout(new QPlainTextDocumentLayout(doc_));
-    doc_->setUndoRedoEnabled(true);
-    connect(doc_, &QTextDocument::contentsChanged, this, [this] { stale_ = true; });
-    connect(doc_, &QTextDocument::modificationChanged, this, &ScriptDocument::modificationChanged);
+ScriptDocument::ScriptDocument(QObject* parent) : QObject(parent), doc_(nullptr) {
+    follow(addText());
+}
+
+QTextDocument* ScriptDocument::addText() {
+    auto* text = new QTextDocument(this);
+    text->setDocumentLayout(new QPlainTextDocumentLayout(text));
+    text->setUndoRedoEnabled(true);
+    return text;
+}
+
+void ScriptDocument::follow(QTextDocument* text) {
+    disconnect(contentsChanged_);
+    disconnect(modificationChanged_);
+    doc_ = text;
+    contentsChanged_ =
+        connect(doc_, &QTextDocument::contentsChanged, this, [this] { stale_ = true; });
+    modificationChanged_ = connect(doc_, &QTextDocument::modificationChanged, this,
+                                   &ScriptDocument::modificationChanged);
+    stale_ = true;
+}
+
+void ScriptDocument::show(QTextDocument* text) {
+    if (text == doc_ || text == nullptr || text->parent() != this) return;
+    const bool wasModified = doc_->isModified();
+    follow(text);
+    if (doc_->isModified() != wasModified) emit modificationChanged(doc_->isModified());
+}
+
+void ScriptDocument::removeText(QTextDocument* text) {
+    if (text != doc_ && text != nullptr && text->parent() == this) delete text;
 }
 
 void ScriptDocument::setText(const QString& text) {

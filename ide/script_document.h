@@ -38,6 +38,13 @@ class ScriptDocument final : public QObject, public engine::ScriptSource {
     // The document the editor shows (owned by this model).
     QTextDocument* textDocument() const { return doc_; }
 
+    // Several scripts share this model, one shown at a time. addText makes another text (empty,
+    // with its own undo record and modified flag, owned by this model); show makes one the text
+    // that the editor, the run and the search see; removeText drops one that is not shown.
+    QTextDocument* addText();
+    void show(QTextDocument* text);
+    void removeText(QTextDocument* text);
+
     // Replaces the whole text: lines end at CR LF, LF or CR. The modified flag ends up clear
     // and there is nothing to undo.
     void setText(const QString& text);
@@ -85,8 +92,11 @@ class ScriptDocument final : public QObject, public engine::ScriptSource {
 
   private:
     void refresh() const;
+    void follow(QTextDocument* text);
 
     QTextDocument* doc_;
+    QMetaObject::Connection contentsChanged_;
+    QMetaObject::Connection modificationChanged_;
     mutable engine::TextScript snapshot_;
     mutable bool stale_ = true;
     bool loading_ = false;

@@ -19,11 +19,13 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <array>
+#include <tuple>
 
 #include "check/failed_line.h"
 #include "check/script_check.h"
@@ -134,7 +136,7 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
                            QWidget* parent)
     : QWidget(parent, Qt::Window), e_(e), doc_(doc), help_(help), prompts_(prompts) {
     setObjectName(QStringLiteral("ScriptWin"));
-    setWindowTitle(QStringLiteral("Script Window"));
+    setWindowTitle(QLatin1String(kScriptWindowCaption));
 
     mmScript_ = new ScriptEditor(this);
     mmScript_->setObjectName(QStringLiteral("mmScript"));
@@ -154,6 +156,20 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
     });
 
     buildMenus();
+    // Ctrl+Page Down and Ctrl+Page Up go to the next and the previous script, as in browsers
+    // and most editors.
+    for (const auto& [name, key, step] : {std::tuple{"NextScriptItem", "Ctrl+PgDown", 1},
+                                          std::tuple{"PreviousScriptItem", "Ctrl+PgUp", -1}}) {
+        auto* go = new QAction(this);
+        go->setObjectName(QLatin1String(name));
+        go->setShortcut(QKeySequence(QLatin1String(key)));
+        go->setShortcutContext(Qt::WindowShortcut);
+        connect(go, &QAction::triggered, this, [this, step = step] {
+            const int n = scriptCount();
+            activateScript((active_ + step + n) % n);
+        });
+        addAction(go);
+    }
     connect(mmScript_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         popupMenu_->popup(mmScript_->viewport()->mapToGlobal(at));
     });
@@ -161,6 +177,28 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The open scripts, when there are two or more.
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("ScriptTabs"));
+    tabs_->setAutoHide(true);
+    tabs_->setDocumentMode(true);
+    tabs_->setTabsClosable(true);
+    tabs_->setExpanding(false);
+    tabs_->setFocusPolicy(Qt::NoFocus);
+    tabs_->addTab(QString());
+    OpenScript first;
+    first.text = doc_.textDocument();
+    first.fileName = windowTitle();
+    scripts_.push_back(first);
+    trackText(doc_.textDocument());
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int i) {
+        activateScript(i);
+        mmScript_->setFocus();
+    });
+    connect(tabs_, &QTabBar::tabCloseRequested, this, [this](int i) {
+        if (activateScript(i)) closeScript();
+    });
+    layout->addWidget(tabs_);
     layout->addWidget(mmScript_, 1);
     checkPanel_ = new CheckPanel(this);
     checkPanel_->setMaximumHeight(kCheckPanelHeight);
@@ -264,6 +302,7 @@ void ScriptWindow::setSelection(int start, int length) {
 
 void ScriptWindow::clearFindings() {
     // The findings were of the script that was there before.
+    if (checkPanel_->isHidden()) return;
     checkPanel_->clear();
     checkPanel_->hide();
     emit checkedLines({});
@@ -275,11 +314,13 @@ void ScriptWindow::newScript() {
     setWindowTitle(QString::fromLatin1(kUntitledCaption));
     doc_.setText(QString());
     format_ = FileFormat();
+    e_.state.breakLine = -1;
     watchFile();
 }
 
 bool ScriptWindow::loadScript(const QString& path) {
     setWindowTitle(path);
+    e_.state.breakLine = -1;
     if (!readFile(path)) return false;
     QTextCursor top(doc_.textDocument());
     mmScript_->setTextCursor(top);
@@ -314,6 +355,7 @@ bool ScriptWindow::readFile(const QString& path) {
         pending_ = std::move(bytes);
         pendingAt_ = 0;
         loading_ = true;
+        tabs_->setEnabled(false);
         mmScript_->setReadOnly(true);
         action("StartItem")->setEnabled(false);
         loadStartedMs_ = QDateTime::currentMSecsSinceEpoch();
@@ -360,6 +402,7 @@ void ScriptWindow::stopLoading() {
     pendingAt_ = 0;
     doc_.endLoad();
     loadProgress_->hide();
+    tabs_->setEnabled(!runActive());
     mmScript_->setReadOnly(false);
     action("StartItem")->setEnabled(true);
 }
@@ -375,15 +418,9 @@ ScriptWindow::DiskStamp ScriptWindow::StampOf(const QString& path) {
 }
 
 void ScriptWindow::watchFile() {
-    if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
-    if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
-    const QString path = windowTitle();
-    known_ = StampOf(path);
+    known_ = StampOf(windowTitle());
     told_.reset();
-    if (path == QLatin1String(kUntitledCaption) || !QFileInfo(path).isAbsolute()) return;
-    if (known_.exists) watcher_->addPath(path);
-    const QString dir = QFileInfo(path).absolutePath();
-    if (QFileInfo(dir).isDir()) watcher_->addPath(dir);
+    rewatch();
 }
 
 void ScriptWindow::fileChangedOnDisk() {
@@ -500,12 +537,6 @@ bool ScriptWindow::mayReplace() {
     return true;
 }
 
-void ScriptWindow::closeScript() {
-    if (!mayReplace()) return;
-    newScript();
-    hide();
-}
-
 void ScriptWindow::updateCursorPosn() {
     const QTextCursor c = mmScript_->textCursor();
     const QTextBlock block = doc_.textDocument()->findBlock(c.selectionStart());
@@ -515,6 +546,7 @@ void ScriptWindow::updateCursorPosn() {
     sbModified_->setText(ModifiedText(doc_.isModified()));
     sbBreakpoint_->setText(BreakpointText(e_.state.breakLine));
     sbFormat_->setText(QStringLiteral("  ") + FormatText(format_) + QStringLiteral("  "));
+    updateTab(active_);
 }
 
 void ScriptWindow::readSettings(platform::FileSystem& fs) {

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ide/find_in_script.h"
 #include "ide/script_document.h"
@@ -24,6 +25,8 @@ class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QTabBar;
+class QTextDocument;
 class QTimer;
 
 namespace brenvik::engine {
@@ -55,6 +58,8 @@ inline constexpr qint64 kMaxScriptBytes = 64LL * 1024 * 1024;
 // goes on serving the user; a progress bar shows after a second.
 inline constexpr std::size_t kLoadInPartsFrom = 1024 * 1024;
 
+// The window's caption before the first New or Open.
+inline constexpr char kScriptWindowCaption[] = "Script Window";
 // The caption of a new script.
 inline constexpr char kUntitledCaption[] = "Untitled.VLT";
 
@@ -94,8 +99,39 @@ class ScriptWindow final : public QWidget {
     // ended when the user agrees, a paused one at once, and a modified text is offered for
     // saving. False when the script must stay as it is.
     bool mayReplace();
-    // File > Close: the script window goes away with its script, which becomes a new one.
+    // Before a run's script is set aside (New and Open open another beside it): a running run
+    // is ended when the user agrees, a paused one at once. False when the run goes on.
+    bool mayEndRun();
+    // File > Close: the active script, offered for saving first, is closed; the last one leaves
+    // a new untitled script and the window goes away.
     void closeScript();
+
+    // Several scripts are open at once, one of them active: the tabs above the editor (shown
+    // from two scripts on) choose it, and everything else in this window (the file commands,
+    // the run, the breakpoint, the search, the status bar) acts on the active one. Each keeps
+    // its own file name, text, undo record, modified state, encoding and line end, watch of
+    // the file on disk, caret and breakpoint. (open_scripts.cpp)
+    int scriptCount() const { return static_cast<int>(scripts_.size()); }
+    int activeScript() const { return active_; }
+    QString scriptFileName(int i) const;
+    bool scriptModified(int i) const;
+    QTabBar* scriptTabs() const { return tabs_; }
+    // Makes script i the active one. False while a run goes on or a file comes in: the run
+    // belongs to the script it started in.
+    bool activateScript(int i);
+    // New: another untitled script, active; the active one is reused when it is an untitled
+    // empty text nobody has changed.
+    void addScript();
+    // Open: the script that has path already, or path read into a new script (or the unused
+    // one). False (with a warning) when it cannot be read; a new script is then dropped again.
+    bool openScriptFile(const QString& path);
+    // Exit: every modified script in turn is offered for saving (Yes, No, Cancel); false at
+    // the first Cancel or failed save.
+    bool checkAllModified();
+    // The session: the scripts with a file, the caret of each and the active one (VELTRA.INI,
+    // section "Session"); restoreSession opens them again and tells whether any opened.
+    void writeSession(platform::FileSystem& fs);
+    bool restoreSession(platform::FileSystem& fs);
     // The caret's line and column and the three status panels.
     void updateCursorPosn();
     int caretLine() const { return caretLine_; }
@@ -187,6 +223,8 @@ class ScriptWindow final : public QWidget {
 
   signals:
     void loaded();
+    // Another script became the active one.
+    void scriptSwitched();
     // Run > Check Script found findings on these lines (0-based), for the editor's marks.
     void checkedLines(const QList<int>& lines);
 
@@ -194,6 +232,31 @@ class ScriptWindow final : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // What a script that is not the active one keeps; the active one's lives in the window's
+    // members (the caption, format_, known_, told_, the engine's breakpoint, the editor).
+    struct OpenScript {
+        QTextDocument* text = nullptr;
+        QString fileName;
+        FileFormat format;
+        DiskStamp known;
+        std::optional<DiskStamp> told;
+        int breakLine = -1;
+        int anchor = 0;
+        int position = 0;
+        int vertical = 0;
+        int horizontal = 0;
+    };
+    void trackText(QTextDocument* text);
+    void stash();
+    void switchTo(int i);
+    int insertScript();
+    void dropScript(int i);
+    bool unused() const;
+    void updateTab(int i);
+    void finishLoading();
+    void rewatch();
+    bool runActive() const;
+
     void buildMenus();
     void buildStatusBar();
     void watchFile();
@@ -231,6 +294,10 @@ class ScriptWindow final : public QWidget {
     DiskStamp known_;
     std::optional<DiskStamp> told_;  // the change on disk the user was asked about last
     bool askingAboutDisk_ = false;
+
+    std::vector<OpenScript> scripts_;
+    int active_ = 0;
+    QTabBar* tabs_ = nullptr;
 
     int caretLine_ = 0;
     int caretColumn_ = 0;

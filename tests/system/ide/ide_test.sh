@@ -31,7 +31,8 @@ open_edit_save_run)
     [ "$(cat job.vlt)" = "$(printf 'REM first\r\n%%A = 1\r\n  BOGUS %%A\r')" ] ||
         fail "saved: $(od -c job.vlt)"
     press "$script" F9
-    error_report "$(printf 'Script Error\nLine No: 3\nCommand: BOGUS %%A\nError: Invalid Command')"
+    # The report with the check's hint, as vlt gives it under the line.
+    error_report "$(printf 'Script Error\nLine No: 3\nCommand: BOGUS %%A\nError: Invalid Command\nHint: unknown command BOGUS (help: cmdref)')"
     [ "$(selection "$script")" = "  BOGUS %A" ] || fail "the failing line is not selected"
     quit
     ;;

@@ -140,19 +140,23 @@ void ScriptWindow::updateTab(int i) {
     tabs_->setTabToolTip(i, name);
 }
 
-void ScriptWindow::finishLoading() {
-    while (loading_)
-        loadPart();
+void ScriptWindow::abandonLoad() {
+    if (!loading_) return;
+    // Half a script is no script: the one coming in goes, and its place is free again.
+    stopLoading();
+    setWindowTitle(QString::fromLatin1(kUntitledCaption));
+    doc_.setText(QString());
+    watchFile();
 }
 
 void ScriptWindow::addScript() {
-    finishLoading();
+    abandonLoad();
     if (!unused()) switchTo(insertScript());
     newScript();
 }
 
 bool ScriptWindow::openScriptFile(const QString& path) {
-    finishLoading();
+    abandonLoad();
     for (int i = 0; i < scriptCount(); ++i) {
         if (scriptFileName(i) != path) continue;
         switchTo(i);
@@ -199,7 +203,7 @@ bool ScriptWindow::checkAllModified() {
         if (i == active_ || !scriptModified(i)) continue;
         // The run belongs to the active script, which stays open: the program ends anyway.
         if (runActive() && !mayEndRun()) return false;
-        finishLoading();
+        abandonLoad();
         switchTo(i);
         if (!checkModified()) return false;
     }
@@ -223,25 +227,43 @@ void ScriptWindow::writeSession(platform::FileSystem& fs) {
 
 bool ScriptWindow::restoreSession(platform::FileSystem& fs) {
     const Session session = ReadSession(fs);
-    int active = -1;
-    int opened = -1;
+    restoring_.clear();
     for (int i = 0; i < session.scripts.size(); ++i) {
-        const SessionScript& s = session.scripts[i];
         // A script gone since is left out without a word.
-        if (!QFileInfo(s.path).isFile() || !openScriptFile(s.path)) continue;
-        finishLoading();
-        QTextCursor c(doc_.textDocument());
-        const QTextBlock block = doc_.textDocument()->findBlockByNumber(s.line - 1);
-        if (block.isValid())
-            c.setPosition(block.position() + std::min(s.column - 1, block.length() - 1));
-        mmScript_->setTextCursor(c);
-        opened = active_;
-        if (i == session.active) active = active_;
+        if (QFileInfo(session.scripts[i].path).isFile()) restoring_ << session.scripts[i];
     }
-    if (opened < 0) return false;
-    switchTo(active >= 0 ? active : opened);
-    updateCursorPosn();
+    if (session.active < session.scripts.size())
+        restoringActive_ = session.scripts[session.active].path;
+    if (restoring_.isEmpty()) return false;
+    restoreNext();
     return true;
+}
+
+void ScriptWindow::placeRestoredCaret(const SessionScript& s) {
+    QTextCursor c(doc_.textDocument());
+    const QTextBlock block = doc_.textDocument()->findBlockByNumber(s.line - 1);
+    if (block.isValid())
+        c.setPosition(block.position() + std::min(s.column - 1, block.length() - 1));
+    mmScript_->setTextCursor(c);
+}
+
+void ScriptWindow::restoreNext() {
+    // A large script comes in parts: the next one is opened once it is all there.
+    while (!loading_) {
+        if (restoredJustNow_) {
+            placeRestoredCaret(*restoredJustNow_);
+            restoredJustNow_.reset();
+        }
+        if (restoring_.isEmpty()) break;
+        const SessionScript s = restoring_.takeFirst();
+        if (openScriptFile(s.path)) restoredJustNow_ = s;
+    }
+    if (loading_) return;
+    for (int i = 0; i < scriptCount(); ++i) {
+        if (scriptFileName(i) == restoringActive_) switchTo(i);
+    }
+    restoringActive_.clear();
+    updateCursorPosn();
 }
 
 void ScriptWindow::rewatch() {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -122,6 +123,22 @@ QLabel* Panel(const char* name, QWidget* parent) {
 
 }  // namespace
 
+std::size_t LoadPartEnd(std::string_view bytes, std::size_t at, std::size_t step,
+                        const FileFormat& format) {
+    if (bytes.size() - at <= step) return bytes.size();
+    // After the first line break from step bytes on, unless the line goes on for more than
+    // another step: then inside it, at the start of a character.
+    const std::size_t lineEnd = bytes.find('\n', at + step);
+    if (lineEnd != std::string_view::npos && lineEnd - at < 2 * step) return lineEnd + 1;
+    if (lineEnd == std::string_view::npos && bytes.size() - at < 2 * step) return bytes.size();
+    std::size_t end = at + step;
+    if (format.encoding == FileFormat::Encoding::kUtf8) {
+        while (end > at + 1 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    return end;
+}
+
 QFont DesignedEditorFont() {
     QFont font(QStringLiteral("Courier New"), kEditorPointSize);
     font.setStyleHint(QFont::TypeWriter);
@@ -216,6 +233,8 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
     buildStatusBar();
     resize(kDesignedWidth, kDesignedHeight);
 
+    loadingView_ = new QTextDocument(this);
+    loadingView_->setDocumentLayout(new QPlainTextDocumentLayout(loadingView_));
     loadTimer_ = new QTimer(this);
     loadTimer_->setInterval(0);
     connect(loadTimer_, &QTimer::timeout, this, &ScriptWindow::loadPart);
@@ -355,6 +374,8 @@ bool ScriptWindow::readFile(const QString& path) {
         pending_ = std::move(bytes);
         pendingAt_ = 0;
         loading_ = true;
+        loadingView_->setDefaultFont(mmScript_->font());
+        mmScript_->setDocument(loadingView_);
         tabs_->setEnabled(false);
         mmScript_->setReadOnly(true);
         action("StartItem")->setEnabled(false);
@@ -373,9 +394,7 @@ void ScriptWindow::loadPart() {
     QElapsedTimer spent;
     spent.start();
     while (pendingAt_ < pending_.size() && spent.elapsed() < kPartMs) {
-        std::size_t end = std::min(pending_.size(), pendingAt_ + kStep);
-        const std::size_t lineEnd = pending_.find('\n', end);
-        end = lineEnd == std::string::npos ? pending_.size() : lineEnd + 1;
+        const std::size_t end = LoadPartEnd(pending_, pendingAt_, kStep, format_);
         const std::string_view part(pending_.data() + pendingAt_, end - pendingAt_);
         doc_.appendLoaded(DecodePart(part, format_));
         pendingAt_ = end;
@@ -392,6 +411,9 @@ void ScriptWindow::loadPart() {
     mmScript_->setTextCursor(top);
     updateCursorPosn();
     emit loaded();
+    // The session's next script, when a large one held it up.
+    if (!restoring_.isEmpty() || restoredJustNow_)
+        QMetaObject::invokeMethod(this, &ScriptWindow::restoreNext, Qt::QueuedConnection);
 }
 
 void ScriptWindow::stopLoading() {
@@ -401,6 +423,7 @@ void ScriptWindow::stopLoading() {
     std::string().swap(pending_);
     pendingAt_ = 0;
     doc_.endLoad();
+    mmScript_->setDocument(doc_.textDocument());
     loadProgress_->hide();
     tabs_->setEnabled(!runActive());
     mmScript_->setReadOnly(false);

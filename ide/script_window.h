@@ -19,6 +19,7 @@
 #include "ide/find_in_script.h"
 #include "ide/script_document.h"
 #include "ide/script_editor.h"
+#include "ide/script_session.h"
 
 class QAction;
 class QFileSystemWatcher;
@@ -60,6 +61,12 @@ inline constexpr std::size_t kLoadInPartsFrom = 1024 * 1024;
 
 // The window's caption before the first New or Open.
 inline constexpr char kScriptWindowCaption[] = "Script Window";
+// Where the part of a file's bytes that begins at `at` ends, for a part of about step bytes:
+// after a line break, or, inside a line much longer than that, at the start of a character (the
+// decoding of parts takes either).
+std::size_t LoadPartEnd(std::string_view bytes, std::size_t at, std::size_t step,
+                        const FileFormat& format);
+
 // The caption of a new script.
 inline constexpr char kUntitledCaption[] = "Untitled.VLT";
 
@@ -253,7 +260,9 @@ class ScriptWindow final : public QWidget {
     void dropScript(int i);
     bool unused() const;
     void updateTab(int i);
-    void finishLoading();
+    void abandonLoad();
+    void restoreNext();
+    void placeRestoredCaret(const SessionScript& s);
     void rewatch();
     bool runActive() const;
 
@@ -289,6 +298,9 @@ class ScriptWindow final : public QWidget {
     std::size_t pendingAt_ = 0;
     bool loading_ = false;
     QTimer* loadTimer_ = nullptr;
+    // What the editor shows while a large script comes in: the script's own lines would be laid
+    // out again at every part that goes into a line already shown (a long line many times).
+    QTextDocument* loadingView_ = nullptr;
     QProgressBar* loadProgress_ = nullptr;
     qint64 loadStartedMs_ = 0;
     DiskStamp known_;
@@ -298,6 +310,9 @@ class ScriptWindow final : public QWidget {
     std::vector<OpenScript> scripts_;
     int active_ = 0;
     QTabBar* tabs_ = nullptr;
+    QList<SessionScript> restoring_;  // the session's scripts still to be opened
+    std::optional<SessionScript> restoredJustNow_;
+    QString restoringActive_;
 
     int caretLine_ = 0;
     int caretColumn_ = 0;

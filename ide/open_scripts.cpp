@@ -199,6 +199,7 @@ void ScriptWindow::closeScript() {
 
 bool ScriptWindow::checkAllModified() {
     if (!checkModified()) return false;
+    const int first = active_;
     for (int i = 0; i < scriptCount(); ++i) {
         if (i == active_ || !scriptModified(i)) continue;
         // The run belongs to the active script, which stays open: the program ends anyway.
@@ -207,6 +208,8 @@ bool ScriptWindow::checkAllModified() {
         switchTo(i);
         if (!checkModified()) return false;
     }
+    // The session keeps the script that was active.
+    if (!runActive() && !loading_) switchTo(first);
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include "console/clipboard_keeper.h"
 #include "platform/linux/desktop_session.h"
+#include "platform/linux/lazy_kwin_window_system.h"
+#include "platform/linux/program_files.h"
+#include "platform/wayland/fake_input_keys.h"
 #include "platform/wayland/wayland_clipboard.h"
 #include "platform/wayland/wayland_display_metrics.h"
 #include "platform/wayland/wayland_session.h"
@@ -21,7 +24,14 @@ DesktopDrivers::DesktopDrivers(std::FILE* err) {
         metrics_ = std::make_unique<platform::wayland::WaylandDisplayMetrics>();
         clipboard_ =
             std::make_unique<platform::wayland::WaylandClipboard>(StartClipboardKeeper, missing);
-        windows_ = std::make_unique<platform::wayland::WaylandWindowSystem>(missing);
+        if (platform::CurrentDesktopIsKde()) {
+            // KDE Plasma: the windows through KWin's scripting, the keys through its fake input.
+            windows_ = std::make_unique<platform::LazyKwinWindowSystem>(
+                platform::ModulePath(BRENVIK_KWIN_MODULE),
+                std::make_unique<platform::wayland::FakeInputKeys>(missing), missing);
+        } else {
+            windows_ = std::make_unique<platform::wayland::WaylandWindowSystem>(missing);
+        }
         return;
     }
     metrics_ = std::make_unique<platform::x11::X11DisplayMetrics>();
@@ -48,8 +58,13 @@ std::string DriverLines() {
         case platform::DesktopSession::kWayland:
             break;
     }
-    const platform::wayland::WaylandDrivers d = platform::wayland::ProbeWaylandDrivers();
+    platform::wayland::WaylandDrivers d = platform::wayland::ProbeWaylandDrivers();
     if (!d.connected) return "  desktop: wayland, but the compositor cannot be reached\n";
+    if (platform::CurrentDesktopIsKde()) {
+        d.windows = d.geometry =
+            platform::KwinWindowsDriver(platform::ModulePath(BRENVIK_KWIN_MODULE));
+        d.keys = platform::wayland::FakeInputKeys::Probe();
+    }
     return "  windows: " + d.windows + "\n  moving and sizing: " + d.geometry +
            "\n  keys: " + d.keys + "\n  clipboard: " + d.clipboard + "\n  screen: " + d.screen +
            "\n";

@@ -13,6 +13,7 @@
 #include "platform/icu/icu_collation.h"
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/lazy_accessibility.h"
+#include "platform/linux/lazy_kwin_window_system.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
@@ -29,6 +30,7 @@
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_readable_watch.h"
 #include "platform/qt/qt_timer.h"
+#include "platform/wayland/fake_input_keys.h"
 #include "platform/wayland/wayland_clipboard.h"
 #include "platform/wayland/wayland_display_metrics.h"
 #include "platform/wayland/wayland_window_system.h"
@@ -80,7 +82,12 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.systemInfo = store.make<platform::PosixSystemInfo>(metrics);
     p.keyStore = store.make<platform::SqliteKeyStore>(files->settingsDirectory());
     p.dde = store.make<platform::DbusDdeClient>();
-    if (wayland) {
+    if (wayland && platform::CurrentDesktopIsKde()) {
+        // KDE Plasma: the windows through KWin's scripting, the keys through its fake input.
+        p.windows = store.make<platform::LazyKwinWindowSystem>(
+            platform::ModulePath(BRENVIK_KWIN_MODULE),
+            std::make_unique<platform::wayland::FakeInputKeys>(missing), missing);
+    } else if (wayland) {
         p.windows = store.make<platform::wayland::WaylandWindowSystem>(missing);
     } else {
         auto* windows = store.make<platform::x11::X11WindowSystem>([](const std::string& why) {

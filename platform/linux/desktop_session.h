@@ -47,11 +47,23 @@ inline bool WaylandSocketThere(const char* waylandDisplay) {
     return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+// Whether XDG_CURRENT_DESKTOP's value (a colon-separated list, null when unset) names KDE Plasma,
+// whose windows are reached through KWin's scripting rather than the wlroots protocols.
+inline bool IsKdeDesktop(const char* currentDesktop) {
+    if (currentDesktop == nullptr) return false;
+    const std::string list = std::string(":") + currentDesktop + ":";
+    return list.find(":KDE:") != std::string::npos;
+}
+
 // The same from this process's environment.
 inline DesktopSession CurrentDesktopSession() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return ChooseDesktopSession(wayland, std::getenv("DISPLAY"), std::getenv("XDG_SESSION_TYPE"),
                                 WaylandSocketThere(wayland));
+}
+
+inline bool CurrentDesktopIsKde() {
+    return IsKdeDesktop(std::getenv("XDG_CURRENT_DESKTOP"));
 }
 
 }  // namespace brenvik::platform

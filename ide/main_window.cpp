@@ -119,6 +119,8 @@ constexpr std::array kButtonRows{
     ButtonRow{"BreakpointBtn", 384, "Breakpoint", Glyph::kBreakpoint, nullptr,
               kDisabled | kCheckable},
     ButtonRow{"WatchBtn", 408, "Watch Variables", Glyph::kWatch, nullptr, kDisabled | kCheckable},
+    ButtonRow{"RecordBtn", 446, "Record Keys", Glyph::kRecord, &MainWindow::recordBtnClick,
+              kCheckable},
     ButtonRow{"HelpBtn", 534, "Help Contents", Glyph::kHelp, &MainWindow::contentsItemClick},
     ButtonRow{"HelpSrchBtn", 558, "Search Help", Glyph::kHelpSearch,
               &MainWindow::searchforHelpOnClick},
@@ -154,6 +156,9 @@ MainWindow::MainWindow(engine::Engine& e, ScriptWindow& script, Help& help, Prom
     // A large script comes in parts; Run is there once it is all in.
     connect(&script_, &ScriptWindow::loaded, this,
             [this] { button("RunBtn")->setEnabled(script_.action("StartItem")->isEnabled()); });
+    // The recorder's toggle shows whether keys are being recorded, however that was switched.
+    connect(script_.action("RecordKeysItem"), &QAction::toggled, button("RecordBtn"),
+            &QToolButton::setChecked);
     // Another script became the active one: its breakpoint, and the command line of its name.
     connect(&script_, &ScriptWindow::scriptSwitched, this, [this] {
         if (QToolButton* b = button("BreakpointBtn")) b->setChecked(e_.state.breakLine >= 0);
@@ -203,6 +208,7 @@ void MainWindow::buildMenus() {
     AddActions<MainWindow>(fileMenu_, this, kExitRows);
     menuBar()->addMenu(script_.editMenu());
     menuBar()->addMenu(script_.runMenu());
+    menuBar()->addMenu(script_.toolsMenu());
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("OptionsMenu"));
     AddActions<MainWindow>(options, this, kOptionsRows);
@@ -412,6 +418,11 @@ void MainWindow::continueBtnClick() {
 
 void MainWindow::stopBtnClick() {
     script_.stopItemClick();
+}
+
+void MainWindow::recordBtnClick() {
+    script_.recordKeysItemClick();
+    button("RecordBtn")->setChecked(script_.action("RecordKeysItem")->isChecked());
 }
 
 // --- options -------------------------------------------------------------------------------

@@ -97,6 +97,10 @@ constexpr std::array kRunRows{
     Row{"CheckScriptItem", "Check Sc&ript", "Ctrl+F9", &ScriptWindow::checkScriptItemClick},
     Row{nullptr, "", "", nullptr},
     Row{"MakeEXEItem", "&Make EXE", "", &ScriptWindow::makeEXEItemClick},
+};
+
+// The Tools menu: what helps to write a script from the desktop as it is.
+constexpr std::array kToolsRows{
     Row{"WindowSpyItem", "Window S&py", "", &ScriptWindow::windowSpyItemClick},
     Row{"RecordKeysItem", "Record &Keys", "", &ScriptWindow::recordKeysItemClick, kCheckable},
 };
@@ -257,6 +261,10 @@ void ScriptWindow::buildMenus() {
     runMenu_ = new QMenu(QStringLiteral("&Run"), this);
     runMenu_->setObjectName(QStringLiteral("RunMenu"));
     AddActions<ScriptWindow>(runMenu_, this, kRunRows);
+
+    toolsMenu_ = new QMenu(QStringLiteral("&Tools"), this);
+    toolsMenu_->setObjectName(QStringLiteral("ToolsMenu"));
+    AddActions<ScriptWindow>(toolsMenu_, this, kToolsRows);
 
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName(QStringLiteral("PopupMenu"));

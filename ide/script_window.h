@@ -1,5 +1,5 @@
 // ScriptWindow, the script window: the editor mmScript over the script document, the status bar,
-// the Edit and Run menus (shown in the main window's menu bar), the editor's popup menu, the
+// the Edit, Run and Tools menus (shown in the main window's menu bar), the editor's popup menu, the
 // file commands, Find and Replace, the help at the cursor, and the run commands.
 //
 // Hooks for the debugging views: editor() is the QPlainTextEdit, so a gutter can sit in its
@@ -84,6 +84,7 @@ class ScriptWindow final : public QWidget {
     ScriptDocument& document() const { return doc_; }
     QMenu* editMenu() const { return editMenu_; }
     QMenu* runMenu() const { return runMenu_; }
+    QMenu* toolsMenu() const { return toolsMenu_; }
     QMenu* popupMenu() const { return popupMenu_; }
     // The item of that object name ("StartItem", "FindNextItem" ...), or null.
     QAction* action(const char* name) const;
@@ -289,6 +290,7 @@ class ScriptWindow final : public QWidget {
     QLabel* sbBreakpoint_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* runMenu_ = nullptr;
+    QMenu* toolsMenu_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     FindDialog* findDialog_ = nullptr;
     FindDialog* replaceDialog_ = nullptr;

@@ -1,4 +1,4 @@
-// Run ▸ Window Spy: opens the spy (or brings it to the front), on X11; its Insert writes the line
+// Tools ▸ Window Spy: opens the spy (or brings it to the front), on X11; its Insert writes the line
 // at the start of the caret's line, unless a run makes the editor read-only.
 #include <QGuiApplication>
 #include <QPlainTextEdit>

@@ -28,6 +28,7 @@
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_input_box.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_own_windows.h"
 #include "platform/qt/qt_readable_watch.h"
 #include "platform/qt/qt_timer.h"
 #include "platform/wayland/fake_input_keys.h"
@@ -94,8 +95,12 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
             std::fprintf(stderr, "veltra: no X display (%s): no window can be found\n",
                          why.c_str());
         });
-        if (QGuiApplication::platformName() == QLatin1String("xcb")) windows->connectNow();
         p.windows = windows;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            windows->connectNow();
+            // The program's own windows are found as Qt left them, on the very next line.
+            store.make<platform::QtOwnWindows>(*windows);
+        }
     }
     // The desktop tools (news of windows, hotkeys, the screen's colours) are X11's; a Wayland
     // session has none of them.

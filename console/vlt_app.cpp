@@ -11,7 +11,7 @@
 #include "check/script_check.h"
 #include "console/check_command.h"
 #include "console/clipboard_keeper.h"
-#include "console/desktop_drivers.h"
+#include "console/lazy_desktop.h"
 #include "console/terminal_run_view.h"
 #include "console/vlt_services.h"
 #include "desktop/install.h"
@@ -23,6 +23,7 @@
 #include "engine/text_script.h"
 #include "functions/install.h"
 #include "platform/linux/posix_event_loop.h"
+#include "platform/linux/program_files.h"
 #include "platform/linux/script_file_read.h"
 
 namespace brenvik::console {
@@ -58,9 +59,11 @@ std::optional<int> RunOption(const std::vector<std::string>& args, std::FILE* in
         };
         return RunCheck(std::vector<std::string>(args.begin() + 1, args.end()), read, out, err);
     }
-    if (args[0] == kServeClipboardOption) return ServeClipboard(in, out);
+    if (args[0] == kServeClipboardOption)
+        return ServeClipboard(platform::ModulePath(BRENVIK_DESKTOP_MODULE), in, out);
     if (args[0] == "--version") {
-        std::fprintf(out, "vlt (Brenvik) %s\n%s", BRENVIK_VERSION, DriverLines().c_str());
+        std::fprintf(out, "vlt (Brenvik) %s\n%s", BRENVIK_VERSION,
+                     DriverLines(platform::ModulePath(BRENVIK_DESKTOP_MODULE)).c_str());
         return 0;
     }
     if (args[0].size() > 1 && args[0][0] == '-' && args[0] != "--") {

@@ -23,6 +23,7 @@ expected=(
     bin/veltra bin/vlt bin/vlrun
     lib/brenvik/modules/libbrenvik_dde_module.so lib/brenvik/modules/libbrenvik_sound_module.so
     lib/brenvik/modules/libbrenvik_collation_module.so lib/brenvik/modules/libbrenvik_dialog_module.so
+    lib/brenvik/modules/libbrenvik_desktop_module.so lib/brenvik/modules/libbrenvik_key_store_module.so
     share/brenvik/docs/README.md share/brenvik/docs/make-exe.md
     share/applications/brenvik.desktop share/applications/brenvik-script.desktop
     share/applications/brenvik-vlt.desktop

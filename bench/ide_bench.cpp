@@ -5,15 +5,18 @@
 //
 // Needs a display (bench/veltra-editor runs it on a private one). The INFO box at the end of W1
 // goes to a recording box, so that no run waits for a user.
+#include <sys/stat.h>
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/engine.h"
 #include "engine/run_control.h"
+#include "ide/debug_views.h"
 #include "ide/environment_run_view.h"
 #include "ide/help.h"
 #include "ide/main_window.h"
@@ -35,6 +38,20 @@ struct NoHelp final : brenvik::ide::Help {
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// A figure of the process's memory from /proc/self/status ("VmRSS", "VmHWM"), in MiB.
+double MemoryMiB(const char* key) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) return -1;
+    char line[256];
+    double kib = -1;
+    const std::size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        if (std::strncmp(line, key, n) == 0 && line[n] == ':') kib = std::atof(line + n + 1);
+    }
+    std::fclose(f);
+    return kib / 1024;
 }
 
 }  // namespace
@@ -66,6 +83,8 @@ int main(int argc, char** argv) {
     engine::RunControl control(e, view);
     control.startInteractive();
     script.setRunControl(&control);
+    // The gutter and the highlighting, as veltra has them.
+    ide::DebugViews debug(e, control, main, script, view, prompts);
     main.show();
 
     if (!main.openScript(QString::fromLocal8Bit(argv[1]))) return 66;
@@ -105,6 +124,7 @@ int main(int argc, char** argv) {
     if (argc > 4) {
         doc.setText(QString());
         QApplication::processEvents();
+        const double before = MemoryMiB("VmRSS");
         double longest = 0;
         auto last = Clock::now();
         QTimer turn;
@@ -123,6 +143,20 @@ int main(int argc, char** argv) {
         turn.stop();
         std::printf("opening %d lines in parts: %.1f ms, the longest turn %.1f ms\n",
                     doc.editorLineCount(), Ms(Clock::now() - t0), longest);
+        // What the editor holds for the file, once it is in and shown, and once a run has read
+        // its lines (the document's snapshot for the interpreter).
+        struct stat st {};
+        const double fileMiB =
+            ::stat(argv[4], &st) == 0 ? static_cast<double>(st.st_size) / (1024 * 1024) : 0;
+        script.repaint();
+        QApplication::processEvents();
+        const double shown = MemoryMiB("VmRSS") - before;
+        std::printf("memory for a %.1f MiB file: %.0f MiB shown (%.1f times), peak %.0f MiB\n",
+                    fileMiB, shown, shown / fileMiB, MemoryMiB("VmHWM"));
+        (void)doc.lineCount();
+        const double read = MemoryMiB("VmRSS") - before;
+        std::printf("memory with the lines read for a run: %.0f MiB (%.1f times)\n", read,
+                    read / fileMiB);
     }
     return 0;
 }

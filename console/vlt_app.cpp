@@ -7,10 +7,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "check/failed_line.h"
 #include "check/script_check.h"
 #include "console/check_command.h"
 #include "console/clipboard_keeper.h"
-#include "console/error_explanation.h"
 #include "console/lazy_desktop.h"
 #include "console/terminal_run_view.h"
 #include "console/vlt_services.h"
@@ -109,8 +109,8 @@ int RunScript(const std::vector<std::string>& words, const std::string& bytes, s
     TerminalRunView view(err, path, [&loop] { loop.quit(); });
     // The script's lines for the hint are decoded again only when a run fails, not at start-up.
     view.explainWith([&e, &bytes](const engine::ErrorReport& report) {
-        return ExplainFailedLine(check::SplitLines(engine::DecodeFile(bytes)), report,
-                                 e.state.errorCode);
+        return check::ExplanationLines(check::ExplainFailedLine(
+            check::SplitLines(engine::DecodeFile(bytes)), report, e.state.errorCode));
     });
     engine::RunControl control(e, view);
 

@@ -11,6 +11,7 @@
 #include "ide/environment_run_view.h"
 #include "ide/main_window.h"
 #include "ide/prompts.h"
+#include "ide/script_document.h"
 #include "ide/script_gutter.h"
 #include "ide/script_highlighter.h"
 #include "ide/script_window.h"
@@ -35,6 +36,8 @@ DebugViews::DebugViews(engine::Engine& e, engine::RunControl& control, MainWindo
       watchBtn_(main.button("WatchBtn")),
       breakpointBtn_(main.button("BreakpointBtn")),
       watchFontItem_(main.action("WatchWinFontItem")) {
+    // The highlighting outlives the documents it goes through (a closed script's goes with it).
+    highlighter_->setParent(this);
     view_.setGutter(gutter_);
     view_.setWatchRefresh([this] { refreshWatch(); });
     main_.setWatchRefresh([this] { refreshWatch(); });
@@ -55,6 +58,13 @@ DebugViews::DebugViews(engine::Engine& e, engine::RunControl& control, MainWindo
     connect(gutter_, &ScriptGutter::lineClicked, this,
             [this](int line) { control_.toggleBreakpoint(line); });
     connect(&script, &ScriptWindow::checkedLines, gutter_, &ScriptGutter::setCheckedLines);
+    // Another script in the editor: its highlighting, its lines in the gutter.
+    connect(&script, &ScriptWindow::scriptSwitched, this, [this, &script] {
+        followHighlighting();
+        gutter_->followDocument();
+    });
+    connect(&script.document(), &ScriptDocument::textReplaced, this,
+            &DebugViews::followHighlighting);
     connect(stepItem_, &QAction::triggered, this, &DebugViews::singleStepItemClick);
     connect(stepBtn_, &QToolButton::clicked, this, &DebugViews::singleStepItemClick);
     connect(watchItem_, &QAction::triggered, this, &DebugViews::watchVarItemClick);
@@ -64,6 +74,13 @@ DebugViews::DebugViews(engine::Engine& e, engine::RunControl& control, MainWindo
     // F1 and Ctrl+F1 reach the help from the script window and the watch window too.
     for (const char* name : {"ContentsItem", "SearchforHelpOnItem"})
         main.action(name)->setShortcutContext(Qt::ApplicationShortcut);
+}
+
+void DebugViews::followHighlighting() {
+    // A large script, or one still coming in, is shown without colours.
+    QTextDocument* shown =
+        script_.document().highlighted() ? script_.editor()->document() : nullptr;
+    if (highlighter_->document() != shown) highlighter_->setDocument(shown);
 }
 
 DebugViews::~DebugViews() {

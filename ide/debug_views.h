@@ -56,6 +56,8 @@ class DebugViews final : public QObject {
     void watchWinFontClick();
 
   private:
+    // The highlighting follows the script in the editor, unless that is too large for it.
+    void followHighlighting();
     void watchClosing();
 
     engine::Engine& e_;

@@ -46,7 +46,12 @@ int RunEnvironment(const QString& editFile) {
     script.readSettings(*services.files);
     script.updateCursorPosn();
     main.show();
-    if (!editFile.isEmpty()) main.openScript(QFileInfo(editFile).absoluteFilePath());
+    // Without a file to edit, the scripts that were open when the environment ended last.
+    if (!editFile.isEmpty()) {
+        main.openScript(QFileInfo(editFile).absoluteFilePath());
+    } else if (script.restoreSession(*services.files)) {
+        main.showScriptWin();
+    }
     return QApplication::exec();
 }
 

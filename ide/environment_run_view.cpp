@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QToolButton>
 
 #include "ide/error_dialog.h"
@@ -37,6 +38,8 @@ void EnvironmentRunView::setContinueEnabled(bool enabled) {
 void EnvironmentRunView::setStopEnabled(bool enabled) {
     script_.action("StopItem")->setEnabled(enabled);
     main_.button("StopBtn")->setEnabled(enabled);
+    // Stop is there exactly while a run goes on or is paused: the run keeps its script.
+    script_.scriptTabs()->setEnabled(!enabled);
 }
 
 bool EnvironmentRunView::singleStepChecked() const {
@@ -64,6 +67,7 @@ void EnvironmentRunView::showError(const engine::ErrorReport& report) {
     if (platform::ModalGate::refused()) return;
     ErrorDialog dialog(script_.isVisible() ? static_cast<QWidget*>(&script_) : &main_);
     dialog.setReport(report);
+    dialog.setHint(script_.failedLineHint(report));
     QObject::connect(&dialog, &ErrorDialog::helpRequested, &dialog,
                      [this] { help_.jump(QString::fromLatin1(kErrorMessagesTopic)); });
     dialog.exec();

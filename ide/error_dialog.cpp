@@ -73,6 +73,18 @@ ErrorDialog::ErrorDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(errMsg_, 2, 1);
     grid->setColumnStretch(1, 1);
 
+    // The check's hint for the common causes of the error, when it knows one.
+    hint_ = new QLabel(bevel);
+    hint_->setObjectName(QStringLiteral("tcHint"));
+    hint_->setTextFormat(Qt::PlainText);
+    hint_->setWordWrap(true);
+    hint_->setFixedWidth(kValueWidth);
+    hint_->hide();
+    hintCaption_ = MakeCaption(QStringLiteral("Hint:"), bevel);
+    hintCaption_->hide();
+    grid->addWidget(hintCaption_, 3, 0);
+    grid->addWidget(hint_, 3, 1);
+
     auto* inBevel = new QHBoxLayout(bevel);
     inBevel->addWidget(picture, 0, Qt::AlignTop);
     inBevel->addSpacing(8);
@@ -117,9 +129,17 @@ void ErrorDialog::setReport(const engine::ErrorReport& report) {
     errMsg_->setText(platform::ShownText(report.message));
 }
 
+void ErrorDialog::setHint(const QString& hint) {
+    hint_->setText(hint);
+    hint_->setVisible(!hint.isEmpty());
+    hintCaption_->setVisible(!hint.isEmpty());
+}
+
 void ErrorDialog::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
-        QApplication::clipboard()->setText(ReportText(report_));
+        QString text = ReportText(report_);
+        if (!hint_->text().isEmpty()) text += QStringLiteral("Hint: ") + hint_->text() + u'\n';
+        QApplication::clipboard()->setText(text);
         event->accept();
         return;
     }

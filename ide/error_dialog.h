@@ -21,6 +21,8 @@ class ErrorDialog final : public QDialog {
     // Fills the three value labels. The command is shown as given (the report has it trimmed),
     // word-wrapped on at most two lines of its label; what does not fit is cut off.
     void setReport(const engine::ErrorReport& report);
+    // The hint below the report ("did you mean INFO? ..."); none when empty.
+    void setHint(const QString& hint);
 
   signals:
     // The Help button: the environment connects the help topic of the error messages; the
@@ -35,13 +37,16 @@ class ErrorDialog final : public QDialog {
     QLabel* lineNo_;
     QLabel* command_;
     QLabel* errMsg_;
+    QLabel* hint_;
+    QLabel* hintCaption_;
     QPushButton* okBtn_;
     QPushButton* helpBtn_;
     engine::ErrorReport report_;
 };
 
 // The report as text: the dialog's caption, then "Line No: ", "Command: " and "Error: " with
-// their values, one per line. Ctrl+C in the dialog puts it on the clipboard.
+// their values, one per line. Ctrl+C in the dialog puts it on the clipboard, followed by
+// "Hint: " and the hint when the dialog shows one.
 QString ReportText(const engine::ErrorReport& report);
 
 }  // namespace brenvik::ide

@@ -36,6 +36,7 @@ constexpr GlyphRow kGlyphs[] = {
     {Glyph::kContinue, "media-seek-forward", "continue"},
     {Glyph::kStep, "go-jump", "step"},
     {Glyph::kBreakpoint, "media-record", "breakpoint"},
+    {Glyph::kRecord, "input-keyboard", "record"},
     {Glyph::kWatch, "edit-select-all", "watch"},
     {Glyph::kHelp, "help-contents", "help"},
     {Glyph::kHelpSearch, "help-faq", "helpsearch"},

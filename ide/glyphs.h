@@ -22,6 +22,7 @@ enum class Glyph {
     kStep,
     kBreakpoint,
     kWatch,
+    kRecord,
     kHelp,
     kHelpSearch,
     kExit,

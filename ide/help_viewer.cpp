@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,9 +59,14 @@ QUrl HelpBrowser::UrlOf(const HelpTarget& target) {
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     if (name.scheme() != QLatin1String(kScheme)) return QTextBrowser::loadResource(type, name);
     const QString page = name.path().mid(1);
+    // The pages' pictures (docs/images) are resources beside them.
+    if (type == QTextDocument::ImageResource) {
+        const QImage picture(QStringLiteral(":/help/") + page);
+        if (picture.isNull()) return {};
+        return picture;
+    }
     const QString text = index_.pageText(page);
     if (!text.isEmpty()) return text;
-    if (type == QTextDocument::ImageResource) return {};
     return QStringLiteral("# No such page\n\nThe help has no page %1.\n").arg(page);
 }
 

@@ -37,7 +37,7 @@ bool KeyRecording::start(std::string& why) {
         },
         why);
     if (started && statusBar_ != nullptr && statusBar_->layout() != nullptr) {
-        line_ = new QLabel(QStringLiteral("Recording keys: Run ▸ Record Keys again to stop"),
+        line_ = new QLabel(QStringLiteral("Recording keys: Tools ▸ Record Keys again to stop"),
                            statusBar_);
         line_->setObjectName(QStringLiteral("sbRecording"));
         line_->setStyleSheet(QStringLiteral("color: #c00000"));

@@ -1,4 +1,4 @@
-// A session of Run ▸ Record Keys: the recorder, the keys recorded so far, and the line in the
+// A session of Tools ▸ Record Keys: the recorder, the keys recorded so far, and the line in the
 // script window's status bar that says that keys are being recorded. Keys typed while the
 // environment's own windows have the focus are never recorded.
 #pragma once

@@ -119,6 +119,8 @@ constexpr std::array kButtonRows{
     ButtonRow{"BreakpointBtn", 384, "Breakpoint", Glyph::kBreakpoint, nullptr,
               kDisabled | kCheckable},
     ButtonRow{"WatchBtn", 408, "Watch Variables", Glyph::kWatch, nullptr, kDisabled | kCheckable},
+    ButtonRow{"RecordBtn", 446, "Record Keys", Glyph::kRecord, &MainWindow::recordBtnClick,
+              kCheckable},
     ButtonRow{"HelpBtn", 534, "Help Contents", Glyph::kHelp, &MainWindow::contentsItemClick},
     ButtonRow{"HelpSrchBtn", 558, "Search Help", Glyph::kHelpSearch,
               &MainWindow::searchforHelpOnClick},
@@ -154,6 +156,18 @@ MainWindow::MainWindow(engine::Engine& e, ScriptWindow& script, Help& help, Prom
     // A large script comes in parts; Run is there once it is all in.
     connect(&script_, &ScriptWindow::loaded, this,
             [this] { button("RunBtn")->setEnabled(script_.action("StartItem")->isEnabled()); });
+    // The recorder's toggle shows whether keys are being recorded, however that was switched.
+    connect(script_.action("RecordKeysItem"), &QAction::toggled, button("RecordBtn"),
+            &QToolButton::setChecked);
+    // Another script became the active one: its breakpoint, and the command line of its name.
+    connect(&script_, &ScriptWindow::scriptSwitched, this, [this] {
+        if (QToolButton* b = button("BreakpointBtn")) b->setChecked(e_.state.breakLine >= 0);
+        button("RunBtn")->setEnabled(script_.action("StartItem")->isEnabled());
+        e_.state.commandLineText =
+            engine::TextFromUtf8(FileNamePart(script_.fileName()).toStdString());
+        engine::ParseCommandLine(e_, true);
+        if (refreshWatch_) refreshWatch_();
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -180,7 +194,7 @@ void MainWindow::openRecent(const QString& path) {
         recent_->remove(path);
         return;
     }
-    if (!script_.mayReplace()) return;
+    if (!script_.mayEndRun()) return;
     openScript(path);
 }
 
@@ -194,6 +208,7 @@ void MainWindow::buildMenus() {
     AddActions<MainWindow>(fileMenu_, this, kExitRows);
     menuBar()->addMenu(script_.editMenu());
     menuBar()->addMenu(script_.runMenu());
+    menuBar()->addMenu(script_.toolsMenu());
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("OptionsMenu"));
     AddActions<MainWindow>(options, this, kOptionsRows);
@@ -288,8 +303,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::showScriptWin() {
     script_.setWindowState(script_.windowState() & ~Qt::WindowMinimized);
     button("RunBtn")->setEnabled(script_.action("StartItem")->isEnabled());
-    e_.state.breakLine = -1;
-    if (QToolButton* b = button("BreakpointBtn")) b->setChecked(false);
+    if (QToolButton* b = button("BreakpointBtn")) b->setChecked(e_.state.breakLine >= 0);
     script_.updateCursorPosn();
     script_.show();
     script_.raise();
@@ -300,8 +314,8 @@ void MainWindow::showScriptWin() {
 }
 
 void MainWindow::newItemClick() {
-    if (!script_.mayReplace()) return;
-    script_.newScript();
+    if (!script_.mayEndRun()) return;
+    script_.addScript();
     showScriptWin();
 }
 
@@ -310,14 +324,14 @@ void MainWindow::closeItemClick() {
 }
 
 bool MainWindow::openScript(const QString& path) {
-    if (!script_.loadScript(path)) return false;
+    if (!script_.openScriptFile(path)) return false;
     recent_->add(QFileInfo(path).absoluteFilePath());
     showScriptWin();
     return true;
 }
 
 void MainWindow::openItemClick() {
-    if (!script_.mayReplace()) return;
+    if (!script_.mayEndRun()) return;
     QString name = script_.fileName();
     if (!prompts_.openFileName(name)) return;
     openScript(name);
@@ -346,8 +360,9 @@ void MainWindow::exitItemClick() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Closing the bar by any way offers to save a modified script first; Cancel keeps it open.
-    if (!script_.checkModified()) {
+    // Closing the bar by any way offers to save each modified script first; Cancel keeps it
+    // open.
+    if (!script_.checkAllModified()) {
         event->ignore();
         return;
     }
@@ -405,6 +420,11 @@ void MainWindow::stopBtnClick() {
     script_.stopItemClick();
 }
 
+void MainWindow::recordBtnClick() {
+    script_.recordKeysItemClick();
+    button("RecordBtn")->setChecked(script_.action("RecordKeysItem")->isChecked());
+}
+
 // --- options -------------------------------------------------------------------------------
 
 void MainWindow::fontItemClick() {
@@ -437,6 +457,7 @@ void MainWindow::writeSettings(platform::FileSystem& fs) {
     WriteWindowPlacement(fs, "Main", *this);
     engine::WriteIniInt(fs, "Program", "MinOnRun", action("MinimizeItem")->isChecked() ? 1 : 0);
     script_.writeSettings(fs);
+    script_.writeSession(fs);
 }
 
 // --- help ----------------------------------------------------------------------------------

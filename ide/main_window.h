@@ -86,6 +86,8 @@ class MainWindow final : public QMainWindow {
     void runBtnClick();
     void continueBtnClick();
     void stopBtnClick();
+    // The recorder's toggle: Tools ▸ Record Keys, its state mirrored.
+    void recordBtnClick();
     void minimizeItemClick() {}
     void runLogItemClick();
     void fontItemClick();

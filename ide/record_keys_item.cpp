@@ -1,6 +1,6 @@
-// Run ▸ Record Keys: the first choice starts recording the keys typed into other programs'
-// windows, the second stops and writes them into the script above the caret's line as WINDOW
-// ACTIVATE and WINDOW SEND lines.
+// Tools ▸ Record Keys (and the toolbar's toggle): the first choice starts recording the keys typed
+// into other programs' windows, the second stops and writes them into the script above the caret's
+// line as WINDOW ACTIVATE and WINDOW SEND lines.
 #include <QAction>
 #include <QFrame>
 #include <QPlainTextEdit>

@@ -31,11 +31,37 @@ QString WithLfBreaks(const QString& text) {
 
 }  // namespace
 
-ScriptDocument::ScriptDocument(QObject* parent) : QObject(parent), doc_(new QTextDocument(this)) {
-    doc_->setDocumentLayout(new QPlainTextDocumentLayout(doc_));
-    doc_->setUndoRedoEnabled(true);
-    connect(doc_, &QTextDocument::contentsChanged, this, [this] { stale_ = true; });
-    connect(doc_, &QTextDocument::modificationChanged, this, &ScriptDocument::modificationChanged);
+ScriptDocument::ScriptDocument(QObject* parent) : QObject(parent), doc_(nullptr) {
+    follow(addText());
+}
+
+QTextDocument* ScriptDocument::addText() {
+    auto* text = new QTextDocument(this);
+    text->setDocumentLayout(new QPlainTextDocumentLayout(text));
+    text->setUndoRedoEnabled(true);
+    return text;
+}
+
+void ScriptDocument::follow(QTextDocument* text) {
+    disconnect(contentsChanged_);
+    disconnect(modificationChanged_);
+    doc_ = text;
+    contentsChanged_ =
+        connect(doc_, &QTextDocument::contentsChanged, this, [this] { stale_ = true; });
+    modificationChanged_ = connect(doc_, &QTextDocument::modificationChanged, this,
+                                   &ScriptDocument::modificationChanged);
+    stale_ = true;
+}
+
+void ScriptDocument::show(QTextDocument* text) {
+    if (text == doc_ || text == nullptr || text->parent() != this) return;
+    const bool wasModified = doc_->isModified();
+    follow(text);
+    if (doc_->isModified() != wasModified) emit modificationChanged(doc_->isModified());
+}
+
+void ScriptDocument::removeText(QTextDocument* text) {
+    if (text != doc_ && text != nullptr && text->parent() == this) delete text;
 }
 
 void ScriptDocument::setText(const QString& text) {
@@ -43,6 +69,7 @@ void ScriptDocument::setText(const QString& text) {
     doc_->clearUndoRedoStacks();
     doc_->setModified(false);
     stale_ = true;
+    emit textReplaced(false);
 }
 
 void ScriptDocument::beginLoad() {
@@ -50,7 +77,9 @@ void ScriptDocument::beginLoad() {
     doc_->setPlainText(QString());
     loading_ = true;
     pendingCr_ = false;
+    heldLine_ = QString();
     stale_ = true;
+    emit textReplaced(true);
 }
 
 void ScriptDocument::appendLoaded(QStringView part) {
@@ -69,17 +98,32 @@ void ScriptDocument::appendLoaded(QStringView part) {
             lf.append(c);
         }
     }
+    const qsizetype lastBreak = lf.lastIndexOf(u'\n');
+    if (lastBreak < 0) {
+        heldLine_ += lf;
+        return;
+    }
+    QString whole = std::move(heldLine_);
+    whole += QStringView(lf).left(lastBreak + 1);
+    heldLine_ = lf.mid(lastBreak + 1);
     QTextCursor end(doc_);
     end.movePosition(QTextCursor::End);
-    end.insertText(lf);
+    end.insertText(whole);
 }
 
 void ScriptDocument::endLoad() {
+    if (!heldLine_.isEmpty()) {
+        QTextCursor end(doc_);
+        end.movePosition(QTextCursor::End);
+        end.insertText(heldLine_);
+        heldLine_ = QString();
+    }
     loading_ = false;
     doc_->setUndoRedoEnabled(true);
     doc_->clearUndoRedoStacks();
     doc_->setModified(false);
     stale_ = true;
+    emit textReplaced(false);
 }
 
 QString ScriptDocument::text() const {
@@ -90,6 +134,10 @@ QString ScriptDocument::text() const {
         if (i + 1 < doc_->blockCount()) out += u'\n';
     }
     return out;
+}
+
+bool ScriptDocument::highlighted() const {
+    return !loading_ && doc_->characterCount() <= kSnapshotChars;
 }
 
 bool ScriptDocument::isModified() const {
@@ -158,6 +206,15 @@ TextSpan ScriptDocument::crlfLineSpan(int n) const {
 }
 
 void ScriptDocument::refresh() const {
+    stale_ = false;
+    // A large text is read line by line from the document when the run asks: a copy of it
+    // would take four bytes a character more.
+    direct_ = doc_->characterCount() > kSnapshotChars;
+    if (direct_) {
+        snapshot_.setText(std::u32string_view());
+        directRevision_ = engine::NextScriptRevision();
+        return;
+    }
     std::u32string chars;
     chars.reserve(static_cast<std::size_t>(doc_->characterCount()));
     for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
@@ -171,17 +228,23 @@ void ScriptDocument::refresh() const {
 
 int ScriptDocument::lineCount() const {
     if (stale_) refresh();
-    return snapshot_.lineCount();
+    return direct_ ? editorLineCount() : snapshot_.lineCount();
 }
 
 void ScriptDocument::readLine(int i, engine::Text& out) const {
     if (stale_) refresh();
-    snapshot_.readLine(i, out);
+    if (!direct_) {
+        snapshot_.readLine(i, out);
+        return;
+    }
+    std::u32string line = doc_->findBlockByNumber(i).text().toStdU32String();
+    if (line.size() > engine::kMaxText) line.resize(engine::kMaxText);
+    out.assign(line);
 }
 
 std::uint64_t ScriptDocument::revision() const {
     if (stale_) refresh();
-    return snapshot_.revision();
+    return direct_ ? directRevision_ : snapshot_.revision();
 }
 
 FileFormat ScanFileFormat(std::string_view bytes) {

@@ -19,6 +19,11 @@ class QTextDocument;
 
 namespace brenvik::ide {
 
+// Above this many characters the interpreter reads the lines from the document itself instead
+// of a copy of them, and the editor shows the text without colours (the highlighting keeps a
+// layout for every line).
+inline constexpr int kSnapshotChars = 1024 * 1024;
+
 // Characters a line break counts in the positions of the selection and the search.
 inline constexpr int kLineBreakLength = 2;
 
@@ -38,6 +43,13 @@ class ScriptDocument final : public QObject, public engine::ScriptSource {
     // The document the editor shows (owned by this model).
     QTextDocument* textDocument() const { return doc_; }
 
+    // Several scripts share this model, one shown at a time. addText makes another text (empty,
+    // with its own undo record and modified flag, owned by this model); show makes one the text
+    // that the editor, the run and the search see; removeText drops one that is not shown.
+    QTextDocument* addText();
+    void show(QTextDocument* text);
+    void removeText(QTextDocument* text);
+
     // Replaces the whole text: lines end at CR LF, LF or CR. The modified flag ends up clear
     // and there is nothing to undo.
     void setText(const QString& text);
@@ -46,8 +58,8 @@ class ScriptDocument final : public QObject, public engine::ScriptSource {
 
     // A large text comes in parts, so that the window stays responsive: beginLoad empties the
     // document (and stops the undo record), appendLoaded adds the next part (line breaks as in
-    // setText; a CR LF may be split between two parts), endLoad leaves the modified flag clear
-    // and nothing to undo.
+    // setText; a CR LF may be split between two parts; a line goes in once it has ended), endLoad
+    // adds a last unended line and leaves the modified flag clear and nothing to undo.
     void beginLoad();
     void appendLoaded(QStringView part);
     void endLoad();
@@ -80,17 +92,30 @@ class ScriptDocument final : public QObject, public engine::ScriptSource {
     void readLine(int i, engine::Text& out) const override;
     std::uint64_t revision() const override;
 
+    // Whether the text is small enough to be shown in colours.
+    bool highlighted() const;
+
   signals:
     void modificationChanged(bool modified);
+    // The whole text was replaced (setText, endLoad), or a load began (loading true).
+    void textReplaced(bool loading);
 
   private:
     void refresh() const;
+    void follow(QTextDocument* text);
 
     QTextDocument* doc_;
+    QMetaObject::Connection contentsChanged_;
+    QMetaObject::Connection modificationChanged_;
     mutable engine::TextScript snapshot_;
     mutable bool stale_ = true;
+    mutable bool direct_ = false;
+    mutable std::uint64_t directRevision_ = 0;
     bool loading_ = false;
     bool pendingCr_ = false;
+    // The start of a line that has not ended in the parts so far: it goes into the document in
+    // one piece, as a part of a line already there would have the line laid out anew.
+    QString heldLine_;
 };
 
 // How a script file was written, kept when it is saved again.
@@ -110,7 +135,8 @@ struct FileFormat {
 QString DecodeScriptBytes(std::string_view bytes, FileFormat& format);
 // The same in two steps, for a file that is decoded in parts: the format of the whole file,
 // then the characters of each part (parts split after a line feed, which no character of
-// either encoding holds; the byte-order mark belongs to the first part).
+// either encoding holds, or before the first byte of a character; the byte-order mark belongs
+// to the first part).
 FileFormat ScanFileFormat(std::string_view bytes);
 QString DecodePart(std::string_view part, const FileFormat& format);
 // The bytes of a script file in its format, every line followed by the line break. Characters

@@ -40,15 +40,24 @@ ScriptGutter::ScriptGutter(QPlainTextEdit* editor, std::function<int()> breakLin
             update(0, rect.y(), width(), rect.height());
         }
     });
-    // An edit moves lines under the marks of Check Script: they go until the next check.
-    connect(editor->document(), &QTextDocument::contentsChange, this,
-            [this](int, int removed, int added) {
-                if ((removed != 0 || added != 0) && !checkedLines_.isEmpty()) setCheckedLines({});
-            });
+    followDocument();
     editor->installEventFilter(this);
     updateWidth();
     place();
     show();
+}
+
+void ScriptGutter::followDocument() {
+    // An edit moves lines under the marks of Check Script: they go until the next check.
+    disconnect(contentsChange_);
+    contentsChange_ = connect(editor_->document(), &QTextDocument::contentsChange, this,
+                              [this](int, int removed, int added) {
+                                  if ((removed != 0 || added != 0) && !checkedLines_.isEmpty())
+                                      setCheckedLines({});
+                              });
+    setCheckedLines({});
+    updateWidth();
+    update();
 }
 
 int ScriptGutter::markWidth() const {

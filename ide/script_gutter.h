@@ -38,6 +38,9 @@ class ScriptGutter final : public QWidget {
 
     QSize sizeHint() const override;
 
+    // The editor shows another document: the gutter follows its edits from now on.
+    void followDocument();
+
   signals:
     void lineClicked(int line);
 
@@ -57,6 +60,7 @@ class ScriptGutter final : public QWidget {
     std::function<int()> breakLine_;
     int pausedLine_ = -1;
     QList<int> checkedLines_;
+    QMetaObject::Connection contentsChange_;
 };
 
 }  // namespace brenvik::ide

@@ -15,16 +15,20 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <array>
+#include <tuple>
 
+#include "check/failed_line.h"
 #include "check/script_check.h"
 #include "engine/engine.h"
 #include "engine/run_control.h"
@@ -93,6 +97,10 @@ constexpr std::array kRunRows{
     Row{"CheckScriptItem", "Check Sc&ript", "Ctrl+F9", &ScriptWindow::checkScriptItemClick},
     Row{nullptr, "", "", nullptr},
     Row{"MakeEXEItem", "&Make EXE", "", &ScriptWindow::makeEXEItemClick},
+};
+
+// The Tools menu: what helps to write a script from the desktop as it is.
+constexpr std::array kToolsRows{
     Row{"WindowSpyItem", "Window S&py", "", &ScriptWindow::windowSpyItemClick},
     Row{"RecordKeysItem", "Record &Keys", "", &ScriptWindow::recordKeysItemClick, kCheckable},
 };
@@ -119,6 +127,22 @@ QLabel* Panel(const char* name, QWidget* parent) {
 
 }  // namespace
 
+std::size_t LoadPartEnd(std::string_view bytes, std::size_t at, std::size_t step,
+                        const FileFormat& format) {
+    if (bytes.size() - at <= step) return bytes.size();
+    // After the first line break from step bytes on, unless the line goes on for more than
+    // another step: then inside it, at the start of a character.
+    const std::size_t lineEnd = bytes.find('\n', at + step);
+    if (lineEnd != std::string_view::npos && lineEnd - at < 2 * step) return lineEnd + 1;
+    if (lineEnd == std::string_view::npos && bytes.size() - at < 2 * step) return bytes.size();
+    std::size_t end = at + step;
+    if (format.encoding == FileFormat::Encoding::kUtf8) {
+        while (end > at + 1 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    return end;
+}
+
 QFont DesignedEditorFont() {
     QFont font(QStringLiteral("Courier New"), kEditorPointSize);
     font.setStyleHint(QFont::TypeWriter);
@@ -133,7 +157,7 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
                            QWidget* parent)
     : QWidget(parent, Qt::Window), e_(e), doc_(doc), help_(help), prompts_(prompts) {
     setObjectName(QStringLiteral("ScriptWin"));
-    setWindowTitle(QStringLiteral("Script Window"));
+    setWindowTitle(QLatin1String(kScriptWindowCaption));
 
     mmScript_ = new ScriptEditor(this);
     mmScript_->setObjectName(QStringLiteral("mmScript"));
@@ -153,6 +177,20 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
     });
 
     buildMenus();
+    // Ctrl+Page Down and Ctrl+Page Up go to the next and the previous script, as in browsers
+    // and most editors.
+    for (const auto& [name, key, step] : {std::tuple{"NextScriptItem", "Ctrl+PgDown", 1},
+                                          std::tuple{"PreviousScriptItem", "Ctrl+PgUp", -1}}) {
+        auto* go = new QAction(this);
+        go->setObjectName(QLatin1String(name));
+        go->setShortcut(QKeySequence(QLatin1String(key)));
+        go->setShortcutContext(Qt::WindowShortcut);
+        connect(go, &QAction::triggered, this, [this, step = step] {
+            const int n = scriptCount();
+            activateScript((active_ + step + n) % n);
+        });
+        addAction(go);
+    }
     connect(mmScript_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         popupMenu_->popup(mmScript_->viewport()->mapToGlobal(at));
     });
@@ -160,6 +198,28 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The open scripts, when there are two or more.
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("ScriptTabs"));
+    tabs_->setAutoHide(true);
+    tabs_->setDocumentMode(true);
+    tabs_->setTabsClosable(true);
+    tabs_->setExpanding(false);
+    tabs_->setFocusPolicy(Qt::NoFocus);
+    tabs_->addTab(QString());
+    OpenScript first;
+    first.text = doc_.textDocument();
+    first.fileName = windowTitle();
+    scripts_.push_back(first);
+    trackText(doc_.textDocument());
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int i) {
+        activateScript(i);
+        mmScript_->setFocus();
+    });
+    connect(tabs_, &QTabBar::tabCloseRequested, this, [this](int i) {
+        if (activateScript(i)) closeScript();
+    });
+    layout->addWidget(tabs_);
     layout->addWidget(mmScript_, 1);
     checkPanel_ = new CheckPanel(this);
     checkPanel_->setMaximumHeight(kCheckPanelHeight);
@@ -177,6 +237,8 @@ ScriptWindow::ScriptWindow(engine::Engine& e, ScriptDocument& doc, Help& help, P
     buildStatusBar();
     resize(kDesignedWidth, kDesignedHeight);
 
+    loadingView_ = new QTextDocument(this);
+    loadingView_->setDocumentLayout(new QPlainTextDocumentLayout(loadingView_));
     loadTimer_ = new QTimer(this);
     loadTimer_->setInterval(0);
     connect(loadTimer_, &QTimer::timeout, this, &ScriptWindow::loadPart);
@@ -199,6 +261,10 @@ void ScriptWindow::buildMenus() {
     runMenu_ = new QMenu(QStringLiteral("&Run"), this);
     runMenu_->setObjectName(QStringLiteral("RunMenu"));
     AddActions<ScriptWindow>(runMenu_, this, kRunRows);
+
+    toolsMenu_ = new QMenu(QStringLiteral("&Tools"), this);
+    toolsMenu_->setObjectName(QStringLiteral("ToolsMenu"));
+    AddActions<ScriptWindow>(toolsMenu_, this, kToolsRows);
 
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName(QStringLiteral("PopupMenu"));
@@ -263,6 +329,7 @@ void ScriptWindow::setSelection(int start, int length) {
 
 void ScriptWindow::clearFindings() {
     // The findings were of the script that was there before.
+    if (checkPanel_->isHidden()) return;
     checkPanel_->clear();
     checkPanel_->hide();
     emit checkedLines({});
@@ -274,11 +341,13 @@ void ScriptWindow::newScript() {
     setWindowTitle(QString::fromLatin1(kUntitledCaption));
     doc_.setText(QString());
     format_ = FileFormat();
+    e_.state.breakLine = -1;
     watchFile();
 }
 
 bool ScriptWindow::loadScript(const QString& path) {
     setWindowTitle(path);
+    e_.state.breakLine = -1;
     if (!readFile(path)) return false;
     QTextCursor top(doc_.textDocument());
     mmScript_->setTextCursor(top);
@@ -313,6 +382,9 @@ bool ScriptWindow::readFile(const QString& path) {
         pending_ = std::move(bytes);
         pendingAt_ = 0;
         loading_ = true;
+        loadingView_->setDefaultFont(mmScript_->font());
+        mmScript_->setDocument(loadingView_);
+        tabs_->setEnabled(false);
         mmScript_->setReadOnly(true);
         action("StartItem")->setEnabled(false);
         loadStartedMs_ = QDateTime::currentMSecsSinceEpoch();
@@ -330,9 +402,7 @@ void ScriptWindow::loadPart() {
     QElapsedTimer spent;
     spent.start();
     while (pendingAt_ < pending_.size() && spent.elapsed() < kPartMs) {
-        std::size_t end = std::min(pending_.size(), pendingAt_ + kStep);
-        const std::size_t lineEnd = pending_.find('\n', end);
-        end = lineEnd == std::string::npos ? pending_.size() : lineEnd + 1;
+        const std::size_t end = LoadPartEnd(pending_, pendingAt_, kStep, format_);
         const std::string_view part(pending_.data() + pendingAt_, end - pendingAt_);
         doc_.appendLoaded(DecodePart(part, format_));
         pendingAt_ = end;
@@ -349,6 +419,9 @@ void ScriptWindow::loadPart() {
     mmScript_->setTextCursor(top);
     updateCursorPosn();
     emit loaded();
+    // The session's next script, when a large one held it up.
+    if (!restoring_.isEmpty() || restoredJustNow_)
+        QMetaObject::invokeMethod(this, &ScriptWindow::restoreNext, Qt::QueuedConnection);
 }
 
 void ScriptWindow::stopLoading() {
@@ -358,7 +431,9 @@ void ScriptWindow::stopLoading() {
     std::string().swap(pending_);
     pendingAt_ = 0;
     doc_.endLoad();
+    mmScript_->setDocument(doc_.textDocument());
     loadProgress_->hide();
+    tabs_->setEnabled(!runActive());
     mmScript_->setReadOnly(false);
     action("StartItem")->setEnabled(true);
 }
@@ -374,15 +449,9 @@ ScriptWindow::DiskStamp ScriptWindow::StampOf(const QString& path) {
 }
 
 void ScriptWindow::watchFile() {
-    if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
-    if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
-    const QString path = windowTitle();
-    known_ = StampOf(path);
+    known_ = StampOf(windowTitle());
     told_.reset();
-    if (path == QLatin1String(kUntitledCaption) || !QFileInfo(path).isAbsolute()) return;
-    if (known_.exists) watcher_->addPath(path);
-    const QString dir = QFileInfo(path).absolutePath();
-    if (QFileInfo(dir).isDir()) watcher_->addPath(dir);
+    rewatch();
 }
 
 void ScriptWindow::fileChangedOnDisk() {
@@ -499,12 +568,6 @@ bool ScriptWindow::mayReplace() {
     return true;
 }
 
-void ScriptWindow::closeScript() {
-    if (!mayReplace()) return;
-    newScript();
-    hide();
-}
-
 void ScriptWindow::updateCursorPosn() {
     const QTextCursor c = mmScript_->textCursor();
     const QTextBlock block = doc_.textDocument()->findBlock(c.selectionStart());
@@ -514,6 +577,7 @@ void ScriptWindow::updateCursorPosn() {
     sbModified_->setText(ModifiedText(doc_.isModified()));
     sbBreakpoint_->setText(BreakpointText(e_.state.breakLine));
     sbFormat_->setText(QStringLiteral("  ") + FormatText(format_) + QStringLiteral("  "));
+    updateTab(active_);
 }
 
 void ScriptWindow::readSettings(platform::FileSystem& fs) {
@@ -777,6 +841,11 @@ void ScriptWindow::checkScriptItemClick() {
         if (lines.isEmpty() || lines.back() != d.line - 1) lines.append(d.line - 1);
     }
     emit checkedLines(lines);
+}
+
+QString ScriptWindow::failedLineHint(const engine::ErrorReport& report) const {
+    return QString::fromStdString(
+        check::ExplainFailedLine(CheckedLines(doc_), report, e_.state.errorCode).hint);
 }
 
 // --- events --------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // ScriptWindow, the script window: the editor mmScript over the script document, the status bar,
-// the Edit and Run menus (shown in the main window's menu bar), the editor's popup menu, the
+// the Edit, Run and Tools menus (shown in the main window's menu bar), the editor's popup menu, the
 // file commands, Find and Replace, the help at the cursor, and the run commands.
 //
 // Hooks for the debugging views: editor() is the QPlainTextEdit, so a gutter can sit in its
@@ -14,21 +14,26 @@
 #include <QWidget>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ide/find_in_script.h"
 #include "ide/script_document.h"
 #include "ide/script_editor.h"
+#include "ide/script_session.h"
 
 class QAction;
 class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QTabBar;
+class QTextDocument;
 class QTimer;
 
 namespace brenvik::engine {
 class Engine;
 class RunControl;
+struct ErrorReport;
 }  // namespace brenvik::engine
 
 namespace brenvik::platform {
@@ -54,6 +59,14 @@ inline constexpr qint64 kMaxScriptBytes = 64LL * 1024 * 1024;
 // goes on serving the user; a progress bar shows after a second.
 inline constexpr std::size_t kLoadInPartsFrom = 1024 * 1024;
 
+// The window's caption before the first New or Open.
+inline constexpr char kScriptWindowCaption[] = "Script Window";
+// Where the part of a file's bytes that begins at `at` ends, for a part of about step bytes:
+// after a line break, or, inside a line much longer than that, at the start of a character (the
+// decoding of parts takes either).
+std::size_t LoadPartEnd(std::string_view bytes, std::size_t at, std::size_t step,
+                        const FileFormat& format);
+
 // The caption of a new script.
 inline constexpr char kUntitledCaption[] = "Untitled.VLT";
 
@@ -71,6 +84,7 @@ class ScriptWindow final : public QWidget {
     ScriptDocument& document() const { return doc_; }
     QMenu* editMenu() const { return editMenu_; }
     QMenu* runMenu() const { return runMenu_; }
+    QMenu* toolsMenu() const { return toolsMenu_; }
     QMenu* popupMenu() const { return popupMenu_; }
     // The item of that object name ("StartItem", "FindNextItem" ...), or null.
     QAction* action(const char* name) const;
@@ -93,8 +107,39 @@ class ScriptWindow final : public QWidget {
     // ended when the user agrees, a paused one at once, and a modified text is offered for
     // saving. False when the script must stay as it is.
     bool mayReplace();
-    // File > Close: the script window goes away with its script, which becomes a new one.
+    // Before a run's script is set aside (New and Open open another beside it): a running run
+    // is ended when the user agrees, a paused one at once. False when the run goes on.
+    bool mayEndRun();
+    // File > Close: the active script, offered for saving first, is closed; the last one leaves
+    // a new untitled script and the window goes away.
     void closeScript();
+
+    // Several scripts are open at once, one of them active: the tabs above the editor (shown
+    // from two scripts on) choose it, and everything else in this window (the file commands,
+    // the run, the breakpoint, the search, the status bar) acts on the active one. Each keeps
+    // its own file name, text, undo record, modified state, encoding and line end, watch of
+    // the file on disk, caret and breakpoint. (open_scripts.cpp)
+    int scriptCount() const { return static_cast<int>(scripts_.size()); }
+    int activeScript() const { return active_; }
+    QString scriptFileName(int i) const;
+    bool scriptModified(int i) const;
+    QTabBar* scriptTabs() const { return tabs_; }
+    // Makes script i the active one. False while a run goes on or a file comes in: the run
+    // belongs to the script it started in.
+    bool activateScript(int i);
+    // New: another untitled script, active; the active one is reused when it is an untitled
+    // empty text nobody has changed.
+    void addScript();
+    // Open: the script that has path already, or path read into a new script (or the unused
+    // one). False (with a warning) when it cannot be read; a new script is then dropped again.
+    bool openScriptFile(const QString& path);
+    // Exit: every modified script in turn is offered for saving (Yes, No, Cancel); false at
+    // the first Cancel or failed save.
+    bool checkAllModified();
+    // The session: the scripts with a file, the caret of each and the active one (VELTRA.INI,
+    // section "Session"); restoreSession opens them again and tells whether any opened.
+    void writeSession(platform::FileSystem& fs);
+    bool restoreSession(platform::FileSystem& fs);
     // The caret's line and column and the three status panels.
     void updateCursorPosn();
     int caretLine() const { return caretLine_; }
@@ -152,6 +197,9 @@ class ScriptWindow final : public QWidget {
     void windowSpyItemClick();   // window_spy_item.cpp
     void recordKeysItemClick();  // record_keys_item.cpp
     CheckPanel* checkPanel() const { return checkPanel_; }
+    // The hint of the script check for the line a run failed on ("did you mean INFO? ..."), as
+    // vlt prints it under the report; empty when the check knows no cause.
+    QString failedLineHint(const engine::ErrorReport& report) const;
     // The Run Log pane below the editor (Options > Run Log turns it on).
     RunLog* runLog() const { return runLog_; }
 
@@ -183,6 +231,8 @@ class ScriptWindow final : public QWidget {
 
   signals:
     void loaded();
+    // Another script became the active one.
+    void scriptSwitched();
     // Run > Check Script found findings on these lines (0-based), for the editor's marks.
     void checkedLines(const QList<int>& lines);
 
@@ -190,6 +240,33 @@ class ScriptWindow final : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // What a script that is not the active one keeps; the active one's lives in the window's
+    // members (the caption, format_, known_, told_, the engine's breakpoint, the editor).
+    struct OpenScript {
+        QTextDocument* text = nullptr;
+        QString fileName;
+        FileFormat format;
+        DiskStamp known;
+        std::optional<DiskStamp> told;
+        int breakLine = -1;
+        int anchor = 0;
+        int position = 0;
+        int vertical = 0;
+        int horizontal = 0;
+    };
+    void trackText(QTextDocument* text);
+    void stash();
+    void switchTo(int i);
+    int insertScript();
+    void dropScript(int i);
+    bool unused() const;
+    void updateTab(int i);
+    void abandonLoad();
+    void restoreNext();
+    void placeRestoredCaret(const SessionScript& s);
+    void rewatch();
+    bool runActive() const;
+
     void buildMenus();
     void buildStatusBar();
     void watchFile();
@@ -213,6 +290,7 @@ class ScriptWindow final : public QWidget {
     QLabel* sbBreakpoint_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* runMenu_ = nullptr;
+    QMenu* toolsMenu_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     FindDialog* findDialog_ = nullptr;
     FindDialog* replaceDialog_ = nullptr;
@@ -222,11 +300,21 @@ class ScriptWindow final : public QWidget {
     std::size_t pendingAt_ = 0;
     bool loading_ = false;
     QTimer* loadTimer_ = nullptr;
+    // What the editor shows while a large script comes in: the script's own lines would be laid
+    // out again at every part that goes into a line already shown (a long line many times).
+    QTextDocument* loadingView_ = nullptr;
     QProgressBar* loadProgress_ = nullptr;
     qint64 loadStartedMs_ = 0;
     DiskStamp known_;
     std::optional<DiskStamp> told_;  // the change on disk the user was asked about last
     bool askingAboutDisk_ = false;
+
+    std::vector<OpenScript> scripts_;
+    int active_ = 0;
+    QTabBar* tabs_ = nullptr;
+    QList<SessionScript> restoring_;  // the session's scripts still to be opened
+    std::optional<SessionScript> restoredJustNow_;
+    QString restoringActive_;
 
     int caretLine_ = 0;
     int caretColumn_ = 0;

@@ -1,4 +1,4 @@
-// The Window Spy (Run ▸ Window Spy): a small window that stays on top and shows, for the window
+// The Window Spy (Tools ▸ Window Spy): a small window that stays on top and shows, for the window
 // under the mouse and for the active one, the title, class, process and frame, and the colour
 // under the mouse; Insert writes a line for the window under the mouse into the script at the
 // caret. The environment's own windows are passed over, so the mouse can go to the spy's button

@@ -1,6 +1,6 @@
-// Run ▸ Window Spy: opens the spy (or brings it to the front), on X11 and on Wayland compositors
-// built on wlroots; its Insert writes the line at the start of the caret's line, unless a run
-// makes the editor read-only.
+// Tools ▸ Window Spy: opens the spy (or brings it to the front), on X11 and on Wayland
+// compositors built on wlroots; its Insert writes the line at the start of the caret's line,
+// unless a run makes the editor read-only.
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTextBlock>

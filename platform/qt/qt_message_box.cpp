@@ -1,10 +1,16 @@
 #include "platform/qt/qt_message_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QSpacerItem>
+#include <algorithm>
 
 #include "platform/qt/qt_modal_gate.h"
 #include "platform/qt/qt_text.h"
@@ -31,6 +37,13 @@ QString CopiedText(const QMessageBox& box) {
 }
 
 }  // namespace
+
+int CaptionFitWidth(const QString& caption, const QFont& font) {
+    // The frame's close, minimise and menu buttons take about three caption heights; the
+    // margins of the caption another line's height.
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption) + 4 * metrics.height() + 2 * metrics.height();
+}
 
 MessageBoxLayout LayoutForStyle(int style) {
     MessageBoxLayout layout;
@@ -98,6 +111,16 @@ int QtMessageBox::show(std::string_view text, std::string_view caption, int styl
         if (layout.buttons[i].answer == layout.escapeAnswer) escape = b;
     }
     box.setEscapeButton(escape);
+    // QMessageBox sizes itself to its text alone, so a short text under a long caption would
+    // cut the caption off: a spacer as wide as the caption needs holds the box open, up to the
+    // screen's width.
+    int wanted = CaptionFitWidth(box.windowTitle(), QApplication::font("QMdiSubWindowTitleBar"));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     QShortcut copy(QKeySequence::Copy, &box);
     QObject::connect(&copy, &QShortcut::activated,
                      [&box] { QGuiApplication::clipboard()->setText(CopiedText(box)); });

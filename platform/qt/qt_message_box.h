@@ -27,6 +27,9 @@ struct MessageBoxLayout {
 
 MessageBoxLayout LayoutForStyle(int style);
 
+// The width a box needs to show caption in full in its frame's title bar (font: the title's).
+int CaptionFitWidth(const QString& caption, const QFont& font);
+
 class QtMessageBox final : public MessageBox {
   public:
     // A modal box with the text shown as plain text; returns the answer of the button chosen.

@@ -130,6 +130,14 @@ bool X11KeyRecorder::start(std::function<void(const RecordedKey&)> key, std::str
     }
     key_ = std::move(key);
     shift_ = ctrl_ = alt_ = altGr_ = false;
+    {
+        Window root = None, child = None;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        XQueryPointer(control_, DefaultRootWindow(control_), &root, &child, &rootX, &rootY, &x, &y,
+                      &mask);
+        capsLock_ = (mask & LockMask) != 0;
+    }
     loop_.watch(ConnectionNumber(data_), [this] { ready(); });
     return true;
 }
@@ -228,6 +236,9 @@ void X11KeyRecorder::pressed(KeyCode code, bool down) {
         case XK_Mode_switch:
             altGr_ = down;
             return;
+        case XK_Caps_Lock:
+            if (down) capsLock_ = !capsLock_;
+            return;
         default:
             break;
     }
@@ -235,12 +246,16 @@ void X11KeyRecorder::pressed(KeyCode code, bool down) {
     // The core mapping's places: the first group's two levels, then the second group's, then
     // the third and fourth levels (AltGr) of the first.
     const int first = altGr_ ? 4 : 0;
-    KeySym sym = keysym(code, first + (shift_ ? 1 : 0));
+    // Caps Lock turns the case of a letter, and Shift turns it back (as XKB's alphabetic keys
+    // do); the other keys it leaves alone.
+    KeySym lower = NoSymbol, upper = NoSymbol;
+    XConvertCase(keysym(code, first), &lower, &upper);
+    const bool letter = lower != upper;
+    const bool upperLevel = shift_ != (capsLock_ && letter);
+    KeySym sym = keysym(code, first + (upperLevel ? 1 : 0));
     if (keysym(code, first + 1) == NoSymbol) {
         // A key with one keysym: by X's rule it types its lower case, and with Shift its upper.
-        KeySym lower = NoSymbol, upper = NoSymbol;
-        XConvertCase(keysym(code, first), &lower, &upper);
-        sym = shift_ ? upper : lower;
+        sym = upperLevel ? upper : lower;
     }
     if (sym == NoSymbol) sym = keysym(code, 0);
     RecordedKey k;
@@ -252,12 +267,13 @@ void X11KeyRecorder::pressed(KeyCode code, bool down) {
     } else {
         k.character = KeysymChar(sym);
         if (k.character == 0) return;
-        // With Ctrl or Alt the key, not what Shift makes of it, is what is recorded.
-        if ((ctrl_ || alt_) && shift_) {
+        // With Ctrl or Alt the key, not what Shift or Caps Lock makes of it, is what is
+        // recorded, and Shift with it.
+        if (ctrl_ || alt_) {
             const char32_t plain = KeysymChar(keysym(code, 0));
             if (plain != 0) {
                 k.character = plain;
-                k.shift = true;
+                k.shift = shift_;
             }
         }
     }

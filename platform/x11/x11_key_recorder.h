@@ -40,6 +40,8 @@ class X11KeyRecorder final : public KeyRecorder {
     XRecordContext context_ = 0;
     std::function<void(const RecordedKey&)> key_;
     bool shift_ = false, ctrl_ = false, alt_ = false, altGr_ = false;
+    // Caps Lock: as it stood when recording began, then switched by each press of its key.
+    bool capsLock_ = false;
     // The core keyboard mapping, kept up to date from the recorded requests: tools that type a
     // character through a spare key (xdotool, WINDOW SEND) map it just before the key and unmap
     // it just after, long before a lookup on the server would be answered.

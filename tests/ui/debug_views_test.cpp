@@ -175,6 +175,41 @@ class DebugViewsTest : public QObject {
         QCOMPARE(f.debug.gutter()->pausedLine(), -1);
     }
 
+    // The error dialog gives the hint vlt prints under a failing line; a line the check knows
+    // nothing about (or a breakpoint) gets none.
+    void theErrorDialogShowsTheChecksHint_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("breakLine");
+        QTest::addColumn<QString>("hint");
+        QTest::addRow("misspelt command")
+            << "INFO one\nINFOO two" << -1
+            << "unknown command INFOO; did you mean INFO? (help: key_INFO)";
+        QTest::addRow("misspelt function")
+            << "%A = @LENGTH(abc)" << -1
+            << "unknown function @LENGTH; did you mean @LEN? (help: fn_LEN)";
+        QTest::addRow("breakpoint") << "INFO one\nINFO two" << 1 << "";
+    }
+
+    void theErrorDialogShowsTheChecksHint() {
+        QFETCH(QString, script);
+        QFETCH(int, breakLine);
+        QFETCH(QString, hint);
+        Fixture f;
+        f.load(script);
+        f.engine.state.breakLine = breakLine;
+        QString shownHint = QStringLiteral("(no dialog)");
+        bool hintVisible = false;
+        OnModal<ErrorDialog>([&](ErrorDialog* d) {
+            auto* label = d->findChild<QLabel*>(QStringLiteral("tcHint"));
+            shownHint = label->text();
+            hintVisible = label->isVisible();
+            d->accept();
+        });
+        f.script.startItemClick();
+        QCOMPARE(shownHint, hint);
+        QCOMPARE(hintVisible, !hint.isEmpty());
+    }
+
     void singleStepAndItsToggleMirrorEachOther() {
         Fixture f;
         QAction* item = f.item("SingleStepItem");

@@ -88,6 +88,7 @@ class EditorKeysTest : public QObject {
         QTest::newRow("Alt+F") << int(Qt::Key_F) << "&File";
         QTest::newRow("Alt+E") << int(Qt::Key_E) << "&Edit";
         QTest::newRow("Alt+R") << int(Qt::Key_R) << "&Run";
+        QTest::newRow("Alt+T") << int(Qt::Key_T) << "&Tools";
         QTest::newRow("Alt+O") << int(Qt::Key_O) << "&Options";
         QTest::newRow("Alt+H") << int(Qt::Key_H) << "&Help";
     }

@@ -48,10 +48,28 @@ class ErrorDialogTest : public QObject {
         }
         QStringList captions;
         for (QLabel* l : d.findChildren<QLabel*>()) {
-            if (l->font().bold()) captions << l->text();
+            if (l->font().bold() && !l->isHidden()) captions << l->text();
         }
         captions.sort();
         QCOMPARE(captions, (QStringList{"Command:", "Error:", "Line No:"}));
+    }
+
+    void aHintShowsBelowTheReportAndIsCopiedWithIt() {
+        ErrorDialog d;
+        d.setReport({2, "INFOO x", "Invalid Command"});
+        QVERIFY(Value(d, "tcHint")->isHidden());
+        d.setHint(QStringLiteral("unknown command INFOO; did you mean INFO? (help: key_INFO)"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(Value(d, "tcHint")->isVisible());
+        QCOMPARE(Value(d, "tcHint")->textFormat(), Qt::PlainText);
+        QTest::keyClick(&d, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("Script Error\nLine No: 2\nCommand: INFOO x\nError: Invalid "
+                                "Command\nHint: unknown command INFOO; did you mean INFO? "
+                                "(help: key_INFO)\n"));
+        d.setHint(QString());
+        QVERIFY(Value(d, "tcHint")->isHidden());
     }
 
     void longCommandWrapsOntoTwoLinesAndIsCut() {

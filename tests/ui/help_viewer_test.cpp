@@ -244,6 +244,30 @@ class HelpViewerTest : public QObject {
         QVERIFY(help.viewer() == nullptr);
     }
 
+    // The screenshots of the environment's page come with the help and show in the viewer.
+    void thePagesPicturesShow() {
+        HelpViewer v(std::make_shared<const HelpIndex>(brenvik::ide::ShippedHelpPages()));
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.showTarget({QStringLiteral("environment.md"), QString()});
+        QCOMPARE(Page(v), QStringLiteral("environment.md"));
+        QStringList pictures;
+        QTextDocument* doc = v.browser()->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (!f.isImageFormat()) continue;
+                const QString name = f.toImageFormat().name();
+                const QImage picture = doc->resource(QTextDocument::ImageResource,
+                                                     v.browser()->source().resolved(QUrl(name)))
+                                           .value<QImage>();
+                QVERIFY2(picture.width() > 200, qPrintable(name));
+                if (!pictures.contains(name)) pictures << name;
+            }
+        }
+        QCOMPARE(pictures, (QStringList{"images/environment.png", "images/error-dialog.png"}));
+    }
+
     void theErrorDialogsHelpOpensTheErrorMessagesAndStaysOpen() {
         HelpService help(Reference(), nullptr);
         brenvik::ide::ErrorDialog dialog;

@@ -57,6 +57,61 @@ class LargeScriptTest : public QObject {
         QVERIFY(f.script.crlfLineEnds());
     }
 
+    // A part ends after a line break, or inside a very long line at the start of a character.
+    void partsEndAtLineBreaksOrCharacters_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<int>("end");
+        // Steps of 4 bytes.
+        QTest::addRow("the rest is within two steps") << QByteArray("abc\nde") << 0 << true << 6;
+        QTest::addRow("after the line break") << QByteArray("abcdef\nghijklm") << 0 << true << 7;
+        QTest::addRow("from at on") << QByteArray("ab\ncdefg\nhijklmnop") << 3 << true << 9;
+        QTest::addRow("a long line: at the step")
+            << QByteArray("abcdefghijklmnop") << 0 << true << 4;
+        QTest::addRow("a long line: before a character's second byte") << QByteArray(
+                                                                              "abc\xc3\xa9"
+                                                                              "fghijklmnop")
+                                                                       << 0 << true << 3;
+        QTest::addRow("a long line in Windows-1252: at the step") << QByteArray(
+                                                                         "abc\xc3\xa9"
+                                                                         "fghijklmnop")
+                                                                  << 0 << false << 4;
+        QTest::addRow("a break too far away")
+            << QByteArray("abcdefghijklmnop\nq") << 0 << true << 4;
+    }
+
+    void partsEndAtLineBreaksOrCharacters() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, at);
+        QFETCH(bool, utf8);
+        QFETCH(int, end);
+        brenvik::ide::FileFormat format;
+        format.encoding = utf8 ? brenvik::ide::FileFormat::Encoding::kUtf8
+                               : brenvik::ide::FileFormat::Encoding::kWindows1252;
+        QCOMPARE(brenvik::ide::LoadPartEnd(std::string_view(bytes.data(), bytes.size()),
+                                           static_cast<std::size_t>(at), 4, format),
+                 static_cast<std::size_t>(end));
+    }
+
+    // A script of one line of 3 MB (with two-byte characters) comes in parts too.
+    void oneHugeLineComesInParts() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("line.vlt"));
+        QByteArray bytes = "REM ";
+        while (bytes.size() < 3 * 1024 * 1024)
+            bytes += "caf\xc3\xa9 ";
+        brenvik::uitest::Write(path, bytes);
+        EnvironmentFixture f;
+        QSignalSpy loaded(&f.script, &brenvik::ide::ScriptWindow::loaded);
+        QVERIFY(f.main.openScript(path));
+        QVERIFY(f.script.loading());
+        QVERIFY(f.doc.textDocument()->characterCount() < bytes.size() / 2);
+        QVERIFY(loaded.wait(60000));
+        QCOMPARE(f.doc.editorLineCount(), 1);
+        QCOMPARE(f.doc.lineText(0), QString::fromUtf8(bytes));
+    }
+
     void newDuringTheLoadStopsIt() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("big.vlt"));

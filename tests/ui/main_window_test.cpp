@@ -2,6 +2,7 @@
 // enabling of the run items and buttons in every state of a run in the editor.
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,6 +73,7 @@ class MainWindowTest : public QObject {
         QTest::addRow("Single Step") << "StepBtn" << 360 << "Single Step" << false;
         QTest::addRow("Breakpoint") << "BreakpointBtn" << 384 << "Breakpoint" << false;
         QTest::addRow("Watch") << "WatchBtn" << 408 << "Watch Variables" << false;
+        QTest::addRow("Record Keys") << "RecordBtn" << 446 << "Record Keys" << true;
         QTest::addRow("Help") << "HelpBtn" << 534 << "Help Contents" << true;
         QTest::addRow("Search Help") << "HelpSrchBtn" << 558 << "Search Help" << true;
         QTest::addRow("Exit") << "ExitBtn" << 596 << "Exit Brenvik" << true;
@@ -91,12 +93,35 @@ class MainWindowTest : public QObject {
         QVERIFY(!b->icon().isNull());
     }
 
+    // The recorder's toggle is Tools ▸ Record Keys: where keys cannot be recorded (no X
+    // display here) both say so once and stay up.
+    void theRecordToggleIsToolsRecordKeys() {
+        EnvironmentFixture f;
+        QToolButton* b = f.main.button("RecordBtn");
+        QAction* item = f.script.action("RecordKeysItem");
+        QVERIFY(b->isCheckable());
+        QVERIFY(f.script.toolsMenu()->actions().contains(item));
+        QVERIFY(f.script.toolsMenu()->actions().contains(f.script.action("WindowSpyItem")));
+        QVERIFY(!f.script.runMenu()->actions().contains(item));
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(f.prompts.warnings.size(), 1);
+        QVERIFY2(f.prompts.warnings[0].startsWith(QStringLiteral("Keys cannot be recorded")),
+                 qPrintable(f.prompts.warnings[0]));
+        QVERIFY(!b->isChecked());
+        QVERIFY(!item->isChecked());
+        // The item mirrors into the toggle.
+        item->setChecked(true);
+        QVERIFY(b->isChecked());
+        item->setChecked(false);
+        QVERIFY(!b->isChecked());
+    }
+
     void menuBarReadsFileEditRunOptionsHelp() {
         EnvironmentFixture f;
         QStringList menus;
         for (QAction* a : f.main.menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Run", "&Options", "&Help"}));
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Run", "&Tools", "&Options", "&Help"}));
         const struct {
             const char* name;
             const char* text;

@@ -113,6 +113,28 @@ class MessageBoxTest : public QObject {
         QCOMPARE(seen.format, Qt::PlainText);
     }
 
+    // A short text under a long caption: the box is as wide as the caption needs, not as
+    // narrow as its text.
+    void boxIsWideEnoughForItsCaption() {
+        const QString caption =
+            QStringLiteral("Inventory of the second floor store room, checked on Monday");
+        int width = 0;
+        int textWidth = 0;
+        OnModal<QMessageBox>([&](QMessageBox* box) {
+            width = box->width();
+            textWidth = box->fontMetrics().horizontalAdvance(box->text());
+            box->button(SB::Ok)->click();
+        });
+        QtMessageBox mb;
+        mb.show("Done", caption.toStdString(), 0x40);
+        const int needed = brenvik::platform::CaptionFitWidth(
+            caption, QApplication::font("QMdiSubWindowTitleBar"));
+        QVERIFY2(needed > 4 * textWidth, "the caption is much wider than the text");
+        QVERIFY2(
+            width >= needed,
+            qPrintable(QStringLiteral("box %1 px, caption needs %2 px").arg(width).arg(needed)));
+    }
+
     void bytesThatAreNotUtf8AreShownEscaped_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("shown");

@@ -166,14 +166,13 @@ class ScriptWindowTest : public QObject {
         QVERIFY(f.script.checkModified());
         QVERIFY(f.prompts.questions.isEmpty());
 
-        // Cancel: New, Open and Exit leave the script as it is.
+        // Cancel: Close and Exit leave the script as it is.
         TypeAtEnd(f, QStringLiteral("B"));
-        f.prompts.yesNoCancel = {Answer::kCancel, Answer::kCancel, Answer::kCancel};
-        f.main.newItemClick();
-        f.main.openItemClick();
+        f.prompts.yesNoCancel = {Answer::kCancel, Answer::kCancel};
+        f.main.closeItemClick();
         f.main.show();
         f.main.exitItemClick();
-        QCOMPARE(f.prompts.questions.size(), 3);
+        QCOMPARE(f.prompts.questions.size(), 2);
         QCOMPARE(f.prompts.questions[0], path + QStringLiteral(" has changed.\rSave changes?"));
         QVERIFY(f.prompts.fileDialogs.isEmpty());
         QVERIFY(f.main.isVisible());
@@ -184,7 +183,7 @@ class ScriptWindowTest : public QObject {
 
         // No: the text goes, the file stays.
         f.prompts.yesNoCancel = {Answer::kNo};
-        f.main.newItemClick();
+        f.main.closeItemClick();
         QCOMPARE(Contents(path), QByteArray("A\n"));
         QCOMPARE(f.script.windowTitle(), QStringLiteral("Untitled.VLT"));
 
@@ -192,8 +191,7 @@ class ScriptWindowTest : public QObject {
         QVERIFY(f.main.openScript(path));
         TypeAtEnd(f, QStringLiteral("C"));
         f.prompts.yesNoCancel = {Answer::kYes};
-        f.prompts.fileNames.push_back(std::nullopt);
-        f.main.openItemClick();
+        f.main.closeItemClick();
         // The file's last line break left an empty line at the end, where the C went.
         QCOMPARE(Contents(path), QByteArray("A\nC\n"));
     }
@@ -213,18 +211,20 @@ class ScriptWindowTest : public QObject {
         QCOMPARE(names, (QStringList{"Cancel", "No", "Yes"}));
     }
 
-    void failedOpenKeepsTheTextUnderTheNewName() {
+    void aFailedOpenLeavesTheScriptsAsTheyWere() {
         EnvironmentFixture f;
         f.main.newItemClick();
         TypeAtEnd(f, QStringLiteral("INFO mine"));
-        f.prompts.yesNoCancel = {brenvik::ide::Prompts::Answer::kNo};
         f.prompts.fileNames.push_back(QStringLiteral("/nonexistent/x.vlt"));
         f.main.openItemClick();
         QCOMPARE(f.prompts.warnings,
                  QStringList{QStringLiteral("Cannot open /nonexistent/x.vlt: No such file or "
                                             "directory")});
-        QCOMPARE(f.script.windowTitle(), QStringLiteral("/nonexistent/x.vlt"));
+        QVERIFY(f.prompts.questions.isEmpty());
+        QCOMPARE(f.script.scriptCount(), 1);
+        QCOMPARE(f.script.windowTitle(), QStringLiteral("Untitled.VLT"));
         QCOMPARE(f.doc.text(), QStringLiteral("INFO mine"));
+        QVERIFY(f.doc.isModified());
     }
 
     void findSelectsOrWarns() {

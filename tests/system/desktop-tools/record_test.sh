@@ -42,6 +42,33 @@ case $test in
         wait_for same || true
         expect_text "the keys the replay typed" "$(keys_of replayed.log)" "$(keys_of typed.log)"
         ;;
+    caps_lock)
+        # Caps Lock on when the recording begins, then off again while it goes on: the letters
+        # are recorded in the case the client got them.
+        start_client typed.log ready "Record Target"
+        target=$(xdotool search --name '^Record Target$' | head -n1)
+        xdotool windowactivate --sync "$target"
+        focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$target" ]; }
+        wait_for focused || fail "the client never got the input focus"
+        xdotool key Caps_Lock
+        "$recorder" >lines.vlt 2>recorder.err &
+        background+=($!)
+        recording=$!
+        wait_for grep -qx recording recorder.err || fail "the recorder did not start: $(cat recorder.err)"
+        xdotool key --delay 10 a b shift+c 1 Caps_Lock d shift+e
+        wait_for grep -q 'E' typed.log || fail "the client did not receive the last keys"
+        kill -TERM "$recording"
+        wait "$recording" || fail "the recorder failed: $(cat recorder.err)"
+        kill "${background[0]}"
+        sed 's/^/  /' lines.vlt
+        expect_text "the recorded lines" "$(cat lines.vlt)" \
+            "WINDOW ACTIVATE, Record Target"$'\n'"WINDOW SEND, Record Target, ABc1dE"
+        start_client replayed.log ready "Record Target"
+        timeout 60 "$vlt" lines.vlt >out.txt 2>err.txt || fail "vlt failed on the recorded lines"
+        same() { [ "$(keys_of replayed.log)" == "$(keys_of typed.log)" ]; }
+        wait_for same || true
+        expect_text "the keys the replay typed" "$(keys_of replayed.log)" "$(keys_of typed.log)"
+        ;;
     *)
         fail "no such test"
         ;;

@@ -31,7 +31,8 @@ open_edit_save_run)
     [ "$(cat job.vlt)" = "$(printf 'REM first\r\n%%A = 1\r\n  BOGUS %%A\r')" ] ||
         fail "saved: $(od -c job.vlt)"
     press "$script" F9
-    error_report "$(printf 'Script Error\nLine No: 3\nCommand: BOGUS %%A\nError: Invalid Command')"
+    # The report with the check's hint, as vlt gives it under the line.
+    error_report "$(printf 'Script Error\nLine No: 3\nCommand: BOGUS %%A\nError: Invalid Command\nHint: unknown command BOGUS (help: cmdref)')"
     [ "$(selection "$script")" = "  BOGUS %A" ] || fail "the failing line is not selected"
     quit
     ;;
@@ -159,6 +160,33 @@ save_denied | save_full)
     # Still modified: quitting asks.
     quit n
     chmod 755 place
+    ;;
+session_two_scripts)
+    # The scripts open when the environment ended come back at its next start; Exit asks about
+    # each modified one, and the session is written again.
+    printf 'INFO a\n' >a.vlt
+    printf 'INFO b\n' >b.vlt
+    mkdir -p "$(dirname "$ini")"
+    printf '[Session]\nCount=2\nActive=2\nScript1=%s\nLine1=1\nColumn1=1\nScript2=%s\nLine2=1\nColumn2=1\n' \
+        "$work/a.vlt" "$work/b.vlt" >"$ini"
+    start --
+    script=$(window "$work/b.vlt") || exit 1
+    typed "$script" "more b"
+    press "$script" ctrl+Page_Up
+    script=$(window "$work/a.vlt") || exit 1
+    typed "$script" "more a"
+    press "$main" alt+x
+    for name in a b; do
+        id=$(window Brenvik) || exit 1
+        got=$(copied "$id") || exit 1
+        [ "$(sed -n 4p <<<"$got")" = "$work/$name.vlt has changed." ] ||
+            fail "no save question for $name.vlt: $got"
+        answer "$id" n
+    done
+    ends 0
+    [ "$(cat a.vlt)" = "INFO a" ] && [ "$(cat b.vlt)" = "INFO b" ] || fail "the answer No saved"
+    [ "$(ini Session Count)" = 2 ] && [ "$(ini Session Active)" = 1 ] &&
+        [ "$(ini Session Script2)" = "$work/b.vlt" ] || fail "session: $(cat "$ini")"
     ;;
 *)
     fail "no such case"

@@ -6,6 +6,7 @@
 #include "platform/readable_watch.h"
 #include "platform/x11/x11_screen_pixels.h"
 #include "platform/x11/x11_window_probe.h"
+#include "tests/support/window_facts_line.h"
 
 namespace {
 
@@ -16,22 +17,12 @@ class NoWatch final : public brenvik::platform::ReadableWatch {
     void unwatch(int) override {}
 };
 
-void Print(brenvik::platform::WindowProbe& probe, brenvik::platform::WindowId w) {
-    brenvik::platform::WindowFacts f;
-    if (!probe.facts(w, f)) {
-        std::puts("");
-        return;
-    }
-    std::printf("%s|%s|%u|%d,%d,%d,%d\n", f.title.c_str(), f.windowClass.c_str(), f.pid,
-                f.frame.top, f.frame.left, f.frame.width, f.frame.height);
-}
-
 }  // namespace
 
 int main() {
     brenvik::platform::x11::X11WindowProbe probe;
-    Print(probe, probe.underPointer());
-    Print(probe, probe.active());
+    brenvik::testing::PrintWindowFacts(probe, probe.underPointer());
+    brenvik::testing::PrintWindowFacts(probe, probe.active());
     NoWatch loop;
     brenvik::platform::x11::X11ScreenPixels pixels(loop);
     int left = 0, top = 0;

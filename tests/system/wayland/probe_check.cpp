@@ -5,25 +5,12 @@
 #include <cstdio>
 
 #include "platform/wayland/wayland_window_probe.h"
-
-namespace {
-
-void Print(brenvik::platform::WindowProbe& probe, brenvik::platform::WindowId w) {
-    brenvik::platform::WindowFacts f;
-    if (!probe.facts(w, f)) {
-        std::puts("");
-        return;
-    }
-    std::printf("%s|%s|%u|%d,%d,%d,%d\n", f.title.c_str(), f.windowClass.c_str(), f.pid,
-                f.frame.top, f.frame.left, f.frame.width, f.frame.height);
-}
-
-}  // namespace
+#include "tests/support/window_facts_line.h"
 
 int main() {
     brenvik::platform::wayland::WaylandWindowProbe probe;
-    Print(probe, probe.underPointer());
-    Print(probe, probe.active());
+    brenvik::testing::PrintWindowFacts(probe, probe.underPointer());
+    brenvik::testing::PrintWindowFacts(probe, probe.active());
     int left = 0, top = 0;
     std::puts(probe.pointer(left, top) ? "pointer" : "no pointer");
     return 0;

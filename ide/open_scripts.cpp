@@ -175,16 +175,7 @@ bool ScriptWindow::openScriptFile(const QString& path) {
 }
 
 bool ScriptWindow::mayEndRun() {
-    if (control_ != nullptr && control_->running()) {
-        if (!prompts_.askYesNo(QStringLiteral("A script is running.\rStop it?"))) return false;
-    }
-    if (control_ != nullptr && !control_->endRun()) {
-        prompts_.warn(
-            QStringLiteral("The script stops after the line it runs now; try again "
-                           "then."));
-        return false;
-    }
-    return true;
+    return mayStopRunning() && endRunNow();
 }
 
 void ScriptWindow::closeScript() {

@@ -555,17 +555,18 @@ bool ScriptWindow::checkModified() {
 }
 
 bool ScriptWindow::mayReplace() {
-    if (control_ != nullptr && control_->running()) {
-        if (!prompts_.askYesNo(QStringLiteral("A script is running.\rStop it?"))) return false;
-    }
-    if (!checkModified()) return false;
-    if (control_ != nullptr && !control_->endRun()) {
-        prompts_.warn(
-            QStringLiteral("The script stops after the line it runs now; try again "
-                           "then."));
-        return false;
-    }
-    return true;
+    return mayStopRunning() && checkModified() && endRunNow();
+}
+
+bool ScriptWindow::mayStopRunning() {
+    if (control_ == nullptr || !control_->running()) return true;
+    return prompts_.askYesNo(QStringLiteral("A script is running.\rStop it?"));
+}
+
+bool ScriptWindow::endRunNow() {
+    if (control_ == nullptr || control_->endRun()) return true;
+    prompts_.warn(QStringLiteral("The script stops after the line it runs now; try again then."));
+    return false;
 }
 
 void ScriptWindow::updateCursorPosn() {

@@ -110,6 +110,10 @@ class ScriptWindow final : public QWidget {
     // Before a run's script is set aside (New and Open open another beside it): a running run
     // is ended when the user agrees, a paused one at once. False when the run goes on.
     bool mayEndRun();
+    // The two halves of both: whether the user agrees to stop a running run (true when none
+    // runs), and the run ended (false, with a warning, while its line cannot be left yet).
+    bool mayStopRunning();
+    bool endRunNow();
     // File > Close: the active script, offered for saving first, is closed; the last one leaves
     // a new untitled script and the window goes away.
     void closeScript();

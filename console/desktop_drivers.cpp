@@ -1,7 +1,11 @@
 #include "console/desktop_drivers.h"
 
 #include "console/clipboard_keeper.h"
+#include "engine/profile.h"
+#include "engine/settings_file.h"
 #include "platform/linux/desktop_session.h"
+#include "platform/linux/lazy_window_system.h"
+#include "platform/linux/program_files.h"
 #include "platform/wayland/wayland_clipboard.h"
 #include "platform/wayland/wayland_display_metrics.h"
 #include "platform/wayland/wayland_session.h"
@@ -13,7 +17,37 @@
 
 namespace brenvik::console {
 
-DesktopDrivers::DesktopDrivers(std::FILE* err) {
+namespace {
+
+// Where the remote desktop's restore token is kept: in VELTRA.INI.
+constexpr char kPortalSection[] = "Desktop";
+constexpr char kTokenKey[] = "RemoteDesktopToken";
+// A portal's token is a UUID; room for a longer one.
+constexpr std::size_t kTokenSize = 256;
+
+platform::GnomeDriverSetup GnomeSetup(std::function<void(const std::string&)> missing,
+                                      platform::Accessibility* accessibility,
+                                      platform::FileSystem* files) {
+    platform::GnomeDriverSetup setup;
+    setup.missing = std::move(missing);
+    setup.accessibility = accessibility;
+    if (files != nullptr) {
+        setup.loadToken = [files] {
+            return engine::GetPrivateProfileString(*files, kPortalSection, kTokenKey, "",
+                                                   kTokenSize, engine::kSettingsFileName);
+        };
+        setup.saveToken = [files](const std::string& token) {
+            engine::WritePrivateProfileString(*files, kPortalSection, kTokenKey, token,
+                                              engine::kSettingsFileName);
+        };
+    }
+    return setup;
+}
+
+}  // namespace
+
+DesktopDrivers::DesktopDrivers(std::FILE* err, platform::Accessibility* accessibility,
+                               platform::FileSystem* files) {
     if (platform::CurrentDesktopSession() == platform::DesktopSession::kWayland) {
         const auto missing = [err](const std::string& line) {
             std::fprintf(err, "vlt: %s\n", line.c_str());
@@ -21,7 +55,13 @@ DesktopDrivers::DesktopDrivers(std::FILE* err) {
         metrics_ = std::make_unique<platform::wayland::WaylandDisplayMetrics>();
         clipboard_ =
             std::make_unique<platform::wayland::WaylandClipboard>(StartClipboardKeeper, missing);
-        windows_ = std::make_unique<platform::wayland::WaylandWindowSystem>(missing);
+        if (platform::IsGnomeDesktop(std::getenv("XDG_CURRENT_DESKTOP"))) {
+            windows_ = std::make_unique<platform::LazyGnomeWindowSystem>(
+                platform::ModulePath(BRENVIK_GNOME_MODULE),
+                GnomeSetup(missing, accessibility, files));
+        } else {
+            windows_ = std::make_unique<platform::wayland::WaylandWindowSystem>(missing);
+        }
         return;
     }
     metrics_ = std::make_unique<platform::x11::X11DisplayMetrics>();
@@ -48,8 +88,13 @@ std::string DriverLines() {
         case platform::DesktopSession::kWayland:
             break;
     }
-    const platform::wayland::WaylandDrivers d = platform::wayland::ProbeWaylandDrivers();
+    platform::wayland::WaylandDrivers d = platform::wayland::ProbeWaylandDrivers();
     if (!d.connected) return "  desktop: wayland, but the compositor cannot be reached\n";
+    if (platform::IsGnomeDesktop(std::getenv("XDG_CURRENT_DESKTOP"))) {
+        d.windows = d.geometry = std::string("gnome (Brenvik's GNOME Shell extension ") +
+                                 platform::kGnomeExtensionUuid + ")";
+        d.keys = "desktop portal (org.freedesktop.portal.RemoteDesktop)";
+    }
     return "  windows: " + d.windows + "\n  moving and sizing: " + d.geometry +
            "\n  keys: " + d.keys + "\n  clipboard: " + d.clipboard + "\n  screen: " + d.screen +
            "\n";

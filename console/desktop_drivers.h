@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/accessibility.h"
 #include "platform/clipboard.h"
+#include "platform/file_system.h"
 #include "platform/system_info.h"
 #include "platform/window_system.h"
 
@@ -14,8 +16,11 @@ namespace brenvik::console {
 
 class DesktopDrivers {
   public:
-    // Messages about a missing display or capability go to err, each once.
-    explicit DesktopDrivers(std::FILE* err);
+    // Messages about a missing display or capability go to err, each once. On GNOME, windows
+    // whose programs publish one are found in accessibility's tree while Brenvik's extension is
+    // off, and the remote desktop's restore token is kept in the settings of files.
+    DesktopDrivers(std::FILE* err, platform::Accessibility* accessibility = nullptr,
+                   platform::FileSystem* files = nullptr);
     ~DesktopDrivers();
     DesktopDrivers(const DesktopDrivers&) = delete;
     DesktopDrivers& operator=(const DesktopDrivers&) = delete;

@@ -17,16 +17,15 @@ VltServices::VltServices(std::FILE* in, std::FILE* out, std::FILE* err)
     : messageBox(in, out, err, loop.wakeFd()),
       inputBox(in, err, loop.wakeFd()),
       fileDialog(err),
-      desktop(err),
+      accessibility(platform::ModulePath(BRENVIK_ACCESSIBILITY_MODULE)),
+      desktop(err, &accessibility, &files),
       dde(platform::ModulePath(BRENVIK_DDE_MODULE)),
       sound(platform::ModulePath(BRENVIK_SOUND_MODULE)),
       collation(platform::ModulePath(BRENVIK_COLLATION_MODULE)),
       // Dialogs come with their window system, which the loop then serves every 10 ms.
-      dialogs(platform::ModulePath(BRENVIK_DIALOG_MODULE), err,
-              [this](std::function<void()> pump) {
-                  loop.addWindowPump(std::move(pump), kDialogPollMs);
-              }),
-      accessibility(platform::ModulePath(BRENVIK_ACCESSIBILITY_MODULE)) {}
+      dialogs(platform::ModulePath(BRENVIK_DIALOG_MODULE), err, [this](std::function<void()> pump) {
+          loop.addWindowPump(std::move(pump), kDialogPollMs);
+      }) {}
 
 engine::Platform VltServices::platform() {
     engine::Platform p;

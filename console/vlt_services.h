@@ -46,6 +46,8 @@ struct VltServices {
     platform::PosixFileSystem files;
     TerminalInputBox inputBox;
     TerminalFileDialog fileDialog;
+    // Before the desktop drivers, which find windows in its tree on GNOME.
+    platform::LazyAccessibility accessibility;
     DesktopDrivers desktop;
     platform::PosixSystemInfo systemInfo{&desktop.metrics()};
     platform::SqliteKeyStore keyStore{files.settingsDirectory()};
@@ -53,7 +55,6 @@ struct VltServices {
     platform::LazySound sound;
     platform::LazyCollation collation;
     platform::LazyDialogToolkit dialogs;
-    platform::LazyAccessibility accessibility;
     // News of windows, hotkeys and the screen's colours, served by the loop as they arrive.
     DesktopTools tools{loop.readable()};
 };

@@ -47,6 +47,14 @@ inline bool WaylandSocketThere(const char* waylandDisplay) {
     return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+// Whether the desktop (XDG_CURRENT_DESKTOP, a colon-separated list such as "ubuntu:GNOME") is
+// GNOME: on Wayland, its windows and keys have drivers of their own (platform/gnome).
+inline bool IsGnomeDesktop(const char* currentDesktop) {
+    if (currentDesktop == nullptr) return false;
+    const std::string list = std::string(":") + currentDesktop + ":";
+    return list.find(":GNOME:") != std::string::npos;
+}
+
 // The same from this process's environment.
 inline DesktopSession CurrentDesktopSession() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

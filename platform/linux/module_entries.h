@@ -22,3 +22,7 @@
 // Controls inside other programs' windows through the accessibility tree (libatspi, D-Bus).
 #define BRENVIK_ACCESSIBILITY_MODULE_ENTRY brenvik_new_accessibility
 #define BRENVIK_ACCESSIBILITY_MODULE_ENTRY_NAME "brenvik_new_accessibility"
+// The window system on GNOME: Brenvik's GNOME Shell extension and the desktop portal (Qt D-Bus),
+// made from a platform::GnomeDriverSetup.
+#define BRENVIK_GNOME_MODULE_ENTRY brenvik_new_gnome_window_system
+#define BRENVIK_GNOME_MODULE_ENTRY_NAME "brenvik_new_gnome_window_system"

@@ -1,7 +1,6 @@
 #include "console/desktop_drivers.h"
 
 #include "console/clipboard_keeper.h"
-#include "engine/profile.h"
 #include "engine/settings_file.h"
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/lazy_window_system.h"
@@ -19,12 +18,6 @@ namespace brenvik::console {
 
 namespace {
 
-// Where the remote desktop's restore token is kept: in VELTRA.INI.
-constexpr char kPortalSection[] = "Desktop";
-constexpr char kTokenKey[] = "RemoteDesktopToken";
-// A portal's token is a UUID; room for a longer one.
-constexpr std::size_t kTokenSize = 256;
-
 platform::GnomeDriverSetup GnomeSetup(std::function<void(const std::string&)> missing,
                                       platform::Accessibility* accessibility,
                                       platform::FileSystem* files) {
@@ -32,13 +25,9 @@ platform::GnomeDriverSetup GnomeSetup(std::function<void(const std::string&)> mi
     setup.missing = std::move(missing);
     setup.accessibility = accessibility;
     if (files != nullptr) {
-        setup.loadToken = [files] {
-            return engine::GetPrivateProfileString(*files, kPortalSection, kTokenKey, "",
-                                                   kTokenSize, engine::kSettingsFileName);
-        };
-        setup.saveToken = [files](const std::string& token) {
-            engine::WritePrivateProfileString(*files, kPortalSection, kTokenKey, token,
-                                              engine::kSettingsFileName);
+        setup.loadToken = [files] { return engine::ReadRemoteDesktopToken(*files); };
+        setup.saveToken = [files](const std::string& t) {
+            engine::WriteRemoteDesktopToken(*files, t);
         };
     }
     return setup;

@@ -36,11 +36,11 @@ GnomeWindowSystem::GnomeWindowSystem(GnomeDriverSetup setup)
 
 GnomeWindowSystem::~GnomeWindowSystem() = default;
 
-bool GnomeWindowSystem::list(std::vector<ShellWindow>& out) {
+ShellAnswer GnomeWindowSystem::list(std::vector<ShellWindow>& out) {
     const ShellAnswer a = shell_->list(out);
     if (a == ShellAnswer::kDone) {
         windowsReported_ = false;
-        return true;
+        return a;
     }
     if (!windowsReported_ && setup_.missing) {
         if (a == ShellAnswer::kOff) {
@@ -56,13 +56,13 @@ bool GnomeWindowSystem::list(std::vector<ShellWindow>& out) {
         }
     }
     windowsReported_ = true;
-    return false;
+    return a;
 }
 
 bool GnomeWindowSystem::window(WindowId w, ShellWindow& out) {
     if ((w & kTreeWindow) != 0) return false;
     std::vector<ShellWindow> all;
-    if (!list(all)) return false;
+    if (list(all) != ShellAnswer::kDone) return false;
     for (ShellWindow& s : all) {
         if (Same(s, w)) {
             out = std::move(s);
@@ -74,14 +74,15 @@ bool GnomeWindowSystem::window(WindowId w, ShellWindow& out) {
 
 WindowId GnomeWindowSystem::findWindow(const std::function<bool(std::string_view title)>& matches) {
     std::vector<ShellWindow> all;
-    if (list(all)) {
+    const ShellAnswer a = list(all);
+    if (a == ShellAnswer::kDone) {
         for (const ShellWindow& s : all) {
             if (s.id != 0 && (s.id & kTreeWindow) == 0 && matches(s.title)) return s.id;
         }
         return 0;
     }
     // The extension is off: a window whose program publishes its tree is at least found.
-    if (setup_.accessibility == nullptr) return 0;
+    if (a != ShellAnswer::kOff || setup_.accessibility == nullptr) return 0;
     WindowQuery q;
     q.frame = matches;
     q.timeoutMs = kTreeSearchMs;
@@ -149,9 +150,10 @@ void GnomeWindowSystem::show(WindowId w, ShowMode how) {
                 kStateWaitMs);
             break;
         case ShowMode::kRestore:
+            // Until the keys typed next reach it.
             act("Activate", w);
             settle(
-                w, [](const ShellWindow& s) { return !s.minimized; }, kStateWaitMs);
+                w, [](const ShellWindow& s) { return !s.minimized && s.focused; }, kStateWaitMs);
             break;
     }
 }

@@ -19,6 +19,7 @@ namespace brenvik::platform::gnome {
 
 class ShellWindows;
 struct ShellWindow;
+enum class ShellAnswer;
 
 class GnomeWindowSystem final : public WindowSystem {
   public:
@@ -51,8 +52,8 @@ class GnomeWindowSystem final : public WindowSystem {
     void endKeys() override {}
 
   private:
-    // The extension's windows; false (reported once) when it is off or refuses.
-    bool list(std::vector<ShellWindow>& out);
+    // The extension's windows; unless kDone, said once through missing.
+    ShellAnswer list(std::vector<ShellWindow>& out);
     bool window(WindowId w, ShellWindow& out);
     // Waits a bounded time until done holds for w's record (or w is gone).
     void settle(WindowId w, const std::function<bool(const ShellWindow&)>& done, int ms);

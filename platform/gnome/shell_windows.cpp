@@ -16,8 +16,9 @@ constexpr char kName[] = "org.brenvik.Windows";
 constexpr char kPath[] = "/org/brenvik/Windows";
 constexpr char kInterface[] = "org.brenvik.Windows1";
 constexpr char kRefused[] = "org.brenvik.Windows.Error.Refused";
-// How long the shell has to answer.
-constexpr int kCallMs = 1000;
+// How long the shell has to answer: it answers within milliseconds, but its main loop may be
+// busy for a while (starting, drawing an animation on a loaded machine).
+constexpr int kCallMs = 10000;
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The client of Brenvik's GNOME Shell extension (data/gnome-shell/windows@brenvik.org): the
 // desktop's windows and what can be done to them, over the session bus (QtDBus). Every call
-// blocks for at most a second.
+// blocks for at most a few seconds.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ struct ShellWindow {
     WindowRect frame;       // decorations included
     bool minimized = false;
     bool maximized = false;
-    bool focused = false;
+    bool focused = false;  // keys typed now reach it (not while the overview shows)
 };
 
 // How a call went.

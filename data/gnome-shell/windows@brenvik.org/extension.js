@@ -7,6 +7,7 @@
 /* exported init */
 
 const { Gio, GLib, Meta } = imports.gi;
+const Main = imports.ui.main;
 
 const BUS_NAME = 'org.brenvik.Windows';
 const OBJECT_PATH = '/org/brenvik/Windows';
@@ -14,7 +15,8 @@ const REFUSED = 'org.brenvik.Windows.Error.Refused';
 const NO_WINDOW = 'org.brenvik.Windows.Error.NoWindow';
 
 // List: the windows front-most first, each (id, title, class, pid, x, y, width, height,
-// minimised, maximised, focused), the frame in screen pixels with its decorations.
+// minimised, maximised, focused), the frame in screen pixels with its decorations; focused is
+// the window that keys typed now reach.
 const INTERFACE = `
 <node>
   <interface name="org.brenvik.Windows1">
@@ -72,6 +74,14 @@ function listedWindows() {
     return global.display.sort_windows_by_stacking(windows).reverse();
 }
 
+// Activates w as a click on it would: out of the overview (where the shell keeps the keyboard
+// focus for its search), onto its workspace, unminimised, with the input focus.
+function activate(w) {
+    if (w.minimized)
+        w.unminimize();
+    Main.activateWindow(w);
+}
+
 class WindowControl {
     constructor(allowed) {
         this._allowed = allowed;
@@ -79,7 +89,8 @@ class WindowControl {
 
     ListAsync(params, invocation) {
         this._answer(invocation, () => {
-            const focus = global.display.get_focus_window();
+            // While the overview shows (or is still going away) the shell keeps the keys.
+            const focus = Main.overview.visible ? null : global.display.get_focus_window();
             const rows = listedWindows().map(w => {
                 const r = w.get_frame_rect();
                 return [w.get_id(), w.get_title() ?? '', w.get_wm_class() ?? '', Math.max(w.get_pid(), 0),
@@ -91,11 +102,7 @@ class WindowControl {
     }
 
     ActivateAsync([id], invocation) {
-        this._act(invocation, id, w => {
-            if (w.minimized)
-                w.unminimize();
-            w.activate(global.get_current_time());
-        });
+        this._act(invocation, id, w => activate(w));
     }
 
     MoveResizeAsync([id, x, y, width, height], invocation) {
@@ -115,7 +122,7 @@ class WindowControl {
             if (w.minimized)
                 w.unminimize();
             w.maximize(Meta.MaximizeFlags.BOTH);
-            w.activate(global.get_current_time());
+            activate(w);
         });
     }
 
@@ -125,7 +132,7 @@ class WindowControl {
                 w.unminimize();
             if (w.get_maximized())
                 w.unmaximize(Meta.MaximizeFlags.BOTH);
-            w.activate(global.get_current_time());
+            activate(w);
         });
     }
 

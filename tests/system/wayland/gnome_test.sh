@@ -5,13 +5,16 @@
 # vlt runs scripts against foot (a Wayland terminal without an accessibility tree) and a zenity
 # dialog (GTK, which publishes one).
 #
-#   gnome_test.sh TEST BUILD_DIR
+#   gnome_test.sh TEST BUILD_DIR KEYBOARD
+#
+# KEYBOARD is the session's keyboard (gnome_session_keyboard): what it types arrives in the window
+# with the focus, which shows that a window was activated.
 #
 # Every wait is bounded: vlt runs under timeout, and a poll gives up after ten seconds. Exits 77
 # (skipped) where GNOME Shell cannot run.
 set -euo pipefail
 
-test=$1 build=$2
+test=$1 build=$2 keyboard=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 uuid=windows@brenvik.org
 
@@ -21,8 +24,8 @@ if [ -z "${BRENVIK_DESKTOP_WORK:-}" ]; then
     cmake --install "$build" --prefix "$prefix" >/dev/null
     chmod 755 "$prefix"
     status=0
-    BRENVIK_PREFIX=$prefix "$here/with-gnome-shell" --data "$prefix/share" \
-        bash "${BASH_SOURCE[0]}" "$test" "$build" || status=$?
+    BRENVIK_PREFIX=$prefix "$here/with-gnome-shell" --data "$prefix/share" --keyboard "$keyboard" \
+        bash "${BASH_SOURCE[0]}" "$test" "$build" "$keyboard" || status=$?
     exit "$status"
 fi
 
@@ -70,13 +73,27 @@ start_foot() {
     wait_for bash -c "'$vlt' up.vlt 2>/dev/null | grep -qx 1" || fail "foot '$1' did not come up"
 }
 
+# Types a line with the session's keyboard and waits until it arrives in file $2.
+typed_into() {
+    printf '%s\n' "$1" >"$BRENVIK_GNOME_KEYS"
+    wait_for grep -qx "$1" "$2"
+}
+
 case $test in
 windows)
     enable_extension
-    start_foot Alpha "exec sleep 600"
-    start_foot Beta "exec sleep 600"
-    # Found by the beginning of its title in either case, activated, moved and sized; a top or
-    # left of -1 keeps the place.
+    start_foot Alpha "exec cat > '$work/alpha.txt'"
+    start_foot Beta "exec cat > '$work/beta.txt'"
+    # Activated, a window has the keyboard: also the first one, while the shell shows its
+    # overview.
+    for w in Beta Alpha; do
+        printf 'WINDOW ACTIVATE,%s\nINFO ok=@OK()\n' "$w" | run_script
+        expect_text "$w's activation" "$(cat out.txt)" "ok=1"
+        file=$work/$(echo "$w" | tr A-Z a-z).txt
+        typed_into "to $w" "$file" || fail "the keys did not reach $w: $(cat "$work"/*.txt)"
+    done
+    # Found by the beginning of its title in either case, moved and sized; a top or left of -1
+    # keeps the place.
     run_script <<'EOF2'
 INFO @WINEXISTS(alp)|@WINEXISTS(BETA)|@WINEXISTS(Gamma)
 WINDOW ACTIVATE,alp
@@ -99,15 +116,20 @@ INFO @WINPOS(alpha,left) @WINPOS(alpha,top) @WINPOS(alpha,width) @WINPOS(alpha,h
 EOF2
     expect_text "the output" "$(cat out.txt)" "0 1280
 130 140 420 300"
-    # Minimised it is still found; ACTIVATE shows it again where it was.
+    # Minimised it is still found and gives up the keyboard; ACTIVATE shows it again where it
+    # was, with the keyboard.
     run_script <<'EOF2'
 WINDOW ICONIZE,alpha
 INFO ok=@OK() there=@WINEXISTS(alpha)
+EOF2
+    expect_text "the output" "$(cat out.txt)" "ok=1 there=1"
+    typed_into "to Beta again" beta.txt || fail "Beta did not get the keyboard: $(cat ./*.txt)"
+    run_script <<'EOF2'
 WINDOW ACTIVATE,alpha
 INFO @WINPOS(alpha,left) @WINPOS(alpha,top)
 EOF2
-    expect_text "the output" "$(cat out.txt)" "ok=1 there=1
-130 140"
+    expect_text "the output" "$(cat out.txt)" "130 140"
+    typed_into "to Alpha again" alpha.txt || fail "Alpha did not get the keyboard back"
     # CLOSE ends the window's program.
     run_script <<'EOF2'
 WINDOW CLOSE,beta

@@ -29,7 +29,7 @@ FakePortal::FakePortal()
 
 FakePortal::~FakePortal() {
     bus_.unregisterService("org.freedesktop.portal.Desktop");
-    bus_.unregisterObject(kDesktopPath);
+    bus_.unregisterObject(kDesktopPath, QDBusConnection::UnregisterTree);
     thread_.quit();
     thread_.wait();
     QDBusConnection::disconnectFromBus("brenvik-fake-portal");

@@ -12,7 +12,8 @@ install(TARGETS vlt veltra vlrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # level below the programs' directories, so that the programs find them relative to themselves;
 # they go there whatever the platform's library directory is called.
 set(BRENVIK_MODULES brenvik_dde_module brenvik_sound_module brenvik_collation_module
-    brenvik_dialog_module brenvik_accessibility_module brenvik_gnome_module)
+    brenvik_dialog_module brenvik_accessibility_module brenvik_kwin_module
+    brenvik_gnome_module)
 set_target_properties(${BRENVIK_MODULES} PROPERTIES
                       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/brenvik/modules)
 install(TARGETS ${BRENVIK_MODULES} LIBRARY DESTINATION lib/brenvik/modules
@@ -26,8 +27,20 @@ install(DIRECTORY ${BRENVIK_DATA}/gnome-shell/windows@brenvik.org
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATADIR}/brenvik/docs
         FILES_MATCHING PATTERN "*.md")
 
-install(FILES ${BRENVIK_DATA}/brenvik.desktop ${BRENVIK_DATA}/brenvik-script.desktop
+install(FILES ${BRENVIK_DATA}/brenvik-script.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The entries of veltra and vlt name the programs by their absolute paths, written at install
+# time with the prefix installed to: KWin gives its fake input (X-KDE-Wayland-Interfaces) only
+# to the program whose path an entry's Exec names.
+install(CODE "
+    foreach(entry brenvik brenvik-vlt)
+        file(READ \"${BRENVIK_DATA}/\${entry}.desktop.in\" text)
+        string(REPLACE \"@BINDIR@\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" text
+               \"\${text}\")
+        file(WRITE
+             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/\${entry}.desktop\"
+             \"\${text}\")
+    endforeach()")
 install(FILES ${BRENVIK_DATA}/brenvik-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME brenvik.xml)
 install(FILES ${BRENVIK_DATA}/org.brenvik.Brenvik.metainfo.xml

@@ -3,8 +3,10 @@
 #include "console/clipboard_keeper.h"
 #include "engine/settings_file.h"
 #include "platform/linux/desktop_session.h"
+#include "platform/linux/lazy_kwin_window_system.h"
 #include "platform/linux/lazy_window_system.h"
 #include "platform/linux/program_files.h"
+#include "platform/wayland/fake_input_keys.h"
 #include "platform/wayland/wayland_clipboard.h"
 #include "platform/wayland/wayland_display_metrics.h"
 #include "platform/wayland/wayland_session.h"
@@ -44,7 +46,13 @@ DesktopDrivers::DesktopDrivers(std::FILE* err, platform::Accessibility* accessib
         metrics_ = std::make_unique<platform::wayland::WaylandDisplayMetrics>();
         clipboard_ =
             std::make_unique<platform::wayland::WaylandClipboard>(StartClipboardKeeper, missing);
-        if (platform::IsGnomeDesktop(std::getenv("XDG_CURRENT_DESKTOP"))) {
+        if (platform::CurrentDesktopIsKde()) {
+            // KDE Plasma: the windows through KWin's scripting, the keys through its fake input.
+            windows_ = std::make_unique<platform::LazyKwinWindowSystem>(
+                platform::ModulePath(BRENVIK_KWIN_MODULE),
+                std::make_unique<platform::wayland::FakeInputKeys>(missing), missing);
+        } else if (platform::CurrentDesktopIsGnome()) {
+            // GNOME: the windows through Brenvik's shell extension, the keys through the portal.
             windows_ = std::make_unique<platform::LazyGnomeWindowSystem>(
                 platform::ModulePath(BRENVIK_GNOME_MODULE),
                 GnomeSetup(missing, accessibility, files));
@@ -79,7 +87,11 @@ std::string DriverLines() {
     }
     platform::wayland::WaylandDrivers d = platform::wayland::ProbeWaylandDrivers();
     if (!d.connected) return "  desktop: wayland, but the compositor cannot be reached\n";
-    if (platform::IsGnomeDesktop(std::getenv("XDG_CURRENT_DESKTOP"))) {
+    if (platform::CurrentDesktopIsKde()) {
+        d.windows = d.geometry =
+            platform::KwinWindowsDriver(platform::ModulePath(BRENVIK_KWIN_MODULE));
+        d.keys = platform::wayland::FakeInputKeys::Probe();
+    } else if (platform::CurrentDesktopIsGnome()) {
         d.windows = d.geometry = std::string("gnome (Brenvik's GNOME Shell extension ") +
                                  platform::kGnomeExtensionUuid + ")";
         d.keys = "desktop portal (org.freedesktop.portal.RemoteDesktop)";

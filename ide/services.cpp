@@ -16,6 +16,7 @@
 #include "platform/icu/icu_collation.h"
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/lazy_accessibility.h"
+#include "platform/linux/lazy_kwin_window_system.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/posix_number_locale.h"
@@ -32,6 +33,7 @@
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_readable_watch.h"
 #include "platform/qt/qt_timer.h"
+#include "platform/wayland/fake_input_keys.h"
 #include "platform/wayland/wayland_clipboard.h"
 #include "platform/wayland/wayland_display_metrics.h"
 #include "platform/wayland/wayland_window_system.h"
@@ -57,7 +59,7 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     // window of the program has the focus, which Qt's clipboard cannot; GNOME offers none, so
     // there the clipboard is Qt's, through the program's own windows.
     const bool wayland = platform::CurrentDesktopSession() == platform::DesktopSession::kWayland;
-    const bool gnome = wayland && platform::IsGnomeDesktop(std::getenv("XDG_CURRENT_DESKTOP"));
+    const bool gnome = wayland && platform::CurrentDesktopIsGnome();
     const auto missing = [](const std::string& line) {
         std::fprintf(stderr, "veltra: %s\n", line.c_str());
     };
@@ -87,7 +89,13 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.dde = store.make<platform::DbusDdeClient>();
     p.accessibility =
         store.make<platform::LazyAccessibility>(platform::ModulePath(BRENVIK_ACCESSIBILITY_MODULE));
-    if (gnome) {
+    if (wayland && platform::CurrentDesktopIsKde()) {
+        // KDE Plasma: the windows through KWin's scripting, the keys through its fake input.
+        p.windows = store.make<platform::LazyKwinWindowSystem>(
+            platform::ModulePath(BRENVIK_KWIN_MODULE),
+            std::make_unique<platform::wayland::FakeInputKeys>(missing), missing);
+    } else if (gnome) {
+        // GNOME: the windows through Brenvik's shell extension, the keys through the portal.
         platform::GnomeDriverSetup setup;
         setup.missing = missing;
         setup.accessibility = p.accessibility;

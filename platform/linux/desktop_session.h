@@ -47,6 +47,14 @@ inline bool WaylandSocketThere(const char* waylandDisplay) {
     return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+// Whether XDG_CURRENT_DESKTOP's value (a colon-separated list, null when unset) names KDE Plasma,
+// whose windows are reached through KWin's scripting rather than the wlroots protocols.
+inline bool IsKdeDesktop(const char* currentDesktop) {
+    if (currentDesktop == nullptr) return false;
+    const std::string list = std::string(":") + currentDesktop + ":";
+    return list.find(":KDE:") != std::string::npos;
+}
+
 // Whether the desktop (XDG_CURRENT_DESKTOP, a colon-separated list such as "ubuntu:GNOME") is
 // GNOME: on Wayland, its windows and keys have drivers of their own (platform/gnome).
 inline bool IsGnomeDesktop(const char* currentDesktop) {
@@ -60,6 +68,14 @@ inline DesktopSession CurrentDesktopSession() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return ChooseDesktopSession(wayland, std::getenv("DISPLAY"), std::getenv("XDG_SESSION_TYPE"),
                                 WaylandSocketThere(wayland));
+}
+
+inline bool CurrentDesktopIsKde() {
+    return IsKdeDesktop(std::getenv("XDG_CURRENT_DESKTOP"));
+}
+
+inline bool CurrentDesktopIsGnome() {
+    return IsGnomeDesktop(std::getenv("XDG_CURRENT_DESKTOP"));
 }
 
 }  // namespace brenvik::platform

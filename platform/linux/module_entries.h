@@ -22,6 +22,12 @@
 // Controls inside other programs' windows through the accessibility tree (libatspi, D-Bus).
 #define BRENVIK_ACCESSIBILITY_MODULE_ENTRY brenvik_new_accessibility
 #define BRENVIK_ACCESSIBILITY_MODULE_ENTRY_NAME "brenvik_new_accessibility"
+// The desktop's windows on KDE Plasma through KWin's scripting (Qt D-Bus): the window system, and
+// the driver's name for vlt --version (empty when KWin's scripting is not on the bus).
+#define BRENVIK_KWIN_MODULE_ENTRY brenvik_new_kwin_window_system
+#define BRENVIK_KWIN_MODULE_ENTRY_NAME "brenvik_new_kwin_window_system"
+#define BRENVIK_KWIN_PROBE_ENTRY brenvik_probe_kwin
+#define BRENVIK_KWIN_PROBE_ENTRY_NAME "brenvik_probe_kwin"
 // The window system on GNOME: Brenvik's GNOME Shell extension and the desktop portal (Qt D-Bus),
 // made from a platform::GnomeDriverSetup.
 #define BRENVIK_GNOME_MODULE_ENTRY brenvik_new_gnome_window_system

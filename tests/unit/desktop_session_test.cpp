@@ -38,6 +38,20 @@ TEST(DesktopSession, ChosenFromTheEnvironment) {
     }
 }
 
+TEST(DesktopSession, KdeIsAnEntryOfTheCurrentDesktops) {
+    const struct {
+        const char* current;
+        bool kde;
+    } cases[] = {
+        {nullptr, false}, {"", false},          {"KDE", true},
+        {"sway", false},  {"KDE:Plasma", true}, {"X-Foo:KDE", true},
+        {"KDEX", false},  {"kde", false},       {"GNOME", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsKdeDesktop(c.current), c.kde) << (c.current ? c.current : "(unset)");
+    }
+}
+
 TEST(DesktopSession, TheDesktopHoldsEveryOutput) {
     using wayland::DesktopFigures;
     using wayland::OutputRect;

@@ -16,6 +16,10 @@ case $test in
         start_client typed.log ready "Record Target"
         target=$(xdotool search --name '^Record Target$' | head -n1)
         xdotool windowactivate --sync "$target"
+        # Keys typed before the input focus is on the window go elsewhere, and are recorded all
+        # the same (seen under load: the client's log began "r Ann").
+        focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$target" ]; }
+        wait_for focused || fail "the client never got the input focus"
         "$recorder" >lines.vlt 2>recorder.err &
         background+=($!)
         recording=$!

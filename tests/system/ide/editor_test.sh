@@ -49,28 +49,28 @@ viewable() {
 case "$case" in
 paste_empty_clipboard)
     # Ctrl+V with no owner of the clipboard (a fresh session), and again after a script cleared
-    # it, pastes nothing and keeps every edit.
-    printf 'CLIPBOARD CLEAR\n' >p.vlt
+    # it, pastes nothing and keeps every edit. X hands a client its keys in order, so a window
+    # that a later key opens or closes shows that veltra has handled the paste before it; only
+    # then may the test's own copying take the clipboard.
+    printf 'CLIPBOARD CLEAR\nMKD cleared\n' >p.vlt
     edit p.vlt
     press "$script" ctrl+End
     press "$script" ctrl+v
-    sleep 0.5
-    alive "Ctrl+V with no clipboard owner"
+    press "$script" ctrl+f
+    find=$(window Find) || { alive "Ctrl+V with no clipboard owner"; exit 1; }
+    # The Find dialog's field too.
+    xdotool key --clearmodifiers ctrl+v
+    answer "$find" Escape
+    alive "Ctrl+V in the Find dialog"
     typed "$script" "REM kept"
     press "$script" F9
-    sleep 0.5
+    wait_for test -d cleared || fail "the script did not run to its end"
     press "$script" ctrl+v shift+Insert
-    sleep 0.5
-    alive "Ctrl+V after CLIPBOARD CLEAR"
-    [ "$(whole "$script")" = "$(printf 'CLIPBOARD CLEAR\nREM kept')" ] ||
-        fail "the text changed: $(whole "$script")"
-    # The Find dialog's field too.
     press "$script" ctrl+f
-    find=$(window Find) || exit 1
-    xdotool key --clearmodifiers ctrl+v
-    sleep 0.5
-    alive "Ctrl+V in the Find dialog"
+    find=$(window Find) || { alive "Ctrl+V after CLIPBOARD CLEAR"; exit 1; }
     answer "$find" Escape
+    [ "$(whole "$script")" = "$(printf 'CLIPBOARD CLEAR\nMKD cleared\nREM kept')" ] ||
+        fail "the text changed: $(whole "$script")"
     quit n
     ;;
 minimize_on_run)

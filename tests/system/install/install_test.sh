@@ -28,6 +28,7 @@ expected=(
     share/gnome-shell/extensions/windows@brenvik.org/extension.js
     share/brenvik/docs/README.md share/brenvik/docs/make-exe.md
     share/applications/brenvik.desktop share/applications/brenvik-script.desktop
+    share/applications/brenvik-vlt.desktop
     share/mime/packages/brenvik.xml share/metainfo/org.brenvik.Brenvik.metainfo.xml
     share/org.kde.syntax-highlighting/syntax/brenvik.xml
     share/icons/hicolor/16x16/apps/brenvik.png share/icons/hicolor/32x32/apps/brenvik.png
@@ -50,6 +51,12 @@ tree)
     for f in "${expected[@]}"; do [ -f "$prefix/$f" ] || fail "not installed: $f"; done
     [ -x "$prefix/bin/vlrun" ] || fail "vlrun is not executable"
     desktop-file-validate "$prefix"/share/applications/*.desktop || fail "a desktop entry is invalid"
+    # KWin's fake input for the programs, asked for by entries that name them by their paths.
+    for entry in brenvik:veltra brenvik-vlt:vlt; do
+        file=$prefix/share/applications/${entry%%:*}.desktop
+        grep -q "^Exec=$work/first/bin/${entry#*:}\( \|$\)" "$file" || fail "$file: $(grep ^Exec "$file")"
+        grep -qx 'X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input' "$file" || fail "$file asks KWin for nothing"
+    done
     appstreamcli validate --no-net "$prefix/share/metainfo/org.brenvik.Brenvik.metainfo.xml" \
         >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "metainfo invalid"; }
 
@@ -82,6 +89,11 @@ package)
     if grep -E ' hardening-' "$work/lintian.log"; then fail "lintian: built without hardening"; fi
     if grep -E ' copyright' "$work/lintian.log"; then fail "lintian: the copyright file"; fi
     dpkg -x "$deb" "$work/root"
+    # The entries that ask KWin for its fake input name the installed programs.
+    grep -qx 'Exec=/usr/bin/vlt %f' "$work/root/usr/share/applications/brenvik-vlt.desktop" ||
+        fail "brenvik-vlt.desktop does not name /usr/bin/vlt"
+    grep -qx 'Exec=/usr/bin/veltra' "$work/root/usr/share/applications/brenvik.desktop" ||
+        fail "brenvik.desktop does not name /usr/bin/veltra"
     # Hardened as Debian builds its packages: bound at start, read-only relocations, checked
     # string functions in the programs (lintian's own checks above cover the modules too).
     for p in vlt veltra vlrun; do

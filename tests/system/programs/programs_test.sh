@@ -187,17 +187,22 @@ RUN %4 streams %2, WAIT
 RUN /bin/sh -c %Qecho $$ > %3; exec sleep 30%Q
 WAIT 1
 EOF
+    rm -f sleeper.pid
     timeout 20 "$vlt" script.vlt "$work/piped.log" "$work/sleeper.pid" "$helper" 2>&1 |
         cat >piped.out
     # cat has ended, so nothing holds the pipe: had the program that still runs been given it,
-    # cat would wait for that program's end.
+    # cat would wait for that program's end. (vlt may end before the program has written its
+    # process id.)
+    wait_for test -s sleeper.pid || fail "the started program did not write its process id"
     kill -0 "$(cat sleeper.pid)" 2>/dev/null || fail "the started program did not run on"
     background+=("$(cat sleeper.pid)")
     expect_file piped.log "/dev/null
 /dev/null
 /dev/null"
+    rm -f sleeper.pid
     timeout 20 "$vlt" script.vlt "$work/filed.log" "$work/sleeper.pid" "$helper" \
         >"$work/filed.out" 2>"$work/filed.err" || fail "vlt failed"
+    wait_for test -s sleeper.pid || fail "the started program did not write its process id"
     background+=("$(cat sleeper.pid)")
     expect_file filed.log "/dev/null
 $work/filed.out
@@ -206,18 +211,19 @@ $work/filed.err"
 
 runh-windowless)
     # RUNH, RUNM and RUNZ of programs that never map a window: vlt ends at once, without
-    # waiting the five seconds a first window is looked for. The programs run for four seconds:
-    # vlt ends while they still run, which only such a wait (or three starts that take
-    # seconds) would prevent.
+    # waiting the five seconds a first window is looked for. The programs run for twelve
+    # seconds: vlt ends while they still run, which only such waits (three of them take
+    # fifteen) would prevent. vlt may end before the programs have written their process ids.
     cat >script.vlt <<'EOF'
 %Q = @CHR(34)
-RUNH /bin/sh -c %Qecho $$ >> %2; exec sleep 4%Q
-RUNM /bin/sh -c %Qecho $$ >> %2; exec sleep 4%Q
-RUNZ /bin/sh -c %Qecho $$ >> %2; exec sleep 4%Q
+RUNH /bin/sh -c %Qecho $$ >> %2; exec sleep 12%Q
+RUNM /bin/sh -c %Qecho $$ >> %2; exec sleep 12%Q
+RUNZ /bin/sh -c %Qecho $$ >> %2; exec sleep 12%Q
 EOF
     rm -f windowless.pids
     timeout 20 "$vlt" script.vlt "$work/windowless.pids" || fail "vlt failed"
-    [ "$(wc -l <windowless.pids)" = 3 ] || fail "not three programs started: $(cat windowless.pids)"
+    three() { [ "$(wc -l <windowless.pids 2>/dev/null)" = 3 ]; }
+    wait_for three || fail "not three programs started: $(cat windowless.pids)"
     while read -r p; do
         kill -0 "$p" 2>/dev/null || fail "vlt ended after its program $p"
         background+=("$p")

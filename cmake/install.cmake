@@ -13,6 +13,7 @@ install(TARGETS vlt veltra vlrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # they go there whatever the platform's library directory is called.
 set(BRENVIK_MODULES brenvik_dde_module brenvik_sound_module brenvik_collation_module
     brenvik_dialog_module brenvik_accessibility_module brenvik_kwin_module
+    brenvik_key_store_module brenvik_desktop_module
     brenvik_gnome_module)
 set_target_properties(${BRENVIK_MODULES} PROPERTIES
                       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/brenvik/modules)

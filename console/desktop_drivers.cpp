@@ -3,8 +3,10 @@
 #include "console/clipboard_keeper.h"
 #include "engine/settings_file.h"
 #include "platform/linux/desktop_session.h"
+#include "platform/linux/lazy_accessibility.h"
 #include "platform/linux/lazy_kwin_window_system.h"
 #include "platform/linux/lazy_window_system.h"
+#include "platform/linux/posix_file_system.h"
 #include "platform/linux/program_files.h"
 #include "platform/wayland/fake_input_keys.h"
 #include "platform/wayland/wayland_clipboard.h"
@@ -37,8 +39,7 @@ platform::GnomeDriverSetup GnomeSetup(std::function<void(const std::string&)> mi
 
 }  // namespace
 
-DesktopDrivers::DesktopDrivers(std::FILE* err, platform::Accessibility* accessibility,
-                               platform::FileSystem* files) {
+DesktopDrivers::DesktopDrivers(std::FILE* err) {
     if (platform::CurrentDesktopSession() == platform::DesktopSession::kWayland) {
         const auto missing = [err](const std::string& line) {
             std::fprintf(err, "vlt: %s\n", line.c_str());
@@ -53,9 +54,12 @@ DesktopDrivers::DesktopDrivers(std::FILE* err, platform::Accessibility* accessib
                 std::make_unique<platform::wayland::FakeInputKeys>(missing), missing);
         } else if (platform::CurrentDesktopIsGnome()) {
             // GNOME: the windows through Brenvik's shell extension, the keys through the portal.
+            accessibility_ = std::make_unique<platform::LazyAccessibility>(
+                platform::ModulePath(BRENVIK_ACCESSIBILITY_MODULE));
+            files_ = std::make_unique<platform::PosixFileSystem>();
             windows_ = std::make_unique<platform::LazyGnomeWindowSystem>(
                 platform::ModulePath(BRENVIK_GNOME_MODULE),
-                GnomeSetup(missing, accessibility, files));
+                GnomeSetup(missing, accessibility_.get(), files_.get()));
         } else {
             windows_ = std::make_unique<platform::wayland::WaylandWindowSystem>(missing);
         }

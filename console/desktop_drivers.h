@@ -17,10 +17,9 @@ namespace brenvik::console {
 class DesktopDrivers {
   public:
     // Messages about a missing display or capability go to err, each once. On GNOME, windows
-    // whose programs publish one are found in accessibility's tree while Brenvik's extension is
-    // off, and the remote desktop's restore token is kept in the settings of files.
-    DesktopDrivers(std::FILE* err, platform::Accessibility* accessibility = nullptr,
-                   platform::FileSystem* files = nullptr);
+    // whose programs publish one are found in the accessibility tree while Brenvik's extension
+    // is off, and the remote desktop's restore token is kept in the settings.
+    explicit DesktopDrivers(std::FILE* err);
     ~DesktopDrivers();
     DesktopDrivers(const DesktopDrivers&) = delete;
     DesktopDrivers& operator=(const DesktopDrivers&) = delete;
@@ -30,6 +29,9 @@ class DesktopDrivers {
     platform::DisplayMetrics& metrics() { return *metrics_; }
 
   private:
+    // GNOME's: the accessibility tree (its module, loaded on the first search) and the settings.
+    std::unique_ptr<platform::Accessibility> accessibility_;
+    std::unique_ptr<platform::FileSystem> files_;
     std::unique_ptr<platform::DisplayMetrics> metrics_;
     std::unique_ptr<platform::Clipboard> clipboard_;
     std::unique_ptr<platform::WindowSystem> windows_;

@@ -10,9 +10,8 @@
 #include "check/script_check.h"
 #include "console/check_command.h"
 #include "console/clipboard_keeper.h"
-#include "console/desktop_drivers.h"
 #include "console/error_explanation.h"
-#include "console/script_file.h"
+#include "console/lazy_desktop.h"
 #include "console/terminal_run_view.h"
 #include "console/vlt_services.h"
 #include "desktop/install.h"
@@ -24,6 +23,8 @@
 #include "engine/text_script.h"
 #include "functions/install.h"
 #include "platform/linux/posix_event_loop.h"
+#include "platform/linux/program_files.h"
+#include "platform/linux/script_file_read.h"
 
 namespace brenvik::console {
 namespace {
@@ -53,12 +54,16 @@ std::optional<int> RunOption(const std::vector<std::string>& args, std::FILE* in
         return 0;
     }
     if (args[0] == "--check") {
-        return RunCheck(std::vector<std::string>(args.begin() + 1, args.end()), ReadScriptFile, out,
-                        err);
+        const auto read = [](const std::string& path, std::string& bytes, std::string& why) {
+            return platform::ReadScriptFile(path, platform::kScriptSizeLimit, bytes, why);
+        };
+        return RunCheck(std::vector<std::string>(args.begin() + 1, args.end()), read, out, err);
     }
-    if (args[0] == kServeClipboardOption) return ServeClipboard(in, out);
+    if (args[0] == kServeClipboardOption)
+        return ServeClipboard(platform::ModulePath(BRENVIK_DESKTOP_MODULE), in, out);
     if (args[0] == "--version") {
-        std::fprintf(out, "vlt (Brenvik) %s\n%s", BRENVIK_VERSION, DriverLines().c_str());
+        std::fprintf(out, "vlt (Brenvik) %s\n%s", BRENVIK_VERSION,
+                     DriverLines(platform::ModulePath(BRENVIK_DESKTOP_MODULE)).c_str());
         return 0;
     }
     if (args[0].size() > 1 && args[0][0] == '-' && args[0] != "--") {
@@ -135,7 +140,7 @@ int RunVlt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     }
     std::string bytes;
     std::string why;
-    if (!ReadScriptFile(words[0], bytes, why)) {
+    if (!platform::ReadScriptFile(words[0], platform::kScriptSizeLimit, bytes, why)) {
         std::fprintf(err, "vlt: cannot read script '%s': %s\n", words[0].c_str(), why.c_str());
         return kExitNoInput;
     }

@@ -17,15 +17,17 @@ VltServices::VltServices(std::FILE* in, std::FILE* out, std::FILE* err)
     : messageBox(in, out, err, loop.wakeFd()),
       inputBox(in, err, loop.wakeFd()),
       fileDialog(err),
-      accessibility(platform::ModulePath(BRENVIK_ACCESSIBILITY_MODULE)),
-      desktop(err, &accessibility, &files),
+      desktop(platform::ModulePath(BRENVIK_DESKTOP_MODULE), err, loop.readable()),
+      keyStore(platform::ModulePath(BRENVIK_KEY_STORE_MODULE), files.settingsDirectory()),
       dde(platform::ModulePath(BRENVIK_DDE_MODULE)),
       sound(platform::ModulePath(BRENVIK_SOUND_MODULE)),
       collation(platform::ModulePath(BRENVIK_COLLATION_MODULE)),
       // Dialogs come with their window system, which the loop then serves every 10 ms.
-      dialogs(platform::ModulePath(BRENVIK_DIALOG_MODULE), err, [this](std::function<void()> pump) {
-          loop.addWindowPump(std::move(pump), kDialogPollMs);
-      }) {}
+      dialogs(platform::ModulePath(BRENVIK_DIALOG_MODULE), err,
+              [this](std::function<void()> pump) {
+                  loop.addWindowPump(std::move(pump), kDialogPollMs);
+              }),
+      accessibility(platform::ModulePath(BRENVIK_ACCESSIBILITY_MODULE)) {}
 
 engine::Platform VltServices::platform() {
     engine::Platform p;
@@ -47,9 +49,9 @@ engine::Platform VltServices::platform() {
     p.accessibility = &accessibility;
     p.clipboard = &desktop.clipboard();
     p.windows = &desktop.windows();
-    p.windowWatch = tools.windowWatch();
-    p.hotkeys = tools.hotkeys();
-    p.screen = tools.screen();
+    p.windowWatch = desktop.windowWatch();
+    p.hotkeys = desktop.hotkeys();
+    p.screen = desktop.screen();
     p.dialogs = &dialogs;
     p.cursor = &dialogs.cursor();
     return p;

@@ -1,15 +1,14 @@
 // Every platform service vlt gives a script, made once for a run: the terminal's message box,
 // input box and file dialog; the POSIX event loop, clock, files, programs, number conventions and
-// system figures; the session's desktop drivers (windows and keys, the clipboard, the screen's
-// figures: X11's or Wayland's); the key store; DDE, sound, the collation, dialogs and the
-// accessibility tree as modules loaded on first use; the desktop tools (window waits, hotkeys,
-// the screen's colours).
+// system figures; and as modules loaded on first use the session's desktop drivers and tools
+// (windows and keys, the clipboard, the screen's figures and colours, window waits and hotkeys:
+// X11's or Wayland's), the key store, DDE, sound, the collation, dialogs and the accessibility
+// tree.
 #pragma once
 
 #include <cstdio>
 
-#include "console/desktop_drivers.h"
-#include "console/desktop_tools.h"
+#include "console/lazy_desktop.h"
 #include "console/terminal_file_dialog.h"
 #include "console/terminal_input_box.h"
 #include "console/terminal_message_box.h"
@@ -18,6 +17,7 @@
 #include "platform/linux/lazy_collation.h"
 #include "platform/linux/lazy_dde_client.h"
 #include "platform/linux/lazy_dialog_toolkit.h"
+#include "platform/linux/lazy_key_store.h"
 #include "platform/linux/lazy_sound.h"
 #include "platform/linux/posix_clock.h"
 #include "platform/linux/posix_event_loop.h"
@@ -25,7 +25,6 @@
 #include "platform/linux/posix_number_locale.h"
 #include "platform/linux/posix_program_launcher.h"
 #include "platform/linux/posix_system_info.h"
-#include "platform/linux/sqlite_key_store.h"
 
 namespace brenvik::console {
 
@@ -46,17 +45,14 @@ struct VltServices {
     platform::PosixFileSystem files;
     TerminalInputBox inputBox;
     TerminalFileDialog fileDialog;
-    // Before the desktop drivers, which find windows in its tree on GNOME.
-    platform::LazyAccessibility accessibility;
-    DesktopDrivers desktop;
+    LazyDesktop desktop;
     platform::PosixSystemInfo systemInfo{&desktop.metrics()};
-    platform::SqliteKeyStore keyStore{files.settingsDirectory()};
+    platform::LazyKeyStore keyStore;
     platform::LazyDdeClient dde;
     platform::LazySound sound;
     platform::LazyCollation collation;
     platform::LazyDialogToolkit dialogs;
-    // News of windows, hotkeys and the screen's colours, served by the loop as they arrive.
-    DesktopTools tools{loop.readable()};
+    platform::LazyAccessibility accessibility;
 };
 
 }  // namespace brenvik::console

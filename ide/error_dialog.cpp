@@ -106,15 +106,15 @@ ErrorDialog::ErrorDialog(QWidget* parent) : QDialog(parent) {
 QString ReportText(const engine::ErrorReport& report) {
     return QLatin1String(kCaption) + QStringLiteral("\nLine No: ") +
            QString::number(report.lineNumber) + QStringLiteral("\nCommand: ") +
-           platform::ToQString(report.command) + QStringLiteral("\nError: ") +
-           platform::ToQString(report.message) + u'\n';
+           platform::ShownText(report.command) + QStringLiteral("\nError: ") +
+           platform::ShownText(report.message) + u'\n';
 }
 
 void ErrorDialog::setReport(const engine::ErrorReport& report) {
     report_ = report;
     lineNo_->setText(QString::number(report.lineNumber));
-    command_->setText(platform::ToQString(report.command));
-    errMsg_->setText(platform::ToQString(report.message));
+    command_->setText(platform::ShownText(report.command));
+    errMsg_->setText(platform::ShownText(report.message));
 }
 
 void ErrorDialog::keyPressEvent(QKeyEvent* event) {

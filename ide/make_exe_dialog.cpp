@@ -184,14 +184,17 @@ QString MakeExeDialog::AddToMenu(const makeexe::Outcome& made) {
     QDir().mkpath(QFileInfo(iconPath).path());
     QByteArray png;
     QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !IconPicture(made.icon).save(&buffer, "PNG") ||
-        !makeexe::WriteProgramFile(
-             QFile::encodeName(iconPath).toStdString(),
-             std::span(reinterpret_cast<const unsigned char*>(png.constData()),
-                       static_cast<std::size_t>(png.size())),
-             0644)
-             .empty()) {
+    if (!buffer.open(QIODevice::WriteOnly) || !IconPicture(made.icon).save(&buffer, "PNG")) {
         return QStringLiteral("Cannot write %1").arg(iconPath);
+    }
+    const std::string iconFailure =
+        makeexe::WriteProgramFile(QFile::encodeName(iconPath).toStdString(),
+                                  std::span(reinterpret_cast<const unsigned char*>(png.constData()),
+                                            static_cast<std::size_t>(png.size())),
+                                  0644);
+    if (!iconFailure.empty()) {
+        return QStringLiteral("Cannot write %1: %2")
+            .arg(iconPath, QString::fromStdString(iconFailure));
     }
     const std::string entry = makeexe::DesktopEntryPath(dataHome, name);
     const std::string failure = makeexe::WriteTextFile(

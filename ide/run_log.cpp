@@ -28,7 +28,7 @@ void RunLog::add(const QString& caption, const QString& text) {
 int RunLogBoxes::show(std::string_view text, std::string_view caption, int style) {
     constexpr int kInfoStyle = platform::kMbOk | platform::kMbIconInformation;
     if (log_.on() && style == kInfoStyle) {
-        log_.add(platform::ToQString(caption), platform::ToQString(text));
+        log_.add(platform::ShownText(caption), platform::ShownText(text));
         return platform::kIdOk;
     }
     return boxes_.show(text, caption, style);

@@ -1,25 +1,15 @@
 #include "ide/script_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QByteArray>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstring>
 
 #include "engine/dos_path.h"
-#include "platform/linux/fd_io.h"
 #include "platform/linux/file_replacement.h"
+#include "platform/linux/script_file_read.h"
 #include "platform/qt/qt_text.h"
 
 namespace brenvik::ide {
 namespace {
-
-QString Reason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 std::string Native(const QString& path) {
     const QByteArray bytes = path.toLocal8Bit();
@@ -35,31 +25,11 @@ QString BackupName(const QString& name) {
     return stem + QString::fromUtf16(kBackupExtension);
 }
 
-bool ReadScriptFile(const QString& path, std::string& bytes, QString& reason) {
-    const std::string native = Native(path);
-    const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        reason = Reason(errno);
-        return false;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
-        reason = Reason(EISDIR);
-        return false;
-    }
-    bytes.clear();
-    const bool read = platform::ReadBlocks(fd, [&bytes](std::string_view block) {
-        bytes.append(block);
-        return true;
-    });
-    if (!read) {
-        reason = Reason(errno);
-        close(fd);
-        return false;
-    }
-    close(fd);
-    return true;
+bool ReadScriptFile(const QString& path, std::size_t limit, std::string& bytes, QString& reason) {
+    std::string why;
+    if (platform::ReadScriptFile(Native(path), limit, bytes, why)) return true;
+    reason = QString::fromLocal8Bit(why);
+    return false;
 }
 
 bool SaveWithBackup(const QString& path, std::string_view bytes, QString& reason) {
@@ -72,7 +42,7 @@ bool SaveWithBackup(const QString& path, std::string_view bytes, QString& reason
     options.refuseReadOnly = false;
     platform::FileReplacement out(Native(file), options);
     if (!out.write(bytes.data(), bytes.size()) || !out.commit()) {
-        reason = Reason(out.error());
+        reason = QString::fromLocal8Bit(platform::WriteFailureText(out.error()));
         return false;
     }
     return true;

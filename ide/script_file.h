@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,10 @@ inline constexpr char16_t kBackupExtension[] = u".~vl";
 // last "/", "\" or ":"; a name without one gets ".~vl" appended.
 QString BackupName(const QString& name);
 
-// The bytes of the file path; false with the system's reason ("No such file or directory").
-bool ReadScriptFile(const QString& path, std::string& bytes, QString& reason);
+// The bytes of the file path, a regular file of at most limit bytes; false with the reason ("No
+// such file or directory", "not a regular file"): a FIFO, a device or a directory is refused at
+// once, never waited for or read without end.
+bool ReadScriptFile(const QString& path, std::size_t limit, std::string& bytes, QString& reason);
 
 // Saves bytes as path, keeping the file that was there as its backup (BackupName). The new text
 // goes to a temporary file in the same directory and to the disk first; then the old file is

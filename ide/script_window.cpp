@@ -300,7 +300,7 @@ bool ScriptWindow::readFile(const QString& path) {
         watchFile();
         return false;
     }
-    if (!ReadScriptFile(path, bytes, reason)) {
+    if (!ReadScriptFile(path, kMaxScriptBytes, bytes, reason)) {
         prompts_.warn(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") + reason);
         watchFile();
         return false;

@@ -23,7 +23,6 @@
 #include "platform/linux/posix_program_launcher.h"
 #include "platform/linux/posix_system_info.h"
 #include "platform/linux/program_files.h"
-#include "platform/linux/sqlite_key_store.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/qt_display_metrics.h"
@@ -31,8 +30,10 @@
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_input_box.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_own_windows.h"
 #include "platform/qt/qt_readable_watch.h"
 #include "platform/qt/qt_timer.h"
+#include "platform/sqlite/sqlite_key_store.h"
 #include "platform/wayland/fake_input_keys.h"
 #include "platform/wayland/wayland_clipboard.h"
 #include "platform/wayland/wayland_display_metrics.h"
@@ -111,8 +112,12 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
             std::fprintf(stderr, "veltra: no X display (%s): no window can be found\n",
                          why.c_str());
         });
-        if (QGuiApplication::platformName() == QLatin1String("xcb")) windows->connectNow();
         p.windows = windows;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            windows->connectNow();
+            // The program's own windows are found as Qt left them, on the very next line.
+            store.make<platform::QtOwnWindows>(*windows);
+        }
     }
     // The desktop tools (news of windows, hotkeys, the screen's colours) are X11's; a Wayland
     // session has none of them.

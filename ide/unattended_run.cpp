@@ -17,6 +17,7 @@
 #include "ide/signal_stop.h"
 #include "ide/unattended_run_view.h"
 #include "platform/file_system.h"
+#include "platform/linux/script_file_read.h"
 #include "platform/qt/qt_modal_gate.h"
 #include "platform/timer.h"
 
@@ -25,16 +26,18 @@ namespace {
 
 using engine::Text;
 
-// The bytes of the script that name stands for; false when there is no such file.
-bool LoadScript(engine::Engine& e, const Text& name, std::string& bytes) {
+// The bytes of the script that name stands for; false when there is no such file (why empty) or
+// it is refused (why tells: not a regular file, or too large to be a script).
+bool LoadScript(engine::Engine& e, const Text& name, std::string& bytes, std::string& why) {
     platform::FileSystem* files = e.platform.files;
     if (files == nullptr) return false;
     const Text resolved = engine::ResolveScriptPath(e, name);
     std::string path;
     platform::FileInfo info;
-    return engine::ExistingOrHostPath(*files, engine::EncodeUtf8(resolved.view()), path) &&
-           files->stat(path, info) && info.kind != platform::FileKind::kDirectory &&
-           files->readFile(path, bytes);
+    if (!engine::ExistingOrHostPath(*files, engine::EncodeUtf8(resolved.view()), path) ||
+        !files->stat(path, info))
+        return false;
+    return platform::ReadScriptFile(path, platform::kScriptSizeLimit, bytes, why);
 }
 
 }  // namespace
@@ -54,8 +57,11 @@ int RunUnattended(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     std::string bytes;
-    if (!LoadScript(e, name, bytes)) {
-        engine::ShowWarning(e, "Cannot load " + engine::EncodeUtf8(name.view()));
+    std::string why;
+    if (!LoadScript(e, name, bytes, why)) {
+        // A file that is there but is no script says why.
+        engine::ShowWarning(
+            e, "Cannot load " + engine::EncodeUtf8(name.view()) + (why.empty() ? "" : ": " + why));
         return kExitNoInput;
     }
     script = engine::TextScript::FromBytes(bytes);

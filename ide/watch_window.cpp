@@ -92,8 +92,8 @@ void WatchWindow::showCalls(const QStringList& calls) {
 void WatchWindow::showRows(const WatchRows& rows) {
     for (int r = 0; r < kWatchRowCount; ++r) {
         const WatchRow& row = rows[static_cast<std::size_t>(r)];
-        grid_->item(r, 0)->setText(platform::ToQString(row.name));
-        grid_->item(r, 1)->setText(platform::ToQString(row.value));
+        grid_->item(r, 0)->setText(platform::ShownText(row.name));
+        grid_->item(r, 1)->setText(platform::ShownText(row.value));
     }
 }
 

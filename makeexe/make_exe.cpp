@@ -57,8 +57,10 @@ IconImage SlotIcon(std::span<const unsigned char> launcher) {
 
 namespace {
 
+// A full disk is said as such; any other failure with what was being done.
 std::string Reason(const char* what, int error) {
-    return std::string(what) + ": " + std::strerror(error);
+    if (error == ENOSPC || error == EDQUOT) return platform::WriteFailureText(error);
+    return std::string(what) + ": " + platform::WriteFailureText(error);
 }
 
 }  // namespace

@@ -101,9 +101,13 @@ class WindowSystem {
 
     // This program's own windows, as the program itself records them: a window shown with a
     // title and its outer frame is found by that title, with that frame, from this moment on,
-    // also while the window manager has not taken it over yet; a window closed is found no more,
-    // also while the window manager still lists it. Shown again, the record changes.
+    // also while the window manager has not taken it over yet; a window hidden is found by its
+    // title, with the frame it had, still (hidden windows are found too), also while the manager
+    // still shows it; a
+    // window closed (destroyed) is found no more, also while the window manager still lists it.
+    // Shown or hidden again, or renamed, the record changes.
     virtual void ownWindowShown(WindowId w, std::string_view title, const WindowRect& frame) = 0;
+    virtual void ownWindowHidden(WindowId w, std::string_view title, const WindowRect& frame) = 0;
     virtual void ownWindowClosed(WindowId w) = 0;
 
     // Keystrokes go to whichever window has the input focus, between beginKeys and endKeys.

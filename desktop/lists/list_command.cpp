@@ -170,13 +170,12 @@ void LoadFile(Engine& e, const ListRef& list) {
 
 void SaveFile(Engine& e, const ListRef& list) {
     const Text name = engine::GetParam(e);
-    std::vector<std::u32string> copies;  // the items of a dialog list
-    std::vector<std::u32string_view> items;
+    std::vector<std::u32string> copies;  // the items, which a list keeps in a form of its own
     const int n = list.count();
-    items.reserve(static_cast<std::size_t>(n));
+    copies.reserve(static_cast<std::size_t>(n));
     if (list.numbered()) {
         for (int i = 0; i < n; ++i)
-            items.push_back(list.list().item(i));
+            copies.push_back(list.list().item(i));
     } else {
         const int keep = list.position();
         Text item;
@@ -186,8 +185,8 @@ void SaveFile(Engine& e, const ListRef& list) {
             copies.emplace_back(item.view());
         }
         list.setPosition(keep);
-        items.assign(copies.begin(), copies.end());
     }
+    const std::vector<std::u32string_view> items(copies.begin(), copies.end());
     platform::FileSystem* fs = e.platform.files;
     std::string path;
     e.state.okFlag = fs != nullptr && !name.empty() &&

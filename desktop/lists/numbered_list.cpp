@@ -13,11 +13,13 @@ namespace {
 // Fewer texts than this are inserted one by one; more are sorted and merged in.
 constexpr std::size_t kMergeAtLeast = 32;
 
-bool Contains(std::u32string_view item, std::u32string_view needle) {
+// Whether the size characters at item hold needle, a..z taken in upper case.
+template <class Char>
+bool Contains(const Char* item, std::size_t size, std::u32string_view needle) {
     const std::size_t n = needle.size();
-    if (item.size() < n) return false;
+    if (size < n) return false;
     const char32_t first = needle[0];
-    const std::size_t last = item.size() - n;
+    const std::size_t last = size - n;
     for (std::size_t s = 0; s <= last; ++s) {
         if (engine::UpperChar(item[s]) != first) continue;
         std::size_t k = 1;
@@ -34,23 +36,46 @@ NumberedList::~NumberedList() {
     clear();
 }
 
-// The block: the length, the characters, then (for an item of a sorted list) the length of its
-// sort key in bytes and the key, packed into whole characters.
+// The block: the header (the length, whether wide), the characters, then (for an item of a
+// sorted list) the length of its sort key in bytes and the key. A new[] of bytes is aligned for
+// the four-byte characters that follow the header.
 NumberedList::Block NumberedList::Make(std::u32string_view text, const std::string* key) {
     const std::size_t n = std::min<std::size_t>(text.size(), engine::kMaxText);
+    text = text.substr(0, n);
+    const bool wide = std::any_of(text.begin(), text.end(), [](char32_t c) { return c > 0xFF; });
+    const std::size_t charBytes = wide ? n * sizeof(char32_t) : n;
     const std::size_t keyBytes = key != nullptr ? key->size() : 0;
-    const std::size_t keyWords = (keyBytes + sizeof(char32_t) - 1) / sizeof(char32_t);
-    Block b = new char32_t[n + 2 + keyWords];
-    b[0] = static_cast<char32_t>(n);
-    std::copy_n(text.data(), n, b + 1);
-    b[n + 1] = static_cast<char32_t>(keyBytes);
-    if (keyBytes > 0) std::memcpy(b + n + 2, key->data(), keyBytes);
+    const std::size_t keyLength = key != nullptr ? sizeof(std::uint32_t) : 0;
+    Block b = new unsigned char[kHeaderBytes + charBytes + keyLength + keyBytes];
+    b[0] = static_cast<unsigned char>(n);
+    b[1] = wide ? 1 : 0;
+    b[2] = b[3] = 0;
+    if (wide) {
+        std::memcpy(b + kHeaderBytes, text.data(), charBytes);
+    } else {
+        std::transform(text.begin(), text.end(), b + kHeaderBytes,
+                       [](char32_t c) { return static_cast<unsigned char>(c); });
+    }
+    if (key != nullptr) {
+        const auto length = static_cast<std::uint32_t>(keyBytes);
+        std::memcpy(b + kHeaderBytes + charBytes, &length, sizeof length);
+        std::memcpy(b + kHeaderBytes + charBytes + sizeof length, key->data(), keyBytes);
+    }
     return b;
 }
 
-std::string_view NumberedList::KeyOf(const char32_t* b) {
-    const std::size_t n = b[0];
-    return {reinterpret_cast<const char*>(b + n + 2), b[n + 1]};
+std::string_view NumberedList::KeyOf(const unsigned char* b) {
+    const std::size_t at = kHeaderBytes + LengthOf(b) * (Wide(b) ? sizeof(char32_t) : 1);
+    std::uint32_t length = 0;
+    std::memcpy(&length, b + at, sizeof length);
+    return {reinterpret_cast<const char*>(b + at + sizeof length), length};
+}
+
+std::u32string NumberedList::item(int index) const {
+    const unsigned char* b = at(index).block;
+    const std::size_t n = LengthOf(b);
+    if (Wide(b)) return {reinterpret_cast<const char32_t*>(b + kHeaderBytes), n};
+    return std::u32string(b + kHeaderBytes, b + kHeaderBytes + n);
 }
 
 // The entry's key holds the first eight bytes of the sort key, from the top, 0 after its end. A
@@ -100,6 +125,16 @@ void NumberedList::insertAt(int index, Entry e) {
         count_ = 1;
         return;
     }
+    if (index == count_ && chunks_.back().items.size() >= kChunkMax) {
+        // Items added at the end fill a chunk of their own: appended texts leave every chunk full.
+        Chunk fresh;
+        fresh.items.reserve(kChunkMax);
+        fresh.items.push_back(e);
+        starts_.push_back(count_);
+        chunks_.push_back(std::move(fresh));
+        ++count_;
+        return;
+    }
     const std::size_t k = index == count_ ? chunks_.size() - 1 : chunkOf(index);
     std::vector<Entry>& items = chunks_[k].items;
     items.insert(items.begin() + (index - starts_[k]), e);
@@ -111,6 +146,7 @@ void NumberedList::insertAt(int index, Entry e) {
         const auto half = static_cast<std::ptrdiff_t>(items.size() / 2);
         Chunk second{std::vector<Entry>(items.begin() + half, items.end())};
         items.resize(static_cast<std::size_t>(half));
+        items.shrink_to_fit();
         const int start = starts_[k] + static_cast<int>(half);
         const auto after = static_cast<std::ptrdiff_t>(k) + 1;
         chunks_.insert(chunks_.begin() + after, std::move(second));
@@ -251,7 +287,12 @@ int NumberedList::findContaining(int from, std::u32string_view needle) const {
         const std::vector<Entry>& items = chunks_[k].items;
         for (std::size_t i = static_cast<std::size_t>(std::max(from - starts_[k], 0));
              i < items.size(); ++i) {
-            if (Contains(View(items[i].block), needle)) return starts_[k] + static_cast<int>(i);
+            const unsigned char* b = items[i].block;
+            const bool found = Wide(b)
+                                   ? Contains(reinterpret_cast<const char32_t*>(b + kHeaderBytes),
+                                              LengthOf(b), needle)
+                                   : Contains(b + kHeaderBytes, LengthOf(b), needle);
+            if (found) return starts_[k] + static_cast<int>(i);
         }
     }
     return -1;

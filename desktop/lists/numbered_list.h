@@ -12,8 +12,9 @@ class Collation;
 
 namespace brenvik::desktop {
 
-// Each item is a text of at most 255 characters, stored on its own; the list holds pointers to
-// them in chunks, so that inserting into a long sorted list moves a few hundred pointers at most.
+// Each item is a text of at most 255 characters, stored on its own, a byte per character when
+// every character is below 256 (most texts), else four; the list holds pointers to them in
+// chunks, so that inserting into a long sorted list moves a few hundred pointers at most.
 class NumberedList {
   public:
     // A sorted list orders its items by collation (CompareListTexts; null: the code points).
@@ -30,7 +31,7 @@ class NumberedList {
     bool inRange(int index) const { return index >= 0 && index < count(); }
 
     // Item index (inRange).
-    std::u32string_view item(int index) const { return View(at(index).block); }
+    std::u32string item(int index) const;
 
     // Item index (inRange) becomes text; false for a sorted list, which keeps its items.
     bool put(int index, std::u32string_view text);
@@ -51,12 +52,16 @@ class NumberedList {
     int findContaining(int from, std::u32string_view needle) const;
 
   private:
-    // An item: its length, then its characters, then its sort key (sorted lists only).
-    using Block = char32_t*;
+    // An item: its length and width (the bytes of a character, 1 or 4) in a header of
+    // kHeaderBytes, then its characters, then for a sorted list the length of its sort key and
+    // the key.
+    using Block = unsigned char*;
+    static constexpr std::size_t kHeaderBytes = 4;
     static Block Make(std::u32string_view text, const std::string* key);
-    static std::string_view KeyOf(const char32_t* b);
+    static std::string_view KeyOf(const unsigned char* b);
     static void Free(Block b) { delete[] b; }
-    static std::u32string_view View(const char32_t* b) { return {b + 1, b[0]}; }
+    static std::size_t LengthOf(const unsigned char* b) { return b[0]; }
+    static bool Wide(const unsigned char* b) { return b[1] != 0; }
 
     // An item with the first eight bytes of its sort key in front (0 in an unsorted list): most
     // comparisons of a sorted list are decided by them alone, without reading the items.

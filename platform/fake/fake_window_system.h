@@ -143,6 +143,14 @@ class FakeWindowSystem final : public WindowSystem {
         w->rect = r;
         w->hidden = false;
     }
+    void ownWindowHidden(WindowId id, std::string_view title, const WindowRect& r) override {
+        ops.push_back("own window " + std::to_string(id) + " hidden");
+        Window* w = find(id);
+        if (w == nullptr) w = &add(id, std::string(title), r);
+        w->title = std::string(title);
+        w->rect = r;
+        w->hidden = true;
+    }
     void ownWindowClosed(WindowId id) override {
         ops.push_back("own window " + std::to_string(id) + " closed");
         std::erase_if(windows, [id](const Window& w) { return w.id == id; });

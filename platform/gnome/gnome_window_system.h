@@ -41,6 +41,7 @@ class GnomeWindowSystem final : public WindowSystem {
     bool awaitInput(WindowId w) override;
     // mutter lists the program's own windows like any other.
     void ownWindowShown(WindowId, std::string_view, const WindowRect&) override {}
+    void ownWindowHidden(WindowId, std::string_view, const WindowRect&) override {}
     void ownWindowClosed(WindowId) override {}
 
     // Keys are named by their X keysyms: mutter finds the key of the layout and its level.

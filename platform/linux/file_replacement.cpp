@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -15,6 +16,11 @@
 #include "platform/linux/fd_io.h"
 
 namespace brenvik::platform {
+
+std::string WriteFailureText(int error) {
+    if (error == ENOSPC || error == EDQUOT) return "the disk is full";
+    return std::strerror(error);
+}
 namespace {
 
 // The file a write replaces: the target of a symbolic link, so that the link stays a link.

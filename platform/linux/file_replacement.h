@@ -28,6 +28,10 @@
 
 namespace brenvik::platform {
 
+// What a program tells its user of a failed write with the errno error: "the disk is full" for a
+// full disk or an exhausted quota (the old file is then whole), else the system's text.
+std::string WriteFailureText(int error);
+
 class FileReplacement {
   public:
     struct Options {

@@ -120,6 +120,11 @@ void LazyKwinWindowSystem::ownWindowShown(WindowId w, std::string_view title,
     if (windows_) windows_->ownWindowShown(w, title, frame);
 }
 
+void LazyKwinWindowSystem::ownWindowHidden(WindowId w, std::string_view title,
+                                           const WindowRect& frame) {
+    if (windows_) windows_->ownWindowHidden(w, title, frame);
+}
+
 void LazyKwinWindowSystem::ownWindowClosed(WindowId w) {
     if (windows_) windows_->ownWindowClosed(w);
 }

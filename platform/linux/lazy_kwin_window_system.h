@@ -33,6 +33,7 @@ class LazyKwinWindowSystem final : public WindowSystem {
     void showFirstWindowOf(std::uint32_t pid, ShowMode how) override;
     bool awaitInput(WindowId w) override;
     void ownWindowShown(WindowId w, std::string_view title, const WindowRect& frame) override;
+    void ownWindowHidden(WindowId w, std::string_view title, const WindowRect& frame) override;
     void ownWindowClosed(WindowId w) override;
 
     void beginKeys(std::u32string_view chars) override { keys_->beginKeys(chars); }

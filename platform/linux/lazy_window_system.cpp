@@ -82,6 +82,11 @@ void LazyGnomeWindowSystem::ownWindowShown(WindowId w, std::string_view title,
     if (WindowSystem* s = made_.get()) s->ownWindowShown(w, title, frame);
 }
 
+void LazyGnomeWindowSystem::ownWindowHidden(WindowId w, std::string_view title,
+                                            const WindowRect& frame) {
+    if (WindowSystem* s = made_.get()) s->ownWindowHidden(w, title, frame);
+}
+
 void LazyGnomeWindowSystem::ownWindowClosed(WindowId w) {
     if (WindowSystem* s = made_.get()) s->ownWindowClosed(w);
 }

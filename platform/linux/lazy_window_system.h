@@ -30,6 +30,7 @@ class LazyGnomeWindowSystem final : public WindowSystem {
     void showFirstWindowOf(std::uint32_t pid, ShowMode how) override;
     bool awaitInput(WindowId w) override;
     void ownWindowShown(WindowId w, std::string_view title, const WindowRect& frame) override;
+    void ownWindowHidden(WindowId w, std::string_view title, const WindowRect& frame) override;
     void ownWindowClosed(WindowId w) override;
     void beginKeys(std::u32string_view chars) override;
     bool charKey(char32_t c, KeyStroke& out) override;

@@ -1,8 +1,8 @@
 // The modules that programs load when a script first needs them, each exporting one function
 // that makes its service for the caller to own: DDE (Qt and D-Bus), sound (libcanberra), the
-// collation of sorted lists (ICU), script dialogs (Qt Widgets) and the accessibility tree
-// (libatspi), which would otherwise cost
-// every start of vlt several milliseconds.
+// collation of sorted lists (ICU), script dialogs (Qt Widgets), the accessibility tree (libatspi)
+// and the key store (SQLite), which would otherwise cost every start of vlt several milliseconds.
+// (vlt's desktop drivers are a module of the same kind: console/desktop_module.h.)
 #pragma once
 
 #define BRENVIK_DDE_MODULE_ENTRY brenvik_new_dde_client
@@ -22,6 +22,9 @@
 // Controls inside other programs' windows through the accessibility tree (libatspi, D-Bus).
 #define BRENVIK_ACCESSIBILITY_MODULE_ENTRY brenvik_new_accessibility
 #define BRENVIK_ACCESSIBILITY_MODULE_ENTRY_NAME "brenvik_new_accessibility"
+// The key store (SQLite): KeyStore* (const char* directory), the store in that directory.
+#define BRENVIK_KEY_STORE_MODULE_ENTRY brenvik_new_key_store
+#define BRENVIK_KEY_STORE_MODULE_ENTRY_NAME "brenvik_new_key_store"
 // The desktop's windows on KDE Plasma through KWin's scripting (Qt D-Bus): the window system, and
 // the driver's name for vlt --version (empty when KWin's scripting is not on the bus).
 #define BRENVIK_KWIN_MODULE_ENTRY brenvik_new_kwin_window_system

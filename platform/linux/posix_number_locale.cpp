@@ -47,7 +47,14 @@ PosixNumberLocale::PosixNumberLocale()
     : PosixNumberLocale(NumericLocaleName(std::getenv("LC_ALL"), std::getenv("LC_NUMERIC"),
                                           std::getenv("LANG"))) {}
 
-PosixNumberLocale::PosixNumberLocale(const std::string& localeName)
-    : separator_(LoadDecimalSeparator(localeName)) {}
+PosixNumberLocale::PosixNumberLocale(const std::string& localeName) : name_(localeName) {}
+
+std::u32string PosixNumberLocale::decimalSeparator() const {
+    if (!loaded_) {
+        separator_ = LoadDecimalSeparator(name_);
+        loaded_ = true;
+    }
+    return separator_;
+}
 
 }  // namespace brenvik::platform

@@ -1,8 +1,9 @@
 // The decimal separator of the user's LC_NUMERIC locale.
 //
-// The locale is loaded on its own with newlocale() and read with nl_langinfo_l(); the process's
-// global C and C++ locales are never touched, so nothing else in the program changes the way it
-// parses or prints numbers.
+// The locale is loaded on its own with newlocale() and read with nl_langinfo_l(), on the first
+// question (a script that prints no real number never loads it); the process's global C and C++
+// locales are never touched, so nothing else in the program changes the way it parses or prints
+// numbers.
 #pragma once
 
 #include <string>
@@ -18,10 +19,12 @@ class PosixNumberLocale final : public NumberLocale {
     // A locale given by name ("de_DE.UTF-8"); "." when it cannot be loaded.
     explicit PosixNumberLocale(const std::string& localeName);
 
-    std::u32string decimalSeparator() const override { return separator_; }
+    std::u32string decimalSeparator() const override;
 
   private:
-    std::u32string separator_;
+    std::string name_;
+    mutable bool loaded_ = false;
+    mutable std::u32string separator_;
 };
 
 // The name of the LC_NUMERIC locale as setlocale(LC_NUMERIC, "") would choose it: the first

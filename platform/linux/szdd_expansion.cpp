@@ -1,5 +1,6 @@
 #include "platform/linux/szdd_expansion.h"
 
+#include <dlfcn.h>
 #include <mspack.h>
 #include <unistd.h>
 
@@ -89,8 +90,30 @@ void Copy(void* from, void* to, std::size_t size) {
 
 mspack_system kSystem = {Open, Close, Read, Write, Seek, Tell, Message, Alloc, Free, Copy, nullptr};
 
+// libmspack, loaded on the first expansion (its soname): a program that expands nothing starts
+// without it. Only its two functions that make and end a decompressor are called by name.
+struct Library {
+    msszdd_decompressor* (*create)(mspack_system*) = nullptr;
+    void (*destroy)(msszdd_decompressor*) = nullptr;
+};
+
+const Library& Mspack() {
+    static const Library library = [] {
+        Library l;
+        void* so = ::dlopen("libmspack.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (so == nullptr) return l;
+        l.create = reinterpret_cast<msszdd_decompressor* (*)(mspack_system*)>(
+            ::dlsym(so, "mspack_create_szdd_decompressor"));
+        l.destroy = reinterpret_cast<void (*)(msszdd_decompressor*)>(
+            ::dlsym(so, "mspack_destroy_szdd_decompressor"));
+        if (l.create == nullptr || l.destroy == nullptr) l = Library{};
+        return l;
+    }();
+    return library;
+}
+
 struct DecompressorDeleter {
-    void operator()(msszdd_decompressor* d) const { mspack_destroy_szdd_decompressor(d); }
+    void operator()(msszdd_decompressor* d) const { Mspack().destroy(d); }
 };
 
 }  // namespace
@@ -104,8 +127,8 @@ bool IsSzddHeader(const char* bytes, std::size_t size) {
 
 bool ExpandSzdd(int source, FileReplacement& out, const std::function<bool()>& stopped) {
     if (::lseek(source, 0, SEEK_SET) != 0) return false;
-    std::unique_ptr<msszdd_decompressor, DecompressorDeleter> szdd(
-        mspack_create_szdd_decompressor(&kSystem));
+    if (Mspack().create == nullptr) return false;
+    std::unique_ptr<msszdd_decompressor, DecompressorDeleter> szdd(Mspack().create(&kSystem));
     if (!szdd) return false;
     Stream in{source, nullptr, &stopped};
     Stream expanded{-1, &out, &stopped};

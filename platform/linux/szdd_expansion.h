@@ -1,5 +1,6 @@
 // Copies that expand files stored in the SZDD format of COMPRESS.EXE (and its QBasic variant),
-// through libmspack, reading from a descriptor the caller has opened and checked.
+// through libmspack (loaded on the first expansion), reading from a descriptor the caller has
+// opened and checked.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +18,8 @@ inline constexpr std::size_t kSzddProbeBytes = 14;
 bool IsSzddHeader(const char* bytes, std::size_t size);
 
 // Expands the SZDD file open as source, from its first byte, into out. stopped is asked now and
-// then; false when it answered true, when a read or write fails, or when the data is damaged:
-// the expanded bytes are not as many as the header declares.
+// then; false when it answered true, when a read or write fails, when the data is damaged (the
+// expanded bytes are not as many as the header declares) or when libmspack cannot be loaded.
 bool ExpandSzdd(int source, FileReplacement& out, const std::function<bool()>& stopped);
 
 }  // namespace brenvik::platform

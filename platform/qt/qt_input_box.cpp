@@ -13,9 +13,9 @@ bool QtInputBox::ask(std::string_view caption, std::string_view prompt, std::str
     if (ModalGate::refused()) return false;
 
     QInputDialog dialog;
-    dialog.setWindowTitle(ToQString(caption));
+    dialog.setWindowTitle(ShownText(caption));
     dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setLabelText(CutToCodePoints(ToQString(prompt), kInputPromptMax));
+    dialog.setLabelText(CutToCodePoints(ShownText(prompt), kInputPromptMax));
     dialog.setTextValue(CutToCodePoints(ToQString(text), kInputTextMax));
     // The prompt is the script's text, never markup.
     for (QLabel* label : dialog.findChildren<QLabel*>())

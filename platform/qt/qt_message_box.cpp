@@ -87,7 +87,7 @@ int QtMessageBox::show(std::string_view text, std::string_view caption, int styl
     const MessageBoxLayout layout = LayoutForStyle(style);
     if (ModalGate::refused()) return layout.escapeAnswer;
 
-    QMessageBox box(layout.icon, ToQString(caption), ToQString(text), QMessageBox::NoButton);
+    QMessageBox box(layout.icon, ShownText(caption), ShownText(text), QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     std::vector<std::pair<QAbstractButton*, int>> answers;
     QAbstractButton* escape = nullptr;

@@ -51,6 +51,7 @@ class FakeInputKeys final : public WindowSystem {
     void showFirstWindowOf(std::uint32_t, ShowMode) override {}
     bool awaitInput(WindowId) override { return false; }
     void ownWindowShown(WindowId, std::string_view, const WindowRect&) override {}
+    void ownWindowHidden(WindowId, std::string_view, const WindowRect&) override {}
     void ownWindowClosed(WindowId) override {}
 
     void beginKeys(std::u32string_view chars) override;

@@ -43,6 +43,7 @@ class WaylandWindowSystem final : public WindowSystem {
     // The compositor lists the program's own windows as toplevels like any other, in the order
     // it maps and unmaps them; the records of the X11 window system are not needed here.
     void ownWindowShown(WindowId, std::string_view, const WindowRect&) override {}
+    void ownWindowHidden(WindowId, std::string_view, const WindowRect&) override {}
     void ownWindowClosed(WindowId) override {}
 
     void beginKeys(std::u32string_view chars) override;

@@ -242,6 +242,10 @@ bool X11Connection::fetchTitle(Window w, std::string& out) {
     return true;
 }
 
+void X11Connection::listen(Window w) {
+    XSelectInput(dpy_, w, kClientEvents);
+}
+
 const std::string* X11Connection::title(Window w) {
     if (auto it = titles_.find(w); it != titles_.end()) return &it->second;
     // Listening first, so that a change after the read below invalidates what it read.
@@ -291,6 +295,7 @@ void X11Connection::drain() {
     while (!lost() && XPending(dpy_) > 0) {
         XEvent ev;
         XNextEvent(dpy_, &ev);
+        ++events_;
         switch (ev.type) {
             case PropertyNotify:
                 if (ev.xproperty.atom == atom_.wmName || ev.xproperty.atom == XA_WM_NAME) {
@@ -335,6 +340,21 @@ bool X11Connection::waitFor(const std::function<bool()>& done, int ms) {
         pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
         poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 10)));
     }
+}
+
+void X11Connection::waitForEvent(unsigned long long since, const std::vector<int>& others, int ms) {
+    if (lost()) return;
+    drain();
+    XFlush(dpy_);
+    if (events_ != since || XEventsQueued(dpy_, QueuedAfterReading) > 0) {
+        drain();
+        return;
+    }
+    std::vector<pollfd> fds{{ConnectionNumber(dpy_), POLLIN, 0}};
+    for (int fd : others)
+        fds.push_back({fd, POLLIN, 0});
+    poll(fds.data(), fds.size(), ms);
+    drain();
 }
 
 bool X11Connection::waitOn(Window w, const std::function<bool()>& done, int ms) {

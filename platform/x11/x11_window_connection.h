@@ -41,6 +41,9 @@ class X11Connection {
     // made it as the X server knows it (the X Resource extension); 0 when neither tells.
     std::uint32_t pid(Window w);
 
+    // Hears of w's property changes, its being mapped and its end from now on (they wake
+    // waitForEvent).
+    void listen(Window w);
     bool exists(Window w);
     bool managed(Window w);  // the window manager holds it (shown or minimised)
     bool iconic(Window w);
@@ -72,6 +75,13 @@ class X11Connection {
     bool waitFor(const std::function<bool()>& done, int ms);
     // The same for a change to the window w, ending at once when w is gone (then false).
     bool waitOn(Window w, const std::function<bool()>& done, int ms);
+    // How many events this connection has handled so far.
+    unsigned long long events() const { return events_; }
+    // Waits until an event comes to this connection (root's properties, windows made, mapped or
+    // destroyed: see the constructor), one of the descriptors others becomes readable, or ms
+    // milliseconds have passed; then handles the events that came. Returns at once when events
+    // have been handled since events() was since (by a wait in between, say).
+    void waitForEvent(unsigned long long since, const std::vector<int>& others, int ms);
 
   private:
     explicit X11Connection(Display* dpy);
@@ -100,6 +110,7 @@ class X11Connection {
     std::unordered_map<Window, std::string> titles_;
     std::unordered_map<Window, std::uint32_t> pids_;
     std::unordered_map<Window, unsigned> configured_;  // ConfigureNotify events seen, by window
+    unsigned long long events_ = 0;                    // the events handled
     long pingStamp_ = 0;                               // the stamp of the last ping sent
     bool pong_ = false;                                // its answer has come
     bool resChecked_ = false;

@@ -1,5 +1,11 @@
 #include "platform/x11/x11_window_system.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -11,8 +17,12 @@
 namespace brenvik::platform::x11 {
 namespace {
 
-// How often the watcher looks at the client list when nothing wakes it.
-constexpr int kWatchSliceMs = 50;
+// The watcher looks at the client list when the X server tells it of a change (the window
+// manager lists a new client), when a program it watches ends, and when it is woken for a new
+// program or the end; without a way to learn of a program's end (no pidfd), also this often.
+constexpr int kWatchWithoutPidfdMs = 200;
+// The longest the watcher sleeps before it looks again all the same.
+constexpr int kWatchBoundMs = 10000;
 // How long a lookup waits at most for the window manager to take over or let go of a window of
 // this program's that was just shown or closed.
 constexpr int kOwnSettleMs = 5000;
@@ -55,6 +65,21 @@ bool IsProcessOrChild(std::uint32_t pid, std::uint32_t ancestor, unsigned long l
     return false;
 }
 
+// A descriptor that becomes readable when the process pid ends, or -1 where the system has no
+// such thing.
+int ProcessEndDescriptor(std::uint32_t pid) {
+#ifdef SYS_pidfd_open
+    const long fd = syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0);
+    if (fd >= 0) {
+        fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+        return static_cast<int>(fd);
+    }
+#else
+    (void)pid;
+#endif
+    return -1;
+}
+
 }  // namespace
 
 X11WindowSystem::X11WindowSystem(std::function<void(const std::string& why)> noDisplay)
@@ -64,8 +89,13 @@ X11WindowSystem::~X11WindowSystem() {
     {
         std::lock_guard lock(pendingMutex_);
         stopping_ = true;
+        if (wake_ >= 0) eventfd_write(wake_, 1);
     }
     if (watcher_.joinable()) watcher_.join();
+    for (const PendingShow& p : pending_) {
+        if (p.ended >= 0) ::close(p.ended);
+    }
+    if (wake_ >= 0) ::close(wake_);
     keyboard_.reset();
     x_.reset();
 }
@@ -112,8 +142,13 @@ void X11WindowSystem::settleOwnWindows() {
         if (o.settled) continue;
         o.settled = true;
         if (!manager) continue;
-        x_->waitOn(
-            o.id, [&] { return x_->managed(o.id) && listed(o.id); }, kOwnSettleMs);
+        if (o.shown) {
+            x_->waitOn(
+                o.id, [&] { return x_->managed(o.id) && listed(o.id); }, kOwnSettleMs);
+        } else {
+            x_->waitOn(
+                o.id, [&] { return !listed(o.id) && !x_->viewable(o.id); }, kOwnSettleMs);
+        }
     }
     for (ClosedWindow& c : closed_) {
         if (c.settled) continue;
@@ -214,7 +249,14 @@ bool X11WindowSystem::awaitInput(WindowId w) {
 void X11WindowSystem::ownWindowShown(WindowId w, std::string_view title, const WindowRect& frame) {
     std::erase_if(closed_, [w](const ClosedWindow& c) { return c.id == w; });
     std::erase_if(own_, [w](const OwnWindow& o) { return o.id == w; });
-    own_.push_back({w, std::string(title), frame, false});
+    own_.push_back({w, std::string(title), frame, true, false});
+}
+
+void X11WindowSystem::ownWindowHidden(WindowId w, std::string_view title, const WindowRect& frame) {
+    std::erase_if(closed_, [w](const ClosedWindow& c) { return c.id == w; });
+    std::erase_if(own_, [w](const OwnWindow& o) { return o.id == w; });
+    own_.push_back({w, std::string(title), frame, false, false});
+    if (keyTarget_ == w) keyTarget_ = 0;
 }
 
 void X11WindowSystem::ownWindowClosed(WindowId w) {
@@ -235,7 +277,9 @@ void X11WindowSystem::showFirstWindowOf(std::uint32_t pid, ShowMode how) {
     unsigned long long started = 0;
     if (!ProcessOf(pid, parent, started)) return;
     std::lock_guard lock(pendingMutex_);
-    pending_.push_back({pid, started, how});
+    if (wake_ < 0) wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    pending_.push_back({pid, started, how, ProcessEndDescriptor(pid)});
+    if (wake_ >= 0) eventfd_write(wake_, 1);
     if (watching_) return;
     if (watcher_.joinable()) watcher_.join();
     watching_ = true;
@@ -244,21 +288,29 @@ void X11WindowSystem::showFirstWindowOf(std::uint32_t pid, ShowMode how) {
 }
 
 // The watcher's thread: on a connection of its own, looks for the first client of each pending
-// program and applies its show command, for as long as the program runs. The end of this
-// program (stopping_) drops what is still pending: a program that never maps a window must not
-// hold it up.
+// program and applies its show command, for as long as the program runs. It looks each time the
+// X server tells of a change on the root window (the window manager's client list, a window made
+// or mapped), and sleeps in between. The end of this program (stopping_) drops what is still
+// pending: a program that never maps a window must not hold it up.
 void X11WindowSystem::watch() {
+    pthread_setname_np(pthread_self(), "run-watch");
     std::string why;
     std::unique_ptr<X11Connection> x = X11Connection::Open(why);
     while (true) {
         std::vector<PendingShow> work;
         {
             std::lock_guard lock(pendingMutex_);
+            if (wake_ >= 0) {
+                eventfd_t ignored = 0;
+                eventfd_read(wake_, &ignored);
+            }
             std::erase_if(pending_, [&](const PendingShow& p) {
-                if (!x || x->lost() || stopping_) return true;
                 std::uint32_t parent = 0;
                 unsigned long long started = 0;
-                return !ProcessOf(p.pid, parent, started) || started != p.started;
+                const bool over = !x || x->lost() || stopping_ ||
+                                  !ProcessOf(p.pid, parent, started) || started != p.started;
+                if (over && p.ended >= 0) ::close(p.ended);
+                return over;
             });
             if (pending_.empty()) {
                 watching_ = false;
@@ -266,6 +318,10 @@ void X11WindowSystem::watch() {
             }
             work = pending_;
         }
+        // What has come before the list is read is in it; what comes later, while the list is
+        // read or a window shown, makes the next turn look again at once.
+        x->drain();
+        const unsigned long long seen = x->events();
         const std::vector<Window> clients = x->clients();
         std::vector<std::uint32_t> done;
         for (const PendingShow& p : work) {
@@ -273,18 +329,37 @@ void X11WindowSystem::watch() {
             for (auto it = clients.rbegin(); it != clients.rend(); ++it) {
                 const std::uint32_t owner = x->pid(*it);
                 if (owner == 0 || !IsProcessOrChild(owner, p.pid, p.started)) continue;
+                // Listed, the window may not be held by the manager yet, which would then ignore
+                // what it is asked (a minimise): it is shown once the manager has set its
+                // WM_STATE, which this connection hears of.
+                x->listen(*it);
+                if (!x->managed(*it)) break;
                 x->show(*it, p.how);
                 done.push_back(p.pid);
                 break;
             }
         }
+        std::vector<int> wakers;
+        bool everyEnd = true;
         {
             std::lock_guard lock(pendingMutex_);
             std::erase_if(pending_, [&](const PendingShow& p) {
-                return std::find(done.begin(), done.end(), p.pid) != done.end();
+                const bool shown = std::find(done.begin(), done.end(), p.pid) != done.end();
+                if (shown && p.ended >= 0) ::close(p.ended);
+                return shown;
             });
+            if (wake_ >= 0) wakers.push_back(wake_);
+            for (const PendingShow& p : pending_) {
+                if (p.ended >= 0) {
+                    wakers.push_back(p.ended);
+                } else {
+                    everyEnd = false;
+                }
+            }
+            if (pending_.empty()) continue;
         }
-        x->waitFor([] { return false; }, kWatchSliceMs);
+        x->waitForEvent(seen, wakers,
+                        everyEnd && wake_ >= 0 ? kWatchBoundMs : kWatchWithoutPidfdMs);
     }
 }
 

@@ -43,6 +43,7 @@ class X11WindowSystem final : public WindowSystem {
     void showFirstWindowOf(std::uint32_t pid, ShowMode how) override;
     bool awaitInput(WindowId w) override;
     void ownWindowShown(WindowId w, std::string_view title, const WindowRect& frame) override;
+    void ownWindowHidden(WindowId w, std::string_view title, const WindowRect& frame) override;
     void ownWindowClosed(WindowId w) override;
 
     void beginKeys(std::u32string_view chars) override;
@@ -57,13 +58,15 @@ class X11WindowSystem final : public WindowSystem {
         std::uint32_t pid;
         unsigned long long started;  // the process's start time, which tells it from a later one
         ShowMode how;
+        int ended;  // a descriptor that is readable once the process has ended (-1: none)
     };
-    // One of this program's own windows, as it was last shown.
+    // One of this program's own windows, as it was last shown or hidden.
     struct OwnWindow {
         WindowId id;
         std::string title;
         WindowRect frame;
-        bool settled;  // a lookup has waited for the window manager to take it over
+        bool shown;    // shown, not hidden
+        bool settled;  // a lookup has waited for the window manager to take it over or let it go
     };
     // A window of this program's that was closed and that the window manager may still list.
     struct ClosedWindow {
@@ -89,6 +92,7 @@ class X11WindowSystem final : public WindowSystem {
 
     std::mutex pendingMutex_;
     std::vector<PendingShow> pending_;
+    int wake_ = -1;  // an eventfd that wakes the watcher for a new program or the end
     std::thread watcher_;
     bool watching_ = false;
     bool stopping_ = false;

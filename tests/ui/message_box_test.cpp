@@ -113,6 +113,40 @@ class MessageBoxTest : public QObject {
         QCOMPARE(seen.format, Qt::PlainText);
     }
 
+    void bytesThatAreNotUtf8AreShownEscaped_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("UTF-8 as it is")
+            << QByteArray("caf\xc3\xa9 \xe2\x82\xac") << QStringLiteral("café €");
+        QTest::addRow("a Latin-1 name")
+            << QByteArray("caf\xe9.vlt") << QStringLiteral("caf\\xE9.vlt");
+        QTest::addRow("beside UTF-8") << QByteArray(
+                                             "a\xff"
+                                             "b\xe2\x82\xac")
+                                      << QStringLiteral("a\\xFFb€");
+        QTest::addRow("a sequence cut off")
+            << QByteArray("x\xe2\x82") << QStringLiteral("x\\xE2\\x82");
+        QTest::addRow("an overlong form") << QByteArray("\xc0\xaf") << QStringLiteral("\\xC0\\xAF");
+    }
+
+    // A name that is not UTF-8 shows its bytes as escapes in the caption and the text, not as
+    // replacement characters that look alike for every such name.
+    void bytesThatAreNotUtf8AreShownEscaped() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QString caption, text;
+        OnModal<QMessageBox>([&](QMessageBox* box) {
+            caption = box->windowTitle();
+            text = box->text();
+            box->button(SB::Ok)->click();
+        });
+        QtMessageBox mb;
+        const std::string raw(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        mb.show("Cannot load " + raw, raw, 0);
+        QCOMPARE(text, QStringLiteral("Cannot load ") + shown);
+        QCOMPARE(caption, shown);
+    }
+
     void ctrlCCopiesCaptionTextAndButtons() {
         QString copied;
         OnModal<QMessageBox>([&copied](QMessageBox* box) {

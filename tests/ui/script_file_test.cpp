@@ -119,17 +119,46 @@ class ScriptFileTest : public QObject {
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
     }
 
+    void readReportsTheReason_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("missing") << QStringLiteral("none.vlt")
+                                 << QStringLiteral("No such file or directory");
+        QTest::addRow("directory") << QStringLiteral("dir.vlt") << QStringLiteral("Is a directory");
+        QTest::addRow("device") << QStringLiteral("/dev/zero")
+                                << QStringLiteral("not a regular file");
+        QTest::addRow("fifo nobody writes")
+            << QStringLiteral("pipe.vlt") << QStringLiteral("not a regular file");
+        QTest::addRow("over the limit")
+            << QStringLiteral("large.vlt")
+            << QStringLiteral("larger than 1 MiB, the most a script may have");
+        QTest::addRow("at the limit") << QStringLiteral("limit.vlt") << QString();
+    }
+
+    // A FIFO, a device, a directory or a file over the limit is refused at once, never waited
+    // for or read without end.
     void readReportsTheReason() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        constexpr std::size_t kLimit = std::size_t{1} << 20;
         QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dir.vlt")));
+        QVERIFY(mkfifo(dir.filePath(QStringLiteral("pipe.vlt")).toLocal8Bit().constData(), 0600) ==
+                0);
+        Write(dir.filePath(QStringLiteral("large.vlt")), "A\r\n");
+        QVERIFY(QFile::resize(dir.filePath(QStringLiteral("large.vlt")), kLimit + 1));
+        Write(dir.filePath(QStringLiteral("limit.vlt")), "A\r\n");
+        QVERIFY(QFile::resize(dir.filePath(QStringLiteral("limit.vlt")), kLimit));
+        const QString path = name.startsWith(u'/') ? name : dir.filePath(name);
         std::string bytes;
-        QString reason;
-        QVERIFY(!ReadScriptFile(dir.filePath(QStringLiteral("none.vlt")), bytes, reason));
-        QCOMPARE(reason, QStringLiteral("No such file or directory"));
-        QVERIFY(!ReadScriptFile(dir.path(), bytes, reason));
-        QCOMPARE(reason, QStringLiteral("Is a directory"));
-        Write(dir.filePath(QStringLiteral("a.vlt")), "A\r\n");
-        QVERIFY(ReadScriptFile(dir.filePath(QStringLiteral("a.vlt")), bytes, reason));
-        QCOMPARE(bytes, std::string("A\r\n"));
+        QString got;
+        const bool read = ReadScriptFile(path, kLimit, bytes, got);
+        QCOMPARE(got, reason);
+        QCOMPARE(read, reason.isEmpty());
+        if (read) {
+            QCOMPARE(bytes.size(), kLimit);
+            QCOMPARE(bytes.substr(0, 3), std::string("A\r\n"));
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <random>
 #include <string>
@@ -100,6 +101,55 @@ TEST(NumberedList, SortedListsInsertInOrderAndKeepTheFirstOfEqualItems) {
     EXPECT_EQ(Items(plain), (std::vector<std::u32string>{U"x", U"a", U"b"}));
     plain.add(std::u32string(300, U'q'));
     EXPECT_EQ(plain.item(3).size(), 255u);
+}
+
+// Items of characters below 256 are kept a byte each, others four bytes each: either way an item
+// reads back as it went in, is cut to 255 characters, sorts by its text and is found by a search.
+TEST(NumberedList, ItemsOfAnyCharactersReadBackAsTheyWentIn) {
+    const std::u32string wideLong = std::u32string(200, U'\u20AC') + std::u32string(100, U'x');
+    const std::vector<std::u32string> texts = {
+        U"",
+        U"plain",
+        U"\u00FF\u00E9 Latin-1 \u00FF",  // the highest byte character
+        U"one \u0100 above",             // the lowest one that is not
+        U"\u20AC \U0001F600 wide",
+        std::u32string(300, U'\u00E4'),
+        wideLong,
+    };
+    const auto cut = [](const std::u32string& t) { return t.substr(0, 255); };
+    for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted ? "sorted" : "unsorted");
+        NumberedList list(sorted, &TheCollation());
+        for (const std::u32string& t : texts)
+            list.add(t);
+        ASSERT_EQ(list.count(), static_cast<int>(texts.size()));
+        std::vector<std::u32string> expected;
+        for (const std::u32string& t : texts)
+            expected.push_back(cut(t));
+        if (sorted) {
+            std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+                return CompareListTexts(&TheCollation(), a, b) < 0;
+            });
+        }
+        EXPECT_EQ(Items(list), expected);
+        // Each text is found whole, its letters a..z in upper case; no other item holds it.
+        for (const std::u32string& t : texts) {
+            if (t.empty()) continue;
+            std::u32string needle = cut(t);
+            for (char32_t& c : needle) {
+                if (c >= U'a' && c <= U'z') c -= 32;
+            }
+            const int at = list.findContaining(0, needle);
+            ASSERT_GE(at, 0);
+            EXPECT_EQ(list.item(at), cut(t));
+        }
+        EXPECT_EQ(list.findContaining(0, U"\u20AC \U0001F600 WIDER"), -1);
+    }
+    NumberedList plain(false);
+    plain.add(U"narrow");
+    EXPECT_TRUE(plain.put(0, U"now \u20AC wide"));
+    EXPECT_EQ(plain.item(0), U"now \u20AC wide");
+    EXPECT_EQ(plain.findContaining(0, U"\u20AC WIDE"), 0);
 }
 
 // Bulk adding (LOADFILE, FILELIST, ASSIGN) must give exactly what adding one by one gives: the

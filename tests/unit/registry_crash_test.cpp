@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "platform/key_store.h"
-#include "platform/linux/sqlite_key_store.h"
+#include "platform/sqlite/sqlite_key_store.h"
 #include "tests/support/files.h"
 
 namespace brenvik::platform {

@@ -23,7 +23,7 @@
 #include "platform/fake/fake_key_store.h"
 #include "platform/key_store.h"
 #include "platform/linux/posix_file_system.h"
-#include "platform/linux/sqlite_key_store.h"
+#include "platform/sqlite/sqlite_key_store.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/scoped_env.h"

@@ -2,6 +2,7 @@
 
 #include "desktop/dialog/qt/batched_list.h"
 #include "desktop/dialog/qt/frame_extents.h"
+#include "platform/qt/qt_own_windows.h"
 #include "platform/utf8.h"
 
 #include <QApplication>
@@ -393,6 +394,8 @@ void PictureLabel::mousePressEvent(QMouseEvent* event) {
 
 TDlgForm::TDlgForm(platform::DialogWindowEvents& events) : events_(&events) {
     setObjectName(QStringLiteral("DlgForm"));
+    // The dialog's record tells the window system of it, with the frame as placed.
+    setProperty(platform::kTellsWindowSystemItself, true);
     setWindowTitle(QStringLiteral("DlgForm"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -45,6 +45,7 @@ class KwinWindowSystem final : public WindowSystem {
     bool awaitInput(WindowId w) override;
     // KWin lists the program's own windows like any other.
     void ownWindowShown(WindowId, std::string_view, const WindowRect&) override {}
+    void ownWindowHidden(WindowId, std::string_view, const WindowRect&) override {}
     void ownWindowClosed(WindowId) override {}
 
     void beginKeys(std::u32string_view) override {}

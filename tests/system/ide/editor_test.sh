@@ -88,6 +88,30 @@ minimize_on_run)
     viewable "$script" || fail "the script window is not shown"
     quit
     ;;
+minimize_on_run_lookups)
+    # With Minimize on Run the script window is hidden as the run starts: the run's first line
+    # finds it by its title, with the frame it had when shown (not where its inside happens to be
+    # while the window manager lets it go), five runs of five.
+    printf '%%A = %s\nINFO @WINPOS(%%A,LEFT) @WINPOS(%%A,TOP) @WINPOS(%%A,WIDTH) @WINPOS(%%A,HEIGHT) [@WINEXISTS(%%A)]\n' \
+        "$work/l.vlt" >l.vlt
+    edit l.vlt
+    # Shown, the window's frame as the script sees it.
+    press "$script" F9
+    id=$(window l.vlt) || exit 1
+    shown=$(copied "$id" | sed -n 4p) || exit 1
+    answer "$id" Return
+    [ "${shown##* }" = "[1]" ] || fail "the shown window: $shown"
+    menu o m
+    for _ in 1 2 3 4 5; do
+        press "$script" F9
+        id=$(window l.vlt) || exit 1
+        hidden=$(copied "$id" | sed -n 4p) || exit 1
+        answer "$id" Return
+        [ "$hidden" = "$shown" ] || fail "the hidden window: $hidden, shown: $shown"
+        wait_for viewable "$script" || fail "the script window did not come back"
+    done
+    quit
+    ;;
 *)
     fail "unknown case"
     ;;

@@ -131,7 +131,7 @@ save_denied | save_full)
         [ "$(id -u)" = 0 ] && prefix=(setpriv --inh-caps=-dac_override,-dac_read_search
             --bounding-set=-dac_override,-dac_read_search)
     else
-        reason="No space left on device"
+        reason="the disk is full"
         prefix=(unshare -m sh -c 'mount -t tmpfs -o size=32k tmpfs place &&
             printf "INFO old\n" >place/job.vlt && printf "INFO older\n" >place/job.~vl &&
             { dd if=/dev/zero of=place/fill bs=1k count=64 2>/dev/null; true; } && exec "$0" "$@"')
@@ -147,12 +147,15 @@ save_denied | save_full)
     typed "$script" "INFO new"
     menu f s
     id=$(box Brenvik "Cannot save $work/place/job.vlt: $reason" OK) || exit 1
+    # The file and its backup as they were, and nothing left beside them; the full disk's
+    # files are seen through veltra's own mount namespace.
+    seen=place
+    [ "$case" = save_full ] && seen=/proc/$pid/root$work/place
+    [ "$(cat "$seen/job.vlt")" = "INFO old" ] && [ "$(cat "$seen/job.~vl")" = "INFO older" ] ||
+        fail "the file or its backup changed: $(cat "$seen/job.vlt" "$seen/job.~vl")"
+    left=$(ls -A "$seen" | grep -vx fill)
+    [ "$(wc -l <<<"$left")" = 2 ] || fail "files left behind: $left"
     answer "$id" Return
-    if [ "$case" = save_denied ]; then
-        [ "$(cat place/job.vlt)" = "INFO old" ] && [ "$(cat place/job.~vl)" = "INFO older" ] ||
-            fail "the file or its backup changed"
-        [ "$(ls -A place | wc -l)" = 2 ] || fail "files left behind: $(ls -A place)"
-    fi
     # Still modified: quitting asks.
     quit n
     chmod 755 place

@@ -41,4 +41,28 @@ dir=$(cd "$work/scripts" && pwd -P)
 id=$(box REPORT.VLT "[REPORT] [one] [two] [$dir]") || exit 1
 answer "$id" Return
 ends 0
-echo "ok ($case)"
+
+# On a full disk no launcher is written: the box says that the disk is full, and the launcher
+# made before is whole, with nothing left beside it. The directory is a small file system of a
+# mount namespace of the client's own, seen through /proc/PID/root.
+case=make_exe_full
+full="$work/full"
+mkdir -p "$full"
+cd "$work" || exit 1
+prefix=(unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs "$0" && cd "$0" &&
+    printf "INFO x\n" >REPORT.VLT && printf "old launcher\n" >REPORT && chmod 755 REPORT &&
+    { dd if=/dev/zero of=fill bs=1k count=128 2>/dev/null; true; } && exec "$@"' "$full")
+[ "$(id -u)" = 0 ] || prefix=(unshare -rm "${prefix[@]:2}")
+"${prefix[@]}" "$client" "$full/REPORT.VLT" >"$work/out" 2>"$work/err" &
+pid=$!
+dialog=$(window "Make EXE") || exit 1
+# The dialog stays until its warning is answered.
+press "$dialog" Return
+id=$(box Brenvik "Cannot write $full/REPORT: the disk is full" OK) || exit 1
+seen=/proc/$pid/root$full
+[ "$(cat "$seen/REPORT")" = "old launcher" ] || fail "the old launcher changed: $(od -c "$seen/REPORT" | head)"
+[ "$(ls -A "$seen" | tr '\n' ' ')" = "REPORT REPORT.VLT fill " ] ||
+    fail "files left behind: $(ls -A "$seen")"
+answer "$id" Return
+ends 0
+echo "ok (make_exe)"

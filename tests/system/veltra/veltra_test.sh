@@ -85,9 +85,29 @@ invalid_type)
     ends 64
     ;;
 cannot_load)
-    # ".VLT" is appended to a name without extension.
-    start missing
-    id=$(box Brenvik "Cannot load missing.VLT" OK) || exit 1
+    # ".VLT" is appended to a name without extension. A script is a regular file of at most
+    # 16 MiB, as for vlt: a device, a FIFO that nobody writes and a larger file are refused at
+    # once with the reason; a directory is no script file to be found, as a missing one.
+    ln -sf /dev/zero zero.vlt
+    rm -f pipe.vlt && mkfifo pipe.vlt
+    mkdir -p dir.vlt
+    printf 'INFO first\n' >large.vlt && truncate -s $(((16 << 20) + 1)) large.vlt
+    while IFS='|' read -r name shown reason; do
+        start "$name" </dev/null
+        id=$(box Brenvik "Cannot load $shown${reason:+: $reason}" OK) || exit 1
+        answer "$id" Return
+        ends 66
+    done <<'EOF'
+missing|missing.VLT|
+zero.vlt|zero.vlt|not a regular file
+pipe.vlt|pipe.vlt|not a regular file
+dir.vlt|dir.vlt|
+large.vlt|large.vlt|larger than 16 MiB, the most a script may have
+EOF
+    # A name that is not UTF-8 (Latin-1 "caf\xE9") is shown with that byte escaped, not as a
+    # replacement character.
+    start "$(printf 'caf\xe9')" </dev/null
+    id=$(box Brenvik 'Cannot load caf\xE9.VLT' OK) || exit 1
     answer "$id" Return
     ends 66
     ;;
@@ -147,6 +167,37 @@ EOF
     read -r left top width height <client.log.geometry
     [ "$width" -le 300 ] && [ "$height" -le 200 ] && [ "$left" -ge 40 ] && [ "$top" -ge 30 ] ||
         fail "the client's inside is $left $top $width $height, not within 40 30 300 200"
+    ;;
+own_boxes)
+    # The script's boxes are looked up as the script left them: on the line after a message box,
+    # a question or an input box was answered, no window of that caption is there any more, also
+    # while the window manager may still list it. Ten rounds of each.
+    cat >boxes.vlt <<'EOF'
+TITLE Boxed
+%R =
+%I = 0
+:again
+INFO round
+%R = %R[@WINEXISTS(Boxed)]
+%A = @QUERY(again?)
+%R = %R[@WINEXISTS(Boxed)]
+%A = @INPUT(a word?)
+%R = %R[@WINEXISTS(Boxed)]
+%I = @SUCC(%I)
+IF @GREATER(10,%I)
+  GOTO again
+END
+TITLE Result
+INFO %R
+EOF
+    start boxes.vlt
+    for _ in $(seq 1 30); do
+        id=$(window Boxed) || exit 1
+        answer "$id" Return
+    done
+    id=$(box Result "$(printf '[]%.0s' $(seq 1 30))") || exit 1
+    answer "$id" Return
+    ends 0
     ;;
 options)
     "$veltra" --help >out 2>err || fail "--help failed"

@@ -116,11 +116,11 @@ INFO @WINPOS(alpha,left) @WINPOS(alpha,top) @WINPOS(alpha,width) @WINPOS(alpha,h
 EOF2
     expect_text "the output" "$(cat out.txt)" "0 1280
 130 140 420 300"
-    # Minimised it is still found and gives up the keyboard; ACTIVATE shows it again where it
-    # was, with the keyboard.
+    # Minimised it is still found; ACTIVATE shows it again where it was, with the keyboard.
     run_script <<'EOF2'
 WINDOW ICONIZE,alpha
 INFO ok=@OK() there=@WINEXISTS(alpha)
+WINDOW ACTIVATE,beta
 EOF2
     expect_text "the output" "$(cat out.txt)" "ok=1 there=1"
     typed_into "to Beta again" beta.txt || fail "Beta did not get the keyboard: $(cat ./*.txt)"

@@ -51,15 +51,11 @@ run_script() {
 
 keys_of() { tail -n +2 "$work/$1"; }
 
-# The window titled exactly $1, once it has its title.
+# The window titled exactly $1, once it is shown with that title.
+shown_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 | grep .; }
 window_of() {
-    local id
-    for _ in $(seq 1 200); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-        [ -n "$id" ] && echo "$id" && return 0
-        sleep 0.05
-    done
-    fail "no window titled $1: $(cat out.txt err.txt 2>/dev/null)"
+    wait_for shown_titled "$1" >/dev/null || fail "no window titled $1: $(cat out.txt err.txt 2>/dev/null)"
+    shown_titled "$1"
 }
 
 # The frame extents of a window: "LEFT RIGHT TOP BOTTOM".
@@ -176,6 +172,39 @@ EOF
     wait $running || fail "vlt failed: $(cat err.txt)"
     ;;
 
+run-watch-idle)
+    # RUNM's watcher sleeps until the X server tells of a change: while the program has not
+    # mapped its window yet, nothing wakes it (one that looked every 50 ms woke twenty times a
+    # second and more). It is found as vlt's thread "run-watch"; its wake-ups are its context
+    # switches.
+    cat >script.vlt <<'EOF'
+RUNM %2 --map-on-signal %3/w.log Watched
+:wait
+IF @NOT(@WINEXISTS(Run done))
+  WAIT 1
+  GOTO wait
+END
+EOF
+    timeout 60 "$vlt" script.vlt "$client" "$work" >out.txt 2>err.txt &
+    running=$!
+    wait_for test -s w.log.pid || fail "no client: $(cat err.txt)"
+    clients+=("$(cat w.log.pid)")
+    watcher() { grep -lx run-watch /proc/"$(pgrep -P $running)"/task/*/comm 2>/dev/null; }
+    wait_for watcher >/dev/null || fail "no watcher thread in vlt"
+    status=$(dirname "$(watcher)")/status
+    switches() { awk '/ctxt_switches/ {n += $2} END {print n}' "$status"; }
+    before=$(switches)
+    # A second in which nothing changes on the display: what is counted, not waited for.
+    sleep 1
+    woken=$(($(switches) - before))
+    [ "$woken" -le 5 ] || fail "the watcher woke $woken times in a second with nothing to see"
+    kill -USR1 "$(cat w.log.pid)"
+    m=$(window_of Watched)
+    wait_for maximised "$m" || fail "not maximised: $(xprop -id "$m" _NET_WM_STATE)"
+    start_client done.log "Run done"
+    wait $running || fail "vlt failed: $(cat err.txt)"
+    ;;
+
 send-lagging-client)
     # A client that reads its events late reads the keys typed on spare keycodes with the
     # mapping it finds then: a keycode is lent to the next character only once the client has
@@ -198,8 +227,9 @@ send-late-window)
     printf 'WINDOW SEND,late,"Every character arrives."\nINFO @OK()\n' >late.vlt
     timeout 60 "$vlt" late.vlt >out.txt 2>err.txt &
     run=$!
-    # The window manager, slow, lists the window still; it is shown again later than the
-    # activation could wait for before.
+    # The window manager, slow, lists the window still; the program shows it again later than
+    # the activation could wait for before (1 s). This pause is the program's slowness that the
+    # case is about, not a wait for anything: SEND has to wait for it.
     sleep 1.5
     xdotool windowmap "$id"
     continue_wm
@@ -242,6 +272,8 @@ EOF
     wait_for bash -c "xprop -id $id WM_HINTS | grep -q 'Normal State'" || fail "not shown"
     echo 'INFO found=@WINEXISTS(geometry)' | run_script
     expect_text "the lookup during the hand-over" "$(cat out.txt)" "found=1"
+    # The manager takes the window back later than the commands used to wait for it (1 s): the
+    # slowness that the case is about, not a wait for anything.
     sleep 2
     continue_wm
     wait "$run" || fail "vlt failed: $(cat err.txt)"

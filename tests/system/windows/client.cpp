@@ -1,14 +1,16 @@
 // The test client of the window system tests: opens top-level windows with the titles given and
 // writes what they receive to files, so that a test can check what a script did to them.
 //
-//   client [--no-pid] [--churn] [--spare N] [--ping] [--lag MS] [--map-after MS] LOG TITLE...
+//   client [--no-pid] [--churn] [--spare N] [--ping] [--lag MS] [--map-after MS]
+//          [--map-on-signal] LOG TITLE...
 //
 // --no-pid leaves out _NET_WM_PID, as old X programs do. --churn, once ready, replaces the first
 // window by a new one of the same title every 30 ms, for ever. --spare N gives a keysym (F35) to
 // every keycode without one but N of them, before the windows open, so that a text of many
 // characters without a key makes the typing take turns on few keycodes. --ping takes and
 // answers _NET_WM_PING. --lag MS reads its events only every MS milliseconds, as a client busy
-// elsewhere does. --map-after MS maps the windows that long after it has made them.
+// elsewhere does. --map-after MS maps the windows that long after it has made them,
+// --map-on-signal when SIGUSR1 comes.
 //
 // LOG gets one line "ready" once every window is mapped, and the keys each window receives as
 // they arrive: the text a key types, or "<NAME>" for a key that types none (with C-, A-, S- in
@@ -22,6 +24,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -136,6 +139,7 @@ int main(int argc, char** argv) {
     int spare = -1;
     int lag = 0;
     int mapAfter = -1;
+    bool mapOnSignal = false;
     while (argc > 1 && argv[1][0] == '-' && argv[1][1] == '-') {
         const std::string flag = argv[1];
         if (flag == "--no-pid") {
@@ -146,6 +150,8 @@ int main(int argc, char** argv) {
             spare = std::atoi(argv[2]);
             --argc;
             ++argv;
+        } else if (flag == "--map-on-signal") {
+            mapOnSignal = true;
         } else if (flag == "--ping") {
             answerPing = true;
         } else if ((flag == "--lag" || flag == "--map-after") && argc > 2) {
@@ -161,9 +167,14 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: client [--no-pid] [--churn] [--spare N] [--ping] [--lag MS] "
-                     "[--map-after MS] LOG TITLE [TITLE...]\n");
+                     "[--map-after MS] [--map-on-signal] LOG TITLE [TITLE...]\n");
         return 64;
     }
+    // SIGUSR1 waits for sigwait, from before the process id is written.
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &usr1, nullptr);
     std::setlocale(LC_ALL, "C.UTF-8");
     XSetLocaleModifiers("@im=none");
     if (std::FILE* f = std::fopen((std::string(argv[1]) + ".pid").c_str(), "w")) {
@@ -188,16 +199,21 @@ int main(int argc, char** argv) {
     std::vector<Window> windows;
     std::vector<XIC> ics;
     for (int i = 2; i < argc; ++i) {
-        const Window w = MakeWindow(dpy, argv[i], withPid, mapAfter < 0);
+        const Window w = MakeWindow(dpy, argv[i], withPid, mapAfter < 0 && !mapOnSignal);
         windows.push_back(w);
         ics.push_back(im != nullptr
                           ? XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                                       XNClientWindow, w, XNFocusWindow, w, nullptr)
                           : nullptr);
     }
-    if (mapAfter >= 0) {
+    if (mapAfter >= 0 || mapOnSignal) {
         XFlush(dpy);
-        usleep(static_cast<useconds_t>(mapAfter) * 1000);
+        if (mapOnSignal) {
+            int sig = 0;
+            sigwait(&usr1, &sig);
+        } else {
+            usleep(static_cast<useconds_t>(mapAfter) * 1000);
+        }
         for (Window w : windows)
             XMapWindow(dpy, w);
     }

@@ -287,7 +287,10 @@ first= new=1 lower="
 send-us | send-de)
     layout=${test#send-}
     setxkbmap "$layout"
-    start_client e.log "Editor"
+    # The client answers pings, so that a spare keycode is lent anew once it has read the keys
+    # typed on it: the clock that stands in for a client that does not answer them cannot know
+    # how far behind a client of a loaded machine is (bench/window-keys measures that case).
+    start_client e.log --ping "Editor"
     keymap keymap-before.xkb
     # A Shift the user still holds and a locked Caps Lock change nothing, and stay as they were.
     xdotool keydown Shift_L

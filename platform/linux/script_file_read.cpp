@@ -1,4 +1,4 @@
-#include "console/script_file.h"
+#include "platform/linux/script_file_read.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace brenvik::console {
+namespace brenvik::platform {
 namespace {
 
 class Fd {
@@ -24,14 +24,14 @@ class Fd {
     int fd_;
 };
 
-std::string TooLarge() {
-    return "larger than " + std::to_string(kScriptSizeLimit >> 20) +
-           " MiB, the most a script may have";
+std::string TooLarge(std::size_t limit) {
+    return "larger than " + std::to_string(limit >> 20) + " MiB, the most a script may have";
 }
 
 }  // namespace
 
-bool ReadScriptFile(const std::string& path, std::string& bytes, std::string& why) {
+bool ReadScriptFile(const std::string& path, std::size_t limit, std::string& bytes,
+                    std::string& why) {
     // O_NONBLOCK: opening a FIFO that nobody writes would wait for a writer. The kind is then
     // taken from what was opened, so nothing can be swapped in between.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -52,8 +52,8 @@ bool ReadScriptFile(const std::string& path, std::string& bytes, std::string& wh
         why = "not a regular file";
         return false;
     }
-    if (static_cast<std::size_t>(st.st_size) > kScriptSizeLimit) {
-        why = TooLarge();
+    if (static_cast<std::size_t>(st.st_size) > limit) {
+        why = TooLarge(limit);
         return false;
     }
     bytes.clear();
@@ -68,12 +68,12 @@ bool ReadScriptFile(const std::string& path, std::string& bytes, std::string& wh
         }
         if (n == 0) return true;
         // A file that grows while it is read is held to the limit all the same.
-        if (bytes.size() + static_cast<std::size_t>(n) > kScriptSizeLimit) {
-            why = TooLarge();
+        if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+            why = TooLarge(limit);
             return false;
         }
         bytes.append(block, static_cast<std::size_t>(n));
     }
 }
 
-}  // namespace brenvik::console
+}  // namespace brenvik::platform

@@ -1,4 +1,4 @@
-#include "platform/linux/sqlite_key_store.h"
+#include "platform/sqlite/sqlite_key_store.h"
 
 #include <cerrno>
 #include <cstdint>

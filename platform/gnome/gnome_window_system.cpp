@@ -21,7 +21,7 @@ constexpr int kTreeSearchMs = 2000;
 // How long the shell has to show a window's new state or frame, how long a window has to take
 // the input focus, and how long one has to close.
 constexpr int kStateWaitMs = 1000;
-constexpr int kInputWaitMs = 3000;
+constexpr int kInputWaitMs = 5000;
 constexpr int kCloseWaitMs = 2000;
 constexpr auto kSettleSlice = std::chrono::milliseconds(20);
 
@@ -150,10 +150,11 @@ void GnomeWindowSystem::show(WindowId w, ShowMode how) {
                 kStateWaitMs);
             break;
         case ShowMode::kRestore:
-            // Until the keys typed next reach it.
+            // Until the keys typed next reach it: the shell leaves its overview first, which it
+            // animates.
             act("Activate", w);
             settle(
-                w, [](const ShellWindow& s) { return !s.minimized && s.focused; }, kStateWaitMs);
+                w, [](const ShellWindow& s) { return !s.minimized && s.focused; }, kInputWaitMs);
             break;
     }
 }

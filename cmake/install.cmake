@@ -13,11 +13,17 @@ install(TARGETS vlt veltra vlrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # they go there whatever the platform's library directory is called.
 set(BRENVIK_MODULES brenvik_dde_module brenvik_sound_module brenvik_collation_module
     brenvik_dialog_module brenvik_accessibility_module brenvik_kwin_module
-    brenvik_key_store_module brenvik_desktop_module)
+    brenvik_key_store_module brenvik_desktop_module
+    brenvik_gnome_module)
 set_target_properties(${BRENVIK_MODULES} PROPERTIES
                       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/brenvik/modules)
 install(TARGETS ${BRENVIK_MODULES} LIBRARY DESTINATION lib/brenvik/modules
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+# Brenvik's GNOME Shell extension, in the system's extension directory of the prefix: it lets the
+# vlt and veltra of the same prefix (PREFIX/bin) control windows, and no other program.
+install(DIRECTORY ${BRENVIK_DATA}/gnome-shell/windows@brenvik.org
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATADIR}/brenvik/docs
         FILES_MATCHING PATTERN "*.md")

@@ -1,8 +1,12 @@
 #include "console/desktop_drivers.h"
 
 #include "console/clipboard_keeper.h"
+#include "engine/settings_file.h"
 #include "platform/linux/desktop_session.h"
+#include "platform/linux/lazy_accessibility.h"
 #include "platform/linux/lazy_kwin_window_system.h"
+#include "platform/linux/lazy_window_system.h"
+#include "platform/linux/posix_file_system.h"
 #include "platform/linux/program_files.h"
 #include "platform/wayland/fake_input_keys.h"
 #include "platform/wayland/wayland_clipboard.h"
@@ -15,6 +19,25 @@
 #include "platform/x11/x11_window_system.h"
 
 namespace brenvik::console {
+
+namespace {
+
+platform::GnomeDriverSetup GnomeSetup(std::function<void(const std::string&)> missing,
+                                      platform::Accessibility* accessibility,
+                                      platform::FileSystem* files) {
+    platform::GnomeDriverSetup setup;
+    setup.missing = std::move(missing);
+    setup.accessibility = accessibility;
+    if (files != nullptr) {
+        setup.loadToken = [files] { return engine::ReadRemoteDesktopToken(*files); };
+        setup.saveToken = [files](const std::string& t) {
+            engine::WriteRemoteDesktopToken(*files, t);
+        };
+    }
+    return setup;
+}
+
+}  // namespace
 
 DesktopDrivers::DesktopDrivers(std::FILE* err) {
     if (platform::CurrentDesktopSession() == platform::DesktopSession::kWayland) {
@@ -29,6 +52,14 @@ DesktopDrivers::DesktopDrivers(std::FILE* err) {
             windows_ = std::make_unique<platform::LazyKwinWindowSystem>(
                 platform::ModulePath(BRENVIK_KWIN_MODULE),
                 std::make_unique<platform::wayland::FakeInputKeys>(missing), missing);
+        } else if (platform::CurrentDesktopIsGnome()) {
+            // GNOME: the windows through Brenvik's shell extension, the keys through the portal.
+            accessibility_ = std::make_unique<platform::LazyAccessibility>(
+                platform::ModulePath(BRENVIK_ACCESSIBILITY_MODULE));
+            files_ = std::make_unique<platform::PosixFileSystem>();
+            windows_ = std::make_unique<platform::LazyGnomeWindowSystem>(
+                platform::ModulePath(BRENVIK_GNOME_MODULE),
+                GnomeSetup(missing, accessibility_.get(), files_.get()));
         } else {
             windows_ = std::make_unique<platform::wayland::WaylandWindowSystem>(missing);
         }
@@ -64,6 +95,10 @@ std::string DriverLines() {
         d.windows = d.geometry =
             platform::KwinWindowsDriver(platform::ModulePath(BRENVIK_KWIN_MODULE));
         d.keys = platform::wayland::FakeInputKeys::Probe();
+    } else if (platform::CurrentDesktopIsGnome()) {
+        d.windows = d.geometry = std::string("gnome (Brenvik's GNOME Shell extension ") +
+                                 platform::kGnomeExtensionUuid + ")";
+        d.keys = "desktop portal (org.freedesktop.portal.RemoteDesktop)";
     }
     return "  windows: " + d.windows + "\n  moving and sizing: " + d.geometry +
            "\n  keys: " + d.keys + "\n  clipboard: " + d.clipboard + "\n  screen: " + d.screen +

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/accessibility.h"
 #include "platform/clipboard.h"
+#include "platform/file_system.h"
 #include "platform/system_info.h"
 #include "platform/window_system.h"
 
@@ -14,7 +16,9 @@ namespace brenvik::console {
 
 class DesktopDrivers {
   public:
-    // Messages about a missing display or capability go to err, each once.
+    // Messages about a missing display or capability go to err, each once. On GNOME, windows
+    // whose programs publish one are found in the accessibility tree while Brenvik's extension
+    // is off, and the remote desktop's restore token is kept in the settings.
     explicit DesktopDrivers(std::FILE* err);
     ~DesktopDrivers();
     DesktopDrivers(const DesktopDrivers&) = delete;
@@ -25,6 +29,9 @@ class DesktopDrivers {
     platform::DisplayMetrics& metrics() { return *metrics_; }
 
   private:
+    // GNOME's: the accessibility tree (its module, loaded on the first search) and the settings.
+    std::unique_ptr<platform::Accessibility> accessibility_;
+    std::unique_ptr<platform::FileSystem> files_;
     std::unique_ptr<platform::DisplayMetrics> metrics_;
     std::unique_ptr<platform::Clipboard> clipboard_;
     std::unique_ptr<platform::WindowSystem> windows_;

@@ -77,6 +77,11 @@ platform::WindowId LazyDesktop::Windows::findWindow(
     return t != nullptr ? t->findWindow(matches) : 0;
 }
 
+bool LazyDesktop::Windows::controllable(platform::WindowId w) {
+    platform::WindowSystem* t = target();
+    return t != nullptr && t->controllable(w);
+}
+
 bool LazyDesktop::Windows::isIconic(platform::WindowId w) {
     platform::WindowSystem* t = target();
     return t != nullptr && t->isIconic(w);

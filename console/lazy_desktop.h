@@ -39,6 +39,7 @@ class LazyDesktop {
         explicit Windows(LazyDesktop& owner) : owner_(owner) {}
         platform::WindowId findWindow(
             const std::function<bool(std::string_view title)>& matches) override;
+        bool controllable(platform::WindowId w) override;
         bool isIconic(platform::WindowId w) override;
         void raise(platform::WindowId w) override;
         void show(platform::WindowId w, platform::ShowMode how) override;

@@ -93,4 +93,14 @@ void WriteIniPlacement(platform::FileSystem& fs, std::string_view section,
     WriteIniInt(fs, section, "Height", placement.height);
 }
 
+std::string ReadRemoteDesktopToken(platform::FileSystem& fs) {
+    // A portal's token is a UUID; room for a longer one.
+    constexpr std::size_t kTokenSize = 256;
+    return Read(fs, "Desktop", "RemoteDesktopToken", "", kTokenSize);
+}
+
+void WriteRemoteDesktopToken(platform::FileSystem& fs, std::string_view token) {
+    Write(fs, "Desktop", "RemoteDesktopToken", token);
+}
+
 }  // namespace brenvik::engine

@@ -58,4 +58,9 @@ bool ReadIniPlacement(platform::FileSystem& fs, std::string_view section, IniPla
 void WriteIniPlacement(platform::FileSystem& fs, std::string_view section,
                        const IniPlacement& placement);
 
+// The desktop portal's restore token of the last remote desktop session ("RemoteDesktopToken" of
+// [Desktop]), so that the user's consent to typing is asked for once; empty when none is kept.
+std::string ReadRemoteDesktopToken(platform::FileSystem& fs);
+void WriteRemoteDesktopToken(platform::FileSystem& fs, std::string_view token);
+
 }  // namespace brenvik::engine

@@ -2,14 +2,17 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "desktop/dialog/qt/dlg_form.h"
 #include "desktop/install.h"
 #include "engine/engine.h"
+#include "engine/settings_file.h"
 #include "functions/install.h"
 #include "platform/canberra/canberra_sound.h"
 #include "platform/dbus/dbus_dde_client.h"
+#include "platform/gnome/gnome_window_system.h"
 #include "platform/icu/icu_collation.h"
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/lazy_accessibility.h"
@@ -56,12 +59,14 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     auto* files = store.make<platform::PosixFileSystem>();
     p.files = files;
     // On Wayland the compositor's clipboard control reads and sets the clipboard also while no
-    // window of the program has the focus, which Qt's clipboard cannot.
+    // window of the program has the focus, which Qt's clipboard cannot; GNOME offers none, so
+    // there the clipboard is Qt's, through the program's own windows.
     const bool wayland = platform::CurrentDesktopSession() == platform::DesktopSession::kWayland;
+    const bool gnome = wayland && platform::CurrentDesktopIsGnome();
     const auto missing = [](const std::string& line) {
         std::fprintf(stderr, "veltra: %s\n", line.c_str());
     };
-    if (wayland) {
+    if (wayland && !gnome) {
         p.clipboard = store.make<platform::wayland::WaylandClipboard>(
             platform::wayland::WaylandClipboard::Keeper(), missing);
     } else {
@@ -85,11 +90,23 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     p.systemInfo = store.make<platform::PosixSystemInfo>(metrics);
     p.keyStore = store.make<platform::SqliteKeyStore>(files->settingsDirectory());
     p.dde = store.make<platform::DbusDdeClient>();
+    p.accessibility =
+        store.make<platform::LazyAccessibility>(platform::ModulePath(BRENVIK_ACCESSIBILITY_MODULE));
     if (wayland && platform::CurrentDesktopIsKde()) {
         // KDE Plasma: the windows through KWin's scripting, the keys through its fake input.
         p.windows = store.make<platform::LazyKwinWindowSystem>(
             platform::ModulePath(BRENVIK_KWIN_MODULE),
             std::make_unique<platform::wayland::FakeInputKeys>(missing), missing);
+    } else if (gnome) {
+        // GNOME: the windows through Brenvik's shell extension, the keys through the portal.
+        platform::GnomeDriverSetup setup;
+        setup.missing = missing;
+        setup.accessibility = p.accessibility;
+        setup.loadToken = [files] { return engine::ReadRemoteDesktopToken(*files); };
+        setup.saveToken = [files](const std::string& t) {
+            engine::WriteRemoteDesktopToken(*files, t);
+        };
+        p.windows = store.make<platform::gnome::GnomeWindowSystem>(std::move(setup));
     } else if (wayland) {
         p.windows = store.make<platform::wayland::WaylandWindowSystem>(missing);
     } else {
@@ -118,8 +135,6 @@ void WireServices(ServiceStore& store, engine::Platform& p) {
     }
     p.collation = store.make<platform::IcuCollation>();
     p.dialogs = store.make<desktop::qt::QtDialogToolkit>();
-    p.accessibility =
-        store.make<platform::LazyAccessibility>(platform::ModulePath(BRENVIK_ACCESSIBILITY_MODULE));
 }
 
 void InstallLayers(engine::Engine& e) {

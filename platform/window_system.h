@@ -66,6 +66,12 @@ class WindowSystem {
     // then this program's own windows, hidden ones too. 0 when there is no desktop.
     virtual WindowId findWindow(const std::function<bool(std::string_view title)>& matches) = 0;
 
+    // Whether the window can be acted on (shown, moved, closed, typed into), and not only found:
+    // a desktop may tell of windows it gives no control over.
+    virtual bool controllable(WindowId w) {
+        (void)w;
+        return true;
+    }
     // Whether the window is minimised.
     virtual bool isIconic(WindowId w) = 0;
     // Raises the window above the others and gives it the input focus; a hidden window is

@@ -38,7 +38,7 @@ void ActivateFound(Engine& e, platform::WindowId w) {
 
 bool ActivateWindow(Engine& e, const Text& title) {
     const platform::WindowId w = FindWindowByTitle(e, title);
-    if (w == 0) return false;
+    if (w == 0 || !e.platform.windows->controllable(w)) return false;
     ActivateFound(e, w);
     return true;
 }

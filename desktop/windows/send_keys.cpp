@@ -88,7 +88,7 @@ void SendKeyText(Engine& e, WindowSystem& ws, const Text& keys) {
 
 bool SendKeys(Engine& e, const Text& title, const Text& keys) {
     const platform::WindowId w = FindWindowByTitle(e, title);
-    if (w == 0) return false;
+    if (w == 0 || !e.platform.windows->controllable(w)) return false;
     ActivateFound(e, w);
     // A window found by its title may not be shown yet (its program is still starting), or may
     // never be: nothing is typed until it can take the keys.

@@ -75,8 +75,9 @@ void Act(Engine& e, int sub, const Text& title) {
         return;
     }
     const WindowId w = FindWindowByTitle(e, title);
-    e.state.okFlag = w != 0;
-    if (w == 0) return;
+    // A window the desktop tells of but gives no control over is not acted on either.
+    e.state.okFlag = w != 0 && e.platform.windows->controllable(w);
+    if (!e.state.okFlag) return;
     platform::WindowSystem& ws = *e.platform.windows;
     switch (sub) {
         case kMaximize:

@@ -22,7 +22,8 @@ class FakeWindowSystem final : public WindowSystem {
         bool hidden = false;
         bool maximized = false;
         bool topmost = false;
-        bool takesInput = true;  // awaitInput: shown and given the focus within its bound
+        bool takesInput = true;    // awaitInput: shown and given the focus within its bound
+        bool controllable = true;  // false: found, but the desktop gives no control over it
     };
 
     std::vector<Window> windows;  // front-most first
@@ -73,6 +74,10 @@ class FakeWindowSystem final : public WindowSystem {
             if (matches(w.title)) return w.id;
         }
         return 0;
+    }
+    bool controllable(WindowId id) override {
+        const Window* w = find(id);
+        return w != nullptr && w->controllable;
     }
     bool isIconic(WindowId id) override {
         const Window* w = find(id);

@@ -55,6 +55,14 @@ inline bool IsKdeDesktop(const char* currentDesktop) {
     return list.find(":KDE:") != std::string::npos;
 }
 
+// Whether the desktop (XDG_CURRENT_DESKTOP, a colon-separated list such as "ubuntu:GNOME") is
+// GNOME: on Wayland, its windows and keys have drivers of their own (platform/gnome).
+inline bool IsGnomeDesktop(const char* currentDesktop) {
+    if (currentDesktop == nullptr) return false;
+    const std::string list = std::string(":") + currentDesktop + ":";
+    return list.find(":GNOME:") != std::string::npos;
+}
+
 // The same from this process's environment.
 inline DesktopSession CurrentDesktopSession() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -64,6 +72,10 @@ inline DesktopSession CurrentDesktopSession() {
 
 inline bool CurrentDesktopIsKde() {
     return IsKdeDesktop(std::getenv("XDG_CURRENT_DESKTOP"));
+}
+
+inline bool CurrentDesktopIsGnome() {
+    return IsGnomeDesktop(std::getenv("XDG_CURRENT_DESKTOP"));
 }
 
 }  // namespace brenvik::platform

@@ -31,3 +31,7 @@
 #define BRENVIK_KWIN_MODULE_ENTRY_NAME "brenvik_new_kwin_window_system"
 #define BRENVIK_KWIN_PROBE_ENTRY brenvik_probe_kwin
 #define BRENVIK_KWIN_PROBE_ENTRY_NAME "brenvik_probe_kwin"
+// The window system on GNOME: Brenvik's GNOME Shell extension and the desktop portal (Qt D-Bus),
+// made from a platform::GnomeDriverSetup.
+#define BRENVIK_GNOME_MODULE_ENTRY brenvik_new_gnome_window_system
+#define BRENVIK_GNOME_MODULE_ENTRY_NAME "brenvik_new_gnome_window_system"

@@ -115,6 +115,24 @@ TEST(WindowCommand, SubCommandsActOnTheFrontMostMatch) {
     RunCommandCases({{"ACTIVATE,calc", 0, true, {"show 1 restore"}}}, true);
 }
 
+// A window that the desktop tells of but gives no control over (GNOME's accessibility tree while
+// Brenvik's extension is off) exists for @WINEXISTS, but no sub-command acts on it.
+TEST(WindowCommand, AWindowWithoutControlIsFoundButNotActedOn) {
+    for (const std::string params :
+         {"ACTIVATE,calc", "MAXIMIZE,calc", "ICONIZE,calc", "NORMAL,calc", "HIDE,calc",
+          "ONTOP,calc", "CLOSE,calc", "POSITION,calc,1,2,3,4", "SEND,calc,abc"}) {
+        EngineFixture f;
+        f.windows.add(1, "Calculator").controllable = false;
+        testing::ExpectCall(f, "@WINEXISTS(calc)", "1", true, 0);
+        f.SetLine(params);
+        CmdWindow(f.engine);
+        EXPECT_EQ(f.engine.state.errorCode, 0) << params;
+        EXPECT_FALSE(f.engine.state.okFlag) << params;
+        EXPECT_EQ(f.windows.ops, std::vector<std::string>{}) << params;
+        EXPECT_EQ(f.windows.keys, "") << params;
+    }
+}
+
 TEST(WindowCommand, ErrorsOfTheFrame) {
     RunCommandCases({
         {"ACTIVATE,", engine::kMissingParameter, true, {}},

@@ -24,6 +24,9 @@ expected=(
     lib/brenvik/modules/libbrenvik_dde_module.so lib/brenvik/modules/libbrenvik_sound_module.so
     lib/brenvik/modules/libbrenvik_collation_module.so lib/brenvik/modules/libbrenvik_dialog_module.so
     lib/brenvik/modules/libbrenvik_desktop_module.so lib/brenvik/modules/libbrenvik_key_store_module.so
+    lib/brenvik/modules/libbrenvik_gnome_module.so
+    share/gnome-shell/extensions/windows@brenvik.org/metadata.json
+    share/gnome-shell/extensions/windows@brenvik.org/extension.js
     share/brenvik/docs/README.md share/brenvik/docs/make-exe.md
     share/applications/brenvik.desktop share/applications/brenvik-script.desktop
     share/applications/brenvik-vlt.desktop

@@ -1,4 +1,5 @@
 #include "platform/dbus/dbus_dde_client.h"
+#include "platform/qt/qt_core_application.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -152,17 +153,7 @@ struct DbusDdeClient::Impl {
 
     bool busReady() {
         if (!bus) {
-            if (!QCoreApplication::instance()) {
-                // Qt takes the locale from the environment for the whole process; the program's
-                // own number formatting must not change with the first DDE call.
-                const char* current = std::setlocale(LC_ALL, nullptr);
-                const std::string saved = current ? current : "C";
-                static int argc = 1;
-                static char name[] = "brenvik";
-                static char* argv[] = {name, nullptr};
-                app = std::make_unique<QCoreApplication>(argc, argv);
-                std::setlocale(LC_ALL, saved.c_str());
-            }
+            app = qt::ApplicationIfNone();
             bus = QDBusConnection::sessionBus();
         }
         return bus->isConnected();

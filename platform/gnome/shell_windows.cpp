@@ -1,4 +1,5 @@
 #include "platform/gnome/shell_windows.h"
+#include "platform/qt/qt_core_application.h"
 
 #include <clocale>
 #include <optional>
@@ -33,17 +34,7 @@ struct ShellWindows::Impl {
 
     bool busReady() {
         if (!bus) {
-            if (!QCoreApplication::instance()) {
-                // Qt takes the locale from the environment for the whole process; the program's
-                // own number formatting must not change with the first window call.
-                const char* current = std::setlocale(LC_ALL, nullptr);
-                const std::string saved = current ? current : "C";
-                static int argc = 1;
-                static char name[] = "brenvik";
-                static char* argv[] = {name, nullptr};
-                app = std::make_unique<QCoreApplication>(argc, argv);
-                std::setlocale(LC_ALL, saved.c_str());
-            }
+            app = qt::ApplicationIfNone();
             bus = QDBusConnection::sessionBus();
         }
         return bus->isConnected();

@@ -1,4 +1,5 @@
 #include "platform/portal/remote_desktop_portal.h"
+#include "platform/qt/qt_core_application.h"
 
 #include <clocale>
 #include <optional>
@@ -57,17 +58,7 @@ struct RemoteDesktopSession::Impl {
     }
 
     bool busReady() {
-        if (!QCoreApplication::instance()) {
-            // Qt takes the locale from the environment for the whole process; the program's own
-            // number formatting must not change with the first key.
-            const char* current = std::setlocale(LC_ALL, nullptr);
-            const std::string saved = current ? current : "C";
-            static int argc = 1;
-            static char name[] = "brenvik";
-            static char* argv[] = {name, nullptr};
-            app = std::make_unique<QCoreApplication>(argc, argv);
-            std::setlocale(LC_ALL, saved.c_str());
-        }
+        if (!app) app = qt::ApplicationIfNone();
         bus = QDBusConnection::sessionBus();
         return bus->isConnected();
     }

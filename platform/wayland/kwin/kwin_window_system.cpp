@@ -1,4 +1,5 @@
 #include "platform/wayland/kwin/kwin_window_system.h"
+#include "platform/qt/qt_core_application.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -184,21 +185,6 @@ bool WritePrivateFile(const std::string& text, std::string& dir, std::string& fi
     return ok;
 }
 
-// The Qt application object that QtDBus needs, when the program has none.
-std::unique_ptr<QCoreApplication> ApplicationIfNone() {
-    if (QCoreApplication::instance()) return nullptr;
-    // Qt takes the locale from the environment for the whole process; the program's own number
-    // formatting must not change with the first window call.
-    const char* current = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = current ? current : "C";
-    static int argc = 1;
-    static char name[] = "brenvik";
-    static char* argv[] = {name, nullptr};
-    auto app = std::make_unique<QCoreApplication>(argc, argv);
-    std::setlocale(LC_ALL, saved.c_str());
-    return app;
-}
-
 }  // namespace
 
 struct KwinWindowSystem::Impl {
@@ -235,7 +221,7 @@ struct KwinWindowSystem::Impl {
 
     bool busReady() {
         if (!bus) {
-            app = ApplicationIfNone();
+            app = qt::ApplicationIfNone();
             bus = QDBusConnection::sessionBus();
             // QtDBus hands incoming calls on only once the application's event loop has run: it
             // posts itself a call for that, which is made here in a program without a loop.
@@ -498,7 +484,7 @@ bool KwinWindowSystem::awaitInput(WindowId w) {
 }
 
 std::string ProbeKwinScripting() {
-    const std::unique_ptr<QCoreApplication> app = ApplicationIfNone();
+    const std::unique_ptr<QCoreApplication> app = qt::ApplicationIfNone();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return {};
     QDBusMessage m = QDBusMessage::createMethodCall(

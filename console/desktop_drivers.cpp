@@ -5,7 +5,7 @@
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/lazy_accessibility.h"
 #include "platform/linux/lazy_kwin_window_system.h"
-#include "platform/linux/lazy_window_system.h"
+#include "platform/linux/lazy_gnome_window_system.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/program_files.h"
 #include "platform/wayland/fake_input_keys.h"

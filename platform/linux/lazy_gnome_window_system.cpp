@@ -1,4 +1,4 @@
-#include "platform/linux/lazy_window_system.h"
+#include "platform/linux/lazy_gnome_window_system.h"
 
 #include "platform/linux/module_entries.h"
 #include "platform/linux/module_loader.h"
